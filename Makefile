@@ -1,0 +1,19 @@
+# The two set-up commands of the README. Both install what is missing first.
+.PHONY: play test bootstrap build-release build-asan
+
+bootstrap:
+	@bash scripts/bootstrap
+
+build-release: bootstrap
+	cmake --preset release
+	cmake --build --preset release
+
+build-asan: bootstrap
+	cmake --preset asan
+	cmake --build --preset asan
+
+play: build-release
+	@bash scripts/play
+
+test: build-asan
+	ctest --preset asan

@@ -1,0 +1,140 @@
+#include "engine/app/Application.h"
+
+#include <cstdlib>
+
+#include "engine/assets/Resources.h"
+#include "engine/backend/null/NullBackend.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/schedule/Scheduler.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+namespace {
+
+Application* g_app = nullptr;
+
+std::filesystem::path XdgDir(const char* var, const char* fallback) {
+    if (const char* v = std::getenv(var); v && *v) return std::filesystem::path(v) / "tessivo";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / fallback / "tessivo";
+    return std::filesystem::temp_directory_path() / "tessivo";
+}
+
+}  // namespace
+
+Application::Application(AppConfig config)
+    : clock_(config.clock ? std::move(config.clock) : std::make_unique<RealClock>()),
+      backend_(config.backend ? std::move(config.backend) : std::make_unique<NullBackend>()),
+      dataDir_(config.dataDir.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : config.dataDir),
+      cacheDir_(config.cacheDir.empty() ? XdgDir("XDG_CACHE_HOME", ".cache") : config.cacheDir),
+      contentDir_(config.contentDir) {
+    ENGINE_ASSERT(g_app == nullptr);
+    g_app = this;
+    ++generation_;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    std::filesystem::create_directories(cacheDir_, ec);
+    Time::Reset(clock_.get());
+    Input::Reset();
+    SceneManager::Reset();
+    Resources::SetContentRoot(contentDir_);
+    Random::InitState(config.seed ? *config.seed : static_cast<std::uint64_t>(clock_->Now() * 1e9) ^
+                                                       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    graph_ = std::make_unique<SceneGraph>();
+    scheduler_ = std::make_unique<Scheduler>();
+    tweens_ = std::make_unique<TweenManager>();
+    prefs_ = std::make_unique<PreferenceStore>(dataDir_ / "prefs.sqlite");
+}
+
+Application::~Application() {
+    Shutdown();
+    g_app = nullptr;
+}
+
+Application& Application::Current() {
+    ENGINE_ASSERT(g_app != nullptr);
+    return *g_app;
+}
+
+bool Application::HasCurrent() { return g_app != nullptr; }
+
+bool Application::Step() {
+    if (shutDown_) return false;
+    Time::BeginFrame(clock_->BeginFrame());
+
+    HostEvents host;
+    backend_->PollEvents(host);
+    if (host.quit) quitRequested_ = true;
+    if (host.pauseChanged) SetPaused(host.paused);
+    if (host.focusChanged) SetFocused(host.focused);
+    const std::vector<InputEvent> events = Input::BeginFrame();
+
+    graph_->RunStarts();
+    if (EventSystem* es = EventSystem::current()) es->Process(events);
+    graph_->RunUpdates();
+    SceneManager::Update();
+    scheduler_->RunTimersAndRoutines();
+    graph_->RunLateUpdates();
+    tweens_->Update(Time::deltaTime, Time::unscaledDeltaTime);
+
+    scheduler_->RunEndOfFrame();
+    const auto hooks = endOfFrameHooks_;
+    for (auto& [id, fn] : hooks) fn();
+    graph_->ProcessDestroys();
+
+    backend_->Render();
+    return !quitRequested_;
+}
+
+void Application::Run(std::optional<std::int64_t> frames) {
+    std::int64_t done = 0;
+    while (!quitRequested_ && (!frames || done < *frames)) {
+        const double start = clock_->Now();
+        Step();
+        ++done;
+        if (!clock_->IsStepped() && targetFrameRate > 0) backend_->WaitUntil(start + 1.0 / targetFrameRate);
+    }
+}
+
+void Application::SetPaused(bool paused) {
+    paused_ = paused;
+    graph_->BroadcastPause(paused);
+    if (paused) prefs_->Flush();
+}
+
+void Application::SetFocused(bool focused) { graph_->BroadcastFocus(focused); }
+
+void Application::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    graph_->BroadcastQuit();
+    prefs_->Flush();
+    SceneManager::Reset();
+    scheduler_->Clear();
+    graph_->Shutdown();
+    tweens_->Clear();
+    scheduler_->Clear();
+    Resources::ClearCache();
+}
+
+int Application::AddEndOfFrameHook(std::function<void()> fn) {
+    endOfFrameHooks_.emplace_back(nextHookId_, std::move(fn));
+    return nextHookId_++;
+}
+
+void Application::RemoveEndOfFrameHook(int id) {
+    std::erase_if(endOfFrameHooks_, [id](auto& p) { return p.first == id; });
+}
+
+const std::filesystem::path& Application::persistentDataPath() { return Current().dataDir_; }
+const std::filesystem::path& Application::temporaryCachePath() { return Current().cacheDir_; }
+const std::filesystem::path& Application::contentPath() { return Current().contentDir_; }
+
+}  // namespace engine

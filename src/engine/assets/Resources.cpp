@@ -1,0 +1,208 @@
+#include "engine/assets/Resources.h"
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+namespace {
+
+struct Cache {
+    std::filesystem::path root;
+    std::map<std::string, std::shared_ptr<const SpriteData>, std::less<>> sprites;
+    std::map<std::string, std::shared_ptr<const AudioClipData>, std::less<>> clips;
+    std::map<std::string, Handle<Node>, std::less<>> templates;
+    std::set<std::string, std::less<>> loadingTemplates;
+};
+
+Cache& C() {
+    static Cache c;
+    return c;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+/// Native size from an SVG's width/height attributes, else its viewBox.
+void ReadSvgSize(const std::string& text, SpriteData& data) {
+    const auto open = text.find("<svg");
+    if (open == std::string::npos) return;
+    const std::string tag = text.substr(open, text.find('>', open) - open);
+    static const std::regex width(R"re(\bwidth\s*=\s*"([0-9.]+))re");
+    static const std::regex height(R"re(\bheight\s*=\s*"([0-9.]+))re");
+    static const std::regex viewBox(R"re(viewBox\s*=\s*"\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+))re");
+    std::smatch m;
+    if (std::regex_search(tag, m, width)) data.width = static_cast<int>(std::stod(m[1]));
+    if (std::regex_search(tag, m, height)) data.height = static_cast<int>(std::stod(m[1]));
+    if ((data.width == 0 || data.height == 0) && std::regex_search(tag, m, viewBox)) {
+        data.width = static_cast<int>(std::stod(m[1]));
+        data.height = static_cast<int>(std::stod(m[2]));
+    }
+}
+
+void ReadPngSize(const std::string& bytes, SpriteData& data) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return;
+    auto be32 = [&](std::size_t i) {
+        return (static_cast<unsigned char>(bytes[i]) << 24) | (static_cast<unsigned char>(bytes[i + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[i + 2]) << 8) | static_cast<unsigned char>(bytes[i + 3]);
+    };
+    data.width = static_cast<int>(be32(16));
+    data.height = static_cast<int>(be32(20));
+}
+
+}  // namespace
+
+void Resources::SetContentRoot(std::filesystem::path root) {
+    ClearCache();
+    C().root = std::move(root);
+}
+
+const std::filesystem::path& Resources::ContentRoot() { return C().root; }
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view path) {
+    const std::filesystem::path rel = std::filesystem::path(path).lexically_normal();
+    if (path.empty() || rel.is_absolute() || rel.empty() || *rel.begin() == "..") {
+        Log::Errorf("[Resources] refused path outside the content folder: \"{}\"", path);
+        return std::nullopt;
+    }
+    return C().root / rel;
+}
+
+bool Resources::Exists(std::string_view path) {
+    auto full = Resolve(path);
+    return full && std::filesystem::exists(*full);
+}
+
+Sprite Resources::LoadSprite(std::string_view path) {
+    Cache& c = C();
+    if (auto it = c.sprites.find(path); it != c.sprites.end()) return Sprite(it->second);
+    auto full = Resolve(path);
+    auto bytes = full ? ReadFile(*full) : std::nullopt;
+    if (!bytes) {
+        Log::Errorf("[Resources] sprite not found: {}", path);
+        return {};
+    }
+    auto data = std::make_shared<SpriteData>();
+    data->path = std::string(path);
+    if (path.ends_with(".svg")) ReadSvgSize(*bytes, *data);
+    else ReadPngSize(*bytes, *data);
+    c.sprites.emplace(std::string(path), data);
+    return Sprite(data);
+}
+
+AudioClip Resources::LoadAudioClip(std::string_view path) {
+    Cache& c = C();
+    if (auto it = c.clips.find(path); it != c.clips.end()) return AudioClip(it->second);
+    if (!Exists(path)) {
+        Log::Errorf("[Resources] audio clip not found: {}", path);
+        return {};
+    }
+    auto data = std::make_shared<AudioClipData>(AudioClipData{std::string(path)});
+    c.clips.emplace(std::string(path), data);
+    return AudioClip(data);
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto full = Resolve(path);
+    if (!full) return std::nullopt;
+    auto text = ReadFile(*full);
+    if (!text) Log::Errorf("[Resources] text asset not found: {}", path);
+    return text;
+}
+
+std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
+    auto text = LoadText(path);
+    if (!text) return std::nullopt;
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Errorf("[Resources] malformed JSON in {}: {}", path, e.what());
+        return std::nullopt;
+    }
+}
+
+Node* Resources::LoadTemplate(std::string_view path) {
+    Cache& c = C();
+    if (auto it = c.templates.find(path); it != c.templates.end() && it->second) return it->second.Get();
+    if (c.loadingTemplates.contains(path)) {
+        Log::Errorf("[Resources] template {} contains itself", path);
+        return nullptr;
+    }
+    auto doc = LoadJson(path);
+    if (!doc) return nullptr;
+    c.loadingTemplates.emplace(path);
+    Node* root = SceneLoader::BuildTemplate(*doc, path);
+    c.loadingTemplates.erase(std::string(path));
+    if (root) c.templates[std::string(path)] = Handle<Node>(root);
+    return root;
+}
+
+std::string Resources::TemplatePathOf(const Node* node) {
+    for (auto& [path, handle] : C().templates) {
+        if (handle.Get() == node) return path;
+    }
+    return {};
+}
+
+void Resources::ClearCache() {
+    Cache& c = C();
+    c.sprites.clear();
+    c.clips.clear();
+    c.templates.clear();
+}
+
+const std::string& Sprite::Path() const {
+    static const std::string empty;
+    return data_ ? data_->path : empty;
+}
+
+nlohmann::json FieldCodec<Sprite>::Dump(const Sprite& s, RefCodec&) {
+    if (!s) return nullptr;
+    return s.Path();
+}
+
+bool FieldCodec<Sprite>::Load(const nlohmann::json& j, Sprite& s, RefCodec&) {
+    if (j.is_null()) {
+        s = {};
+        return true;
+    }
+    if (!j.is_string()) return false;
+    s = Resources::LoadSprite(j.get<std::string>());
+    return static_cast<bool>(s);
+}
+
+const std::string& AudioClip::Path() const {
+    static const std::string empty;
+    return data_ ? data_->path : empty;
+}
+
+nlohmann::json FieldCodec<AudioClip>::Dump(const AudioClip& c, RefCodec&) {
+    if (!c) return nullptr;
+    return c.Path();
+}
+
+bool FieldCodec<AudioClip>::Load(const nlohmann::json& j, AudioClip& c, RefCodec&) {
+    if (j.is_null()) {
+        c = {};
+        return true;
+    }
+    if (!j.is_string()) return false;
+    c = Resources::LoadAudioClip(j.get<std::string>());
+    return static_cast<bool>(c);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// Where sounds go: one-shot effects on an effects channel and a quieter
+// channel, a looping music channel, and a master volume. Backends implement
+// it; the null output only records what was asked (tests read the record).
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/AudioClip.h"
+
+namespace engine {
+
+enum class AudioChannel { Effects, Quiet, Music };
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual void PlayOneShot(const AudioClip& clip, float volume, AudioChannel channel) = 0;
+    virtual void PlayMusic(const AudioClip& clip, float volume, bool loop) = 0;
+    virtual void StopMusic() = 0;
+    virtual void SetMusicVolume(float volume) = 0;
+    virtual void SetMasterVolume(float volume) = 0;
+    virtual float MasterVolume() const = 0;
+};
+
+class NullAudioOutput final : public AudioOutput {
+public:
+    struct Played {
+        std::string clip;
+        float volume;
+        AudioChannel channel;
+    };
+    std::vector<Played> played;
+    std::string music;
+    bool musicPlaying = false;
+
+    void PlayOneShot(const AudioClip& clip, float volume, AudioChannel channel) override {
+        played.push_back({clip.Path(), volume, channel});
+    }
+    void PlayMusic(const AudioClip& clip, float, bool) override {
+        music = clip.Path();
+        musicPlaying = true;
+    }
+    void StopMusic() override { musicPlaying = false; }
+    void SetMusicVolume(float) override {}
+    void SetMasterVolume(float v) override { master_ = v; }
+    float MasterVolume() const override { return master_; }
+
+private:
+    float master_ = 1.0f;
+};
+
+}  // namespace engine

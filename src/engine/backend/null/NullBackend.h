@@ -1,0 +1,23 @@
+#pragma once
+// No window, no sound: for unit tests. The screen is the reference
+// resolution at scale 1 unless a test sets another size.
+
+#include "engine/app/Backend.h"
+
+namespace engine {
+
+class NullBackend final : public Backend {
+public:
+    NullBackend();
+    void PollEvents(HostEvents& out) override;
+    void Render() override { ++framesRendered; }
+    bool Screenshot(const std::filesystem::path&) override { return false; }
+    AudioOutput& Audio() override { return audio; }
+
+    /// Host events to report at the next poll (tests set them).
+    HostEvents next;
+    NullAudioOutput audio;
+    int framesRendered = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// Polled input state of the current frame (keys that went down this frame,
+// the pointer's last position) and the queue of this frame's events.
+
+#include <vector>
+
+#include "engine/input/InputEvent.h"
+
+namespace engine {
+
+class Input {
+public:
+    /// Queues an event for the next frame's input phase (any thread is not
+    /// allowed: backends and scripts call this on the main thread).
+    static void Push(const InputEvent& e);
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
+    static bool GetKey(Key key);
+    /// Last known pointer position, screen pixels.
+    static Vector2 mousePosition();
+    static int touchCount();
+
+    /// Application only: moves the queued events into this frame and updates key state.
+    static std::vector<InputEvent> BeginFrame();
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+enum Kind { kInt = 0, kFloat = 1, kString = 2 };
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt); }
+    explicit operator bool() const { return stmt != nullptr; }
+};
+
+std::string Timestamp() {
+    // File names only; game logic never reads the system clock.
+    const auto now = std::chrono::system_clock::now();
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count());
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    if (Open() && LoadAll()) return;
+    const std::string reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    Close();
+    MoveAside();
+    Log::Errorf("[Prefs] the preference store {} could not be read ({}); it was moved to {} and a fresh store was started",
+                file_.string(), reason, recoveredFrom_.string());
+    values_.clear();
+    if (!Open() || !LoadAll()) {
+        Log::Errorf("[Prefs] cannot create a preference store at {}; preferences will not persist", file_.string());
+        Close();
+    }
+}
+
+PreferenceStore::~PreferenceStore() {
+    if (HasPendingChanges()) Flush();
+    Close();
+}
+
+bool PreferenceStore::Exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        Log::Errorf("[Prefs] {}: {}", sql, err ? err : "error");
+        sqlite3_free(err);
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::Open() {
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db_, 2000);
+    // WAL with full sync: a flush that returned survives a killed process and a power loss.
+    return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
+           Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                " ival INTEGER, fval REAL, sval TEXT)");
+}
+
+bool PreferenceStore::LoadAll() {
+    {
+        Statement check(db_, "PRAGMA quick_check");
+        if (!check || sqlite3_step(check.stmt) != SQLITE_ROW) return false;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+        if (!text || std::string_view(text) != "ok") return false;
+    }
+    Statement q(db_, "SELECT key, kind, ival, fval, sval FROM prefs");
+    if (!q) return false;
+    int rc;
+    while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0));
+        if (!key) continue;
+        switch (sqlite3_column_int(q.stmt, 1)) {
+            case kInt: values_[key] = static_cast<std::int32_t>(sqlite3_column_int64(q.stmt, 2)); break;
+            case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(q.stmt, 3)); break;
+            default: {
+                const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 4));
+                values_[key] = std::string(s ? s : "");
+            }
+        }
+    }
+    return rc == SQLITE_DONE;
+}
+
+void PreferenceStore::Close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void PreferenceStore::MoveAside() {
+    std::error_code ec;
+    recoveredFrom_ = file_.string() + ".corrupt-" + Timestamp();
+    std::filesystem::rename(file_, recoveredFrom_, ec);
+    if (ec) {
+        Log::Errorf("[Prefs] cannot move {} aside: {}", file_.string(), ec.message());
+        std::filesystem::remove(file_, ec);
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path side = file_.string() + suffix;
+        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, recoveredFrom_.string() + suffix, ec);
+    }
+}
+
+void PreferenceStore::Set(std::string_view key, Value value) {
+    std::string k(key);
+    values_[k] = value;
+    pending_[k] = std::move(value);
+}
+
+std::optional<PreferenceStore::Value> PreferenceStore::Get(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+    return def;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    return def;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(def);
+    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(def);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.contains(key); }
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    std::string k(key);
+    values_.erase(k);
+    pending_[k] = std::nullopt;
+}
+
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+    pending_.clear();
+    clearAll_ = true;
+}
+
+bool PreferenceStore::Flush() {
+    if (!db_) return false;
+    if (!HasPendingChanges()) return true;
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = !clearAll_ || Exec("DELETE FROM prefs");
+    Statement put(db_, "INSERT OR REPLACE INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)");
+    Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
+    ok = ok && put && del;
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+        const auto& [key, value] = *it;
+        sqlite3_stmt* s = value ? put.stmt : del.stmt;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value) {
+            if (auto* i = std::get_if<std::int32_t>(&*value)) {
+                sqlite3_bind_int(s, 2, kInt);
+                sqlite3_bind_int64(s, 3, *i);
+            } else if (auto* f = std::get_if<float>(&*value)) {
+                sqlite3_bind_int(s, 2, kFloat);
+                sqlite3_bind_double(s, 4, *f);
+            } else {
+                const auto& str = std::get<std::string>(*value);
+                sqlite3_bind_int(s, 2, kString);
+                sqlite3_bind_text(s, 5, str.c_str(), static_cast<int>(str.size()), SQLITE_TRANSIENT);
+            }
+        }
+        ok = sqlite3_step(s) == SQLITE_DONE;
+    }
+    if (!ok || !Exec("COMMIT")) {
+        Log::Errorf("[Prefs] flush of {} failed: {}", file_.string(), sqlite3_errmsg(db_));
+        Exec("ROLLBACK");
+        return false;
+    }
+    pending_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// A clickable control. Content binds clicks to handlers by name
+// ({"target": "/Canvas/UI", "handler": "UIController.OnPlayButton"}); code
+// subscribes to `onClick`. While pressed the target graphic is tinted.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+/// One persistent click binding: a handler registered for a component type,
+/// on the target node, called with an optional text argument.
+struct ButtonBinding {
+    Handle<Node> target;
+    std::string handler;  // "ComponentType.Method"
+    std::string argument;
+
+    void Reflect(FieldVisitor& v) {
+        v.Field("target", target);
+        v.Field("handler", handler);
+        v.Field("argument", argument);
+    }
+};
+
+class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+public:
+    bool interactable = true;
+    std::vector<ButtonBinding> bindings;
+    Handle<Graphic> targetGraphic;
+    Color pressedColor{0.85f, 0.85f, 0.85f, 1};
+
+    Event<> onClick;
+
+    void Reflect(FieldVisitor& v) override {
+        v.Field("interactable", interactable);
+        v.Field("onClick", bindings);
+        v.Field("targetGraphic", targetGraphic);
+        v.Field("pressedColor", pressedColor);
+    }
+
+    bool IsInteractable() const;
+    /// What a click does: code listeners first, then the content bindings in order.
+    void Click();
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void OnPointerClick(PointerEventData& e) override;
+
+protected:
+    void OnDisable() override;
+
+private:
+    void SetPressed(bool pressed);
+    bool pressed_ = false;
+    Color normalColor_{};
+};
+
+}  // namespace engine
