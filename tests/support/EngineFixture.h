@@ -53,8 +53,9 @@ protected:
     /// Recreates the application on the same data folder (a restart of the program).
     void Restart() {
         auto content = engine::Application::contentPath();
+        const double step = clock_->Step();
         app_.reset();
-        auto clock = std::make_unique<engine::SteppedClock>(clock_->Step());
+        auto clock = std::make_unique<engine::SteppedClock>(step);
         auto backend = std::make_unique<engine::NullBackend>();
         clock_ = clock.get();
         backend_ = backend.get();

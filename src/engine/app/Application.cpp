@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/app/EngineComponents.h"
 #include "engine/assets/Resources.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/core/Assert.h"
@@ -41,6 +42,7 @@ Application::Application(AppConfig config)
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     std::filesystem::create_directories(cacheDir_, ec);
+    RegisterEngineComponents();
     Time::Reset(clock_.get());
     Input::Reset();
     SceneManager::Reset();

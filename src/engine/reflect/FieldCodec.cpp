@@ -82,6 +82,9 @@ bool LoadFields(const nlohmann::json& object, const std::function<void(FieldVisi
 }
 
 nlohmann::json FieldCodec<Color>::Dump(Color c, RefCodec&) {
+    // Hex when it is exact (content colours are), else the floats, so a copy never drifts.
+    auto exact = [](float f) { return f >= 0 && f <= 1 && std::lround(f * 255.0f) / 255.0f == f; };
+    if (!exact(c.r) || !exact(c.g) || !exact(c.b) || !exact(c.a)) return {c.r, c.g, c.b, c.a};
     auto byte = [](float f) { return static_cast<int>(std::lround(Mathf::Clamp01(f) * 255.0f)); };
     char buf[16];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));

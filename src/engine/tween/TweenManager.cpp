@@ -91,16 +91,18 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         }
         Tween& t = tweens_[i];
         t.elapsed += t.unscaled ? unscaledDeltaTime : deltaTime;
-        if (t.elapsed < t.delay) continue;
+        if (t.elapsed + 1e-6 < t.delay) continue;
         if (!t.started) {
             t.started = true;
             t.from = t.getter();
         }
-        const float progress = t.duration <= 0 ? 1.0f : (t.elapsed - t.delay) / t.duration;
-        if (progress >= 1.0f) {
+        // Frame steps are sums of float deltas; a tween within a micro-second of
+        // its end has ended (so 12 frames of 1/60 s finish a 0.2 s tween).
+        const double progress = t.duration <= 0 ? 1.0 : (t.elapsed - t.delay) / t.duration;
+        if (progress >= 1.0 - 1e-6 / std::max(t.duration, 1e-3f)) {
             Complete(tweens_[i]);  // may append tweens: re-index afterwards
         } else {
-            Apply(t, progress);
+            Apply(t, static_cast<float>(progress));
         }
     }
     updating_ = false;

@@ -70,7 +70,7 @@ private:
         TweenValue from{}, to{};
         float duration;
         float delay = 0;
-        float elapsed = 0;
+        double elapsed = 0;  // double: frame times summed over many frames
         Ease ease = Ease::OutQuad;
         bool unscaled = false;
         bool started = false;

@@ -1,0 +1,25 @@
+#include "engine/app/EngineComponents.h"
+
+#include "engine/input/EventSystem.h"
+#include "engine/input/HitArea.h"
+#include "engine/reflect/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void RegisterEngineComponents() {
+    auto& r = ComponentRegistry::Get();
+    r.Register<Image>("Image");
+    r.Register<Text>("Text");
+    r.Register<Canvas>("Canvas");
+    r.Register<CanvasGroup>("CanvasGroup");
+    r.Register<Button>("Button").Handler("Click", &Button::Click);
+    r.Register<HitArea>("HitArea");
+    r.Register<EventSystem>("EventSystem");
+}
+
+}  // namespace engine
