@@ -69,3 +69,34 @@ TEST(PreferenceStoreFileTest, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) 
 }
 
 }  // namespace
+
+#include <sqlite3.h>
+
+namespace {
+
+TEST(PreferenceStoreFileTest, AFileThatIsOnlyLockedIsLeftAloneAndNotReset) {
+    testsupport::TempDir dir;
+    const auto file = dir.Path() / "prefs.sqlite";
+    {
+        engine::PreferenceStore store(file);
+        store.SetInt("kept", 7);
+        ASSERT_TRUE(store.Flush());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    testsupport::LogCapture logs;
+    {
+        engine::PreferenceStore blocked(file);
+        EXPECT_TRUE(blocked.RecoveredFrom().empty()) << "a locked file is not corrupt";
+        EXPECT_TRUE(logs.Contains("preferences will not be saved this run"));
+    }
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    engine::PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("kept"), 7);
+    for (auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+}
+
+}  // namespace

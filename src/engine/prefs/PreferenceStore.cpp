@@ -25,6 +25,16 @@ std::string Timestamp() {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count());
 }
 
+// The timestamp has whole seconds: a second corruption within the same second
+// must not replace the file set aside by the first.
+std::filesystem::path UnusedAsideName(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".corrupt-" + Timestamp();
+    std::filesystem::path name = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
@@ -33,6 +43,13 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     if (Open() && LoadAll()) return;
     const std::string reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
     Close();
+    if (!damaged_) {
+        // Locked, read-only or an I/O failure: the file may be perfectly good.
+        // Moving it aside would reset the player's settings, so run without it.
+        Log::Errorf("[Prefs] cannot open the preference store {} ({}); preferences will not be saved this run",
+                    file_.string(), reason);
+        return;
+    }
     MoveAside();
     Log::Errorf("[Prefs] the preference store {} could not be read ({}); it was moved to {} and a fresh store was started",
                 file_.string(), reason, recoveredFrom_.string());
@@ -50,7 +67,8 @@ PreferenceStore::~PreferenceStore() {
 
 bool PreferenceStore::Exec(const char* sql) {
     char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err); rc != SQLITE_OK) {
+        NoteFailure(rc);
         Log::Errorf("[Prefs] {}: {}", sql, err ? err : "error");
         sqlite3_free(err);
         return false;
@@ -58,9 +76,17 @@ bool PreferenceStore::Exec(const char* sql) {
     return true;
 }
 
+void PreferenceStore::NoteFailure(int rc) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) damaged_ = true;
+}
+
 bool PreferenceStore::Open() {
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        rc != SQLITE_OK) {
+        NoteFailure(rc);
         return false;
+    }
     sqlite3_busy_timeout(db_, 2000);
     // WAL with full sync: a flush that returned survives a killed process and a power loss.
     return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
@@ -71,12 +97,22 @@ bool PreferenceStore::Open() {
 bool PreferenceStore::LoadAll() {
     {
         Statement check(db_, "PRAGMA quick_check");
-        if (!check || sqlite3_step(check.stmt) != SQLITE_ROW) return false;
+        if (!check) return false;
+        if (const int rc = sqlite3_step(check.stmt); rc != SQLITE_ROW) {
+            NoteFailure(sqlite3_errcode(db_));
+            return false;
+        }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
-        if (!text || std::string_view(text) != "ok") return false;
+        if (!text || std::string_view(text) != "ok") {
+            damaged_ = true;  // the check ran and found the file damaged
+            return false;
+        }
     }
     Statement q(db_, "SELECT key, kind, ival, fval, sval FROM prefs");
-    if (!q) return false;
+    if (!q) {
+        NoteFailure(sqlite3_errcode(db_));
+        return false;
+    }
     int rc;
     while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0));
@@ -90,6 +126,7 @@ bool PreferenceStore::LoadAll() {
             }
         }
     }
+    if (rc != SQLITE_DONE) NoteFailure(rc);
     return rc == SQLITE_DONE;
 }
 
@@ -100,7 +137,7 @@ void PreferenceStore::Close() {
 
 void PreferenceStore::MoveAside() {
     std::error_code ec;
-    recoveredFrom_ = file_.string() + ".corrupt-" + Timestamp();
+    recoveredFrom_ = UnusedAsideName(file_);
     std::filesystem::rename(file_, recoveredFrom_, ec);
     if (ec) {
         Log::Errorf("[Prefs] cannot move {} aside: {}", file_.string(), ec.message());

@@ -3,7 +3,9 @@
 // string keys, backed by SQLite in the persistent-data folder. Values written
 // are readable at once; Flush() makes every change since the last flush
 // durable in one transaction. A store file that cannot be read is moved aside
-// ("<file>.corrupt-<time>") and a fresh store is started, with an error logged.
+// ("<file>.corrupt-<time>") and a fresh store is started, with an error logged;
+// one that cannot be opened for another reason (locked, read-only) is left
+// alone and the run goes on without saving preferences.
 
 #include <cstdint>
 #include <filesystem>
@@ -54,6 +56,8 @@ private:
     void Close();
     void MoveAside();
     bool Exec(const char* sql);
+    /// Remembers whether a failure means the file itself is damaged.
+    void NoteFailure(int sqliteCode);
 
     std::filesystem::path file_;
     std::filesystem::path recoveredFrom_;
@@ -61,6 +65,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool clearAll_ = false;
+    bool damaged_ = false;
 };
 
 }  // namespace engine
