@@ -68,6 +68,7 @@ def template(name, rows, block_id):
             {"type": "BlockShape", "rowSize": row_size, "columnSize": col_size,
              "blockId": block_id, "blockName": name},
             {"type": "HitArea"},
+            {"type": "CanvasGroup"},
         ],
         "children": children,
     }

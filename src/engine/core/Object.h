@@ -61,11 +61,17 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    bool operator==(const Handle& o) const { return Get() == o.Get(); }
+    /// Compares targets; both null when both targets are gone.
+    bool operator==(const Handle& o) const { return Raw() == o.Raw(); }
     bool operator==(const T* p) const { return Get() == p; }
     void Reset() { life_.reset(); }
 
     const std::shared_ptr<ObjectLife>& RawLife() const { return life_; }
+
+private:
+    const Object* Raw() const { return life_ ? life_->object : nullptr; }
+
+public:
 
 private:
     std::shared_ptr<ObjectLife> life_;

@@ -148,6 +148,27 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+/// std::vector<bool> packs its bits, so it needs its own codec.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static nlohmann::json Dump(const std::vector<bool>& v, RefCodec&) {
+        nlohmann::json out = nlohmann::json::array();
+        for (bool b : v) out.push_back(b);
+        return out;
+    }
+    static bool Load(const nlohmann::json& j, std::vector<bool>& v, RefCodec& refs) {
+        if (!j.is_array()) return false;
+        std::vector<bool> out;
+        for (const auto& e : j) {
+            bool b = false;
+            if (!FieldCodec<bool>::Load(e, b, refs)) return false;
+            out.push_back(b);
+        }
+        v = std::move(out);
+        return true;
+    }
+};
+
 template <Reflectable T>
     requires(!std::is_base_of_v<Component, T>)
 struct FieldCodec<T> {

@@ -1,0 +1,27 @@
+#pragma once
+// The program's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct CommandLine {
+    bool headless = false;
+    std::string dataDir;
+    std::string contentDir;
+    std::optional<std::uint64_t> seed;
+    std::string script;
+    std::string screenshot;
+    std::string dumpScene;
+    double quitAfter = -1;
+    long long frames = -1;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string logLevel = "info";
+    std::string mode;
+    int autoplay = 0;
+
+    /// Parses argv; returns an exit code when the program should stop at once
+    /// (--help, --version, a bad option), else empty.
+    std::optional<int> Parse(int argc, char** argv);
+};

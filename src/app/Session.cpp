@@ -1,0 +1,94 @@
+#include "app/Session.h"
+
+#include <cstdio>
+
+#include "engine/app/Application.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneDump.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "core/GameTypes.h"
+#include "ui/GameComponents.h"
+#include "ui/ModeLauncher.h"
+
+namespace {
+constexpr double kHeadlessStep = 1.0 / 60.0;
+}
+
+Session::Session(const CommandLine& options) : options_(options) {
+    engine::sdl::SdlBackendOptions backendOptions;
+    backendOptions.headless = options.headless;
+    backendOptions.width = options.windowWidth;
+    backendOptions.height = options.windowHeight;
+    auto backend = std::make_unique<engine::sdl::SdlBackend>(backendOptions);
+    backend_ = backend.get();
+
+    engine::AppConfig config;
+    config.backend = std::move(backend);
+    // Without a window there is nothing to pace to: step a 60 Hz clock as fast as possible.
+    if (options.headless || backend_->IsHeadless()) config.clock = std::make_unique<engine::SteppedClock>(kHeadlessStep);
+    if (!options.dataDir.empty()) {
+        config.dataDir = options.dataDir;
+        config.cacheDir = std::filesystem::path(options.dataDir) / "cache";
+    }
+    config.contentDir = options.contentDir.empty() ? std::filesystem::path(TESSIVO_CONTENT_DIR)
+                                                   : std::filesystem::path(options.contentDir);
+    config.seed = options.seed;
+    app_ = std::make_unique<engine::Application>(std::move(config));
+    engine::Application::targetFrameRate = 60;
+    RegisterGameComponents();
+}
+
+Session::~Session() = default;
+
+int Session::Run() {
+    if (!options_.script.empty()) {
+        std::string error;
+        script_ = engine::InputScript::Load(options_.script, error);
+        if (!script_) {
+            std::fprintf(stderr, "tessivo: %s: %s\n", options_.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    if (!engine::SceneManager::LoadScene("_preload")) {
+        std::fprintf(stderr, "tessivo: the content folder %s has no start-up scene\n",
+                     engine::Application::contentPath().c_str());
+        return 1;
+    }
+    while (!app_->QuitRequested()) Frame();
+    Finish();
+    return exitCode_;
+}
+
+void Session::Frame() {
+    if (script_) script_->Feed(engine::Time::unscaledTime);
+    const double start = app_->GetClock().Now();
+    app_->Step();
+    StartModeWhenReady();
+    const double now = engine::Time::unscaledTime;
+    if (script_) {
+        script_->AfterFrame(
+            now, [this](const std::string& file) { backend_->Screenshot(file); },
+            [](const std::string& file) { engine::WriteSceneDump(file); }, [this] { app_->Quit(); });
+    }
+    if (options_.quitAfter >= 0 && now + 1e-9 >= options_.quitAfter) app_->Quit();
+    if (options_.frames >= 0 && engine::Time::frameCount >= options_.frames) app_->Quit();
+    if (!app_->GetClock().IsStepped()) backend_->WaitUntil(start + 1.0 / engine::Application::targetFrameRate);
+}
+
+void Session::StartModeWhenReady() {
+    if (modeStarted_ || options_.mode.empty()) return;
+    ModeLauncher* launcher = ModeLauncher::Instance();
+    if (!launcher) return;
+    GameMode mode = GameMode::Mode_9X9;
+    engine::EnumFromString(options_.mode, mode);
+    launcher->StartMode(mode);
+    modeStarted_ = true;
+}
+
+void Session::Finish() {
+    if (!options_.screenshot.empty() && !backend_->Screenshot(options_.screenshot)) exitCode_ = 1;
+    if (!options_.dumpScene.empty() && !engine::WriteSceneDump(options_.dumpScene)) exitCode_ = 1;
+    app_->Shutdown();
+}

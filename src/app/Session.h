@@ -1,0 +1,36 @@
+#pragma once
+// One run of the program: the application, its backend, the first scene,
+// and the per-frame work of the command line (script, mode start, quitting).
+
+#include <memory>
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "engine/input/InputScript.h"
+
+namespace engine {
+class Application;
+namespace sdl {
+class SdlBackend;
+}
+}  // namespace engine
+
+class Session {
+public:
+    explicit Session(const CommandLine& options);
+    ~Session();
+    /// Runs until quit; the process exit code.
+    int Run();
+
+private:
+    void Frame();
+    void StartModeWhenReady();
+    void Finish();
+
+    CommandLine options_;
+    std::unique_ptr<engine::Application> app_;
+    engine::sdl::SdlBackend* backend_ = nullptr;
+    std::optional<engine::InputScript> script_;
+    bool modeStarted_ = false;
+    int exitCode_ = 0;
+};

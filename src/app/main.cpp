@@ -1,0 +1,21 @@
+// Tessivo: starts the engine with the SDL backend (windowed, or headless for
+// tests and screenshots), registers the game, and runs the frame loop, with
+// scripted input, screenshots and scene dumps on request.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/Session.h"
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+    CommandLine options;
+    if (auto exitCode = options.Parse(argc, argv)) return *exitCode;
+    engine::LogLevel level = engine::LogLevel::Info;
+    engine::Log::ParseLevel(options.logLevel, level);
+    engine::Log::SetLevel(level);
+    Session session(options);
+    return session.Run();
+}

@@ -1,0 +1,355 @@
+#include "core/BlockShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Block.h"
+#include "core/BlockShapesController.h"
+#include "core/GamePlay.h"
+#include "core/GamePlayUI.h"
+#include "core/ScoreManager.h"
+#include "core/TimeModeProgresssBar.h"
+#include "engine/input/HitArea.h"
+#include "engine/scene/Find.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "framework/InputManager.h"
+#include "profile/AudioController.h"
+#include "profile/ThemeManager.h"
+#include "supply/ShapeContainer.h"
+#include "ui/UIFeedback.h"
+
+namespace {
+
+/// Board cells are found by point probes on their own layer.
+constexpr unsigned kBoardLayerMask = 1u << 1;
+
+bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+
+const GameModeSettings& Mode() { return GamePlayUI::Instance()->currentModeSettings; }
+
+}  // namespace
+
+struct BlockShape::Targets {
+    std::vector<Block*> cells;
+    std::vector<int> rows, columns, grids;
+};
+
+void BlockShape::Reflect(engine::FieldVisitor& v) {
+    v.Field("rowSize", rowSize);
+    v.Field("columnSize", columnSize);
+    v.Field("shouldDrag", shouldDrag);
+    v.Field("thisTransform", thisTransform);
+    v.Field("spriteTag", spriteTag);
+    v.Field("isAdvanceShape", isAdvanceShape);
+    v.Field("blockId", blockId);
+    v.Field("blockName", blockName);
+    v.Field("dragOffset", dragOffset);
+    v.Field("isHighlighting", isHighlighting);
+}
+
+engine::Image* BlockShape::CellImage(const engine::Node* cell) {
+    if (!cell) return nullptr;
+    if (const engine::Node* face = cell->Find("Face")) return face->GetComponent<engine::Image>();
+    return cell->GetComponent<engine::Image>();
+}
+
+int BlockShape::RotationDegrees() const {
+    const int r = static_cast<int>(std::lround(GetTransform().LocalRotation()));
+    return ((r % 360) + 360) % 360;
+}
+
+int BlockShape::ActiveBlockCount() const {
+    int n = 0;
+    for (auto& child : GetNode()->Children()) n += child->ActiveSelf() ? 1 : 0;
+    return n;
+}
+
+std::vector<std::pair<int, int>> BlockShape::ActiveTemplateCells() const {
+    std::vector<std::pair<int, int>> cells;
+    const auto& children = GetNode()->Children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i]->ActiveSelf()) cells.emplace_back(static_cast<int>(i) / columnSize, static_cast<int>(i) % columnSize);
+    }
+    return cells;
+}
+
+std::vector<BlockShape::Offset> BlockShape::OffsetsFor(const std::vector<std::pair<int, int>>& activeCells,
+                                                       int rotation) {
+    std::vector<Offset> offsets;
+    if (activeCells.empty()) return offsets;
+    const auto [r0, c0] = activeCells.front();
+    for (const auto& [r, c] : activeCells) {
+        const int dc = c - c0, dr = r - r0;
+        switch (rotation) {
+            case 90: offsets.emplace_back(dr, -dc); break;
+            case 180: offsets.emplace_back(-dc, -dr); break;
+            case 270: offsets.emplace_back(-dr, dc); break;
+            default: offsets.emplace_back(dc, dr); break;
+        }
+    }
+    return offsets;
+}
+
+float BlockShape::GetStartPointX(float b, float g) const { return -((columnSize * b + (columnSize - 1) * g) / 2 - b / 2); }
+
+float BlockShape::GetStartPointY(float b, float g) const { return (rowSize * b + (rowSize - 1) * g) / 2 - b / 2; }
+
+engine::Node* BlockShape::GetBlockInsideGrid(int childIndex) const { return GetNode()->GetChild(childIndex); }
+
+void BlockShape::PrepareBlockShape() {
+    thisTransform = GetNode();
+    if (ThemeManager* theme = ThemeManager::Instance()) thisBlockSprite = theme->GetBlockSpriteWithTag(spriteTag);
+    if (GamePlayUI::Instance()) dragOffset = Mode().shapeDragPositionOffset;
+    LayOutCells();
+}
+
+void BlockShape::LayOutCells() {
+    const float b = GamePlayUI::Instance() ? Mode().blockSize : 100.0f;
+    const float g = GamePlayUI::Instance() ? Mode().blockSpace : 0.0f;
+    const float pitch = b + g + 1;  // one unit wider than the board's pitch
+    const float x0 = GetStartPointX(b, g), y0 = GetStartPointY(b, g);
+    const float upright = 360.0f - static_cast<float>(RotationDegrees());
+    activeBlocks.clear();
+    for (int i = 0; i < GetNode()->ChildCount(); ++i) {
+        engine::Node* cell = GetNode()->GetChild(i);
+        const int r = i / columnSize, c = i % columnSize;
+        cell->transform.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        cell->transform.SetAnchoredPosition({x0 + c * pitch, y0 - r * pitch});
+        cell->transform.SetLocalRotation(upright);
+        cell->transform.SetSizeDelta({b, b});
+        if (engine::Image* image = CellImage(cell); image && thisBlockSprite) image->sprite = thisBlockSprite;
+        if (cell->ActiveSelf()) activeBlocks.emplace_back(cell);
+    }
+    // The shape's own rectangle covers its cells; its hit area is at least a
+    // comfortable finger's width in the tray whatever the shape's size.
+    const engine::Vector2 box{columnSize * pitch - g - 1, rowSize * pitch - g - 1};
+    GetTransform().SetSizeDelta(box);
+    if (engine::HitArea* hit = GetComponent<engine::HitArea>()) {
+        const float inactive = GamePlayUI::Instance() ? std::max(0.1f, Mode().shapeInactiveSize) : 0.5f;
+        const float minimum = 330.0f / inactive;
+        hit->size = {std::max(box.x, minimum), std::max(box.y, minimum)};
+    }
+    ComputeOffsets();
+    SetChildShadow(static_cast<float>(RotationDegrees()));
+}
+
+void BlockShape::ComputeOffsets() {
+    // From the laid-out positions, as cells are placed: difference over the
+    // cell size, rounded half to even, then turned by the shape's rotation.
+    activeBlocksOffset.clear();
+    if (activeBlocks.empty()) return;
+    const float b = GamePlayUI::Instance() ? Mode().blockSize : 100.0f;
+    const engine::Vector2 first = activeBlocks.front()->transform.AnchoredPosition();
+    std::vector<std::pair<int, int>> cells;
+    for (auto& handle : activeBlocks) {
+        const engine::Vector2 p = handle->transform.AnchoredPosition();
+        const int dc = engine::Mathf::RoundToInt((p.x - first.x) / b);
+        const int dr = engine::Mathf::RoundToInt(-(p.y - first.y) / b);
+        cells.emplace_back(dr, dc);
+    }
+    activeBlocksOffset = OffsetsFor(cells, RotationDegrees());
+}
+
+void BlockShape::SetChildShadow(float rotation) {
+    // The shadow sits below-right on screen; undo the shape's turn in the cell's frame.
+    const float rad = -rotation * 3.14159265f / 180.0f;
+    const engine::Vector2 screenOffset{4, -4};
+    const engine::Vector2 local{screenOffset.x * std::cos(rad) - screenOffset.y * std::sin(rad),
+                                screenOffset.x * std::sin(rad) + screenOffset.y * std::cos(rad)};
+    for (auto& child : GetNode()->Children()) {
+        if (engine::Node* shadow = child->Find("Shadow")) shadow->transform.SetAnchoredPosition(local);
+    }
+}
+
+void BlockShape::FollowPointer(const engine::PointerEventData& e) {
+    engine::Tweens::Kill(GetNode());
+    GetTransform().SetPosition(e.WorldPosition() + engine::Vector2{0, dragOffset});
+    GetTransform().SetLocalScale(1.0f);
+}
+
+void BlockShape::OnPointerDown(engine::PointerEventData& e) {
+    if (e.pointerCurrentRaycast.Get() != GetNode()) return;
+    shouldDrag = true;
+    if (!Mode().allowRotation) {
+        if (UIFeedback* f = UIFeedback::Instance()) f->PlayBlockShapePickEffect();
+        engine::Tweens::Kill(GetNode());
+        engine::Tweens::Scale(GetNode(), 1.0f, 0.05f);
+        engine::Tweens::Move(GetNode(), e.WorldPosition() + engine::Vector2{0, dragOffset}, 0.05f);
+    } else {
+        GetTransform().SetLocalScale(1.0f);
+        pointerDownTime = static_cast<float>(engine::Time::time);
+    }
+}
+
+void BlockShape::OnBeginDrag(engine::PointerEventData& e) {
+    if (shouldDrag) FollowPointer(e);
+}
+
+void BlockShape::OnDrag(engine::PointerEventData& e) {
+    if (!shouldDrag) return;
+    FollowPointer(e);
+    CheckCanPlaceShape();
+}
+
+void BlockShape::OnPointerUp(engine::PointerEventData&) {
+    if (!shouldDrag) return;  // a press that never started here
+    shouldDrag = false;
+    if (TryPlacingShape()) {
+        if (UIFeedback* f = UIFeedback::Instance()) f->PlayBlockShapePlaceEffect();
+        GamePlayUI::Instance()->OnShapePlaced();
+        DetachFromSlot();
+        engine::Destroy(GetNode());
+        return;
+    }
+    if (Mode().allowRotation) {
+        CheckForShapeRotation();
+    } else {
+        if (UIFeedback* f = UIFeedback::Instance()) f->PlayBlockShapeResetEffect();
+        ResetShape();
+    }
+}
+
+void BlockShape::DetachFromSlot() {
+    if (GamePlay* board = GamePlay::Instance()) {
+        if (BlockShapesController* tray = board->blockShapeController.Get()) {
+            for (auto& slot : tray->allShapeContainers) {
+                if (slot && slot->blockShape.Get() == this) slot->blockShape.Reset();
+            }
+        }
+    }
+    GetNode()->SetParent(nullptr, true);
+}
+
+Block* BlockShape::GetHittingBlock(const engine::Node* cell) {
+    engine::HitArea* hit = engine::HitArea::Probe(cell->transform.Position(), kBoardLayerMask);
+    return hit ? hit->GetComponent<Block>() : nullptr;
+}
+
+bool BlockShape::FindTargets(Targets& t, bool atDrop) {
+    GamePlay* board = GamePlay::Instance();
+    if (activeBlocks.empty() || !activeBlocks.front()) return false;
+    Block* anchor = GetHittingBlock(activeBlocks.front().Get());
+    if (!anchor) return false;
+    const int n = static_cast<int>(board->allRows.size());
+    for (const auto& [dc, dr] : activeBlocksOffset) {
+        const int r = anchor->RowId + dr, c = anchor->ColumnId + dc;
+        if (r < 0 || r >= n || c < 0 || c >= n) return false;
+        Block* cell = board->allRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].Get();
+        if (!cell || !cell->isAvailable || std::find(t.cells.begin(), t.cells.end(), cell) != t.cells.end())
+            return false;
+        t.cells.push_back(cell);
+        const bool rowDone = atDrop ? board->IsRowCompleted(cell->RowId) : board->CanHighlightRow(cell->RowId);
+        const bool colDone = atDrop ? board->IsColumnCompleted(cell->ColumnId) : board->CanHighlightColumn(cell->ColumnId);
+        const bool gridDone = atDrop ? board->IsGridCompleted(cell->GridId) : board->CanHighlightGrid(cell->GridId);
+        if (!Contains(t.rows, cell->RowId) && rowDone) t.rows.push_back(cell->RowId);
+        if (!Contains(t.columns, cell->ColumnId) && colDone) t.columns.push_back(cell->ColumnId);
+        if (!Contains(t.grids, cell->GridId) && gridDone) t.grids.push_back(cell->GridId);
+    }
+    return static_cast<int>(t.cells.size()) == static_cast<int>(activeBlocksOffset.size());
+}
+
+void BlockShape::EndAllPreviews() {
+    StopHighlight();
+    if (GamePlay* board = GamePlay::Instance()) board->StopHighlight();
+}
+
+bool BlockShape::CheckCanPlaceShape() {
+    Targets t;
+    if (!FindTargets(t, false)) {
+        EndAllPreviews();
+        StopHighlightShape();
+        return false;
+    }
+    GamePlay* board = GamePlay::Instance();
+    for (Block* cell : t.cells) cell->Highlight(board->shapeHighlightSprite);
+    board->HighlightAllRows(t.rows);
+    board->HighlightAllColmns(t.columns);
+    board->HighlightAllGrids(t.grids);
+    StopHighlight(t.cells);
+    board->StopHighlight(t.rows, t.columns, t.grids);
+    for (Block* cell : t.cells) highlightingBlocks.emplace_back(cell);
+    board->highlightingRows.insert(board->highlightingRows.end(), t.rows.begin(), t.rows.end());
+    board->highlightingColumns.insert(board->highlightingColumns.end(), t.columns.begin(), t.columns.end());
+    board->highlightingGrids.insert(board->highlightingGrids.end(), t.grids.begin(), t.grids.end());
+    HighlightShape();
+    return true;
+}
+
+bool BlockShape::TryPlacingShape() {
+    Targets t;
+    if (!FindTargets(t, true)) {
+        EndAllPreviews();
+        return false;
+    }
+    GamePlay* board = GamePlay::Instance();
+    for (Block* cell : t.cells) cell->PlaceBlock(thisBlockSprite, spriteTag);
+    if (!t.rows.empty()) board->ClearRows(t.rows);
+    if (!t.columns.empty()) board->ClearColumns(t.columns);
+    if (!t.grids.empty()) board->ClearGrids(t.grids);
+    const int lines = static_cast<int>(t.rows.size() + t.columns.size() + t.grids.size());
+    GamePlayUI* ui = GamePlayUI::Instance();
+    if (ScoreManager* score = ui->scoreManager.Get()) score->AddScore(lines, static_cast<int>(activeBlocksOffset.size()));
+    if (lines > 0) {
+        if (AudioController* audio = AudioController::Instance()) audio->PlayLineBreakSound(lines);
+    }
+    if (Mode().addTimeLimits) {
+        if (TimeModeProgresssBar* bar = ui->timeModeProgresssBar.Get()) bar->AddTime(ui->timeModeAddSecondsOnLineBreak() * lines);
+    }
+    return true;
+}
+
+void BlockShape::HighlightShape() {
+    if (isHighlighting) return;
+    GamePlay* board = GamePlay::Instance();
+    for (auto& cell : activeBlocks) {
+        if (engine::Image* image = CellImage(cell.Get())) image->sprite = board->blockHighlightSprite;
+    }
+    isHighlighting = true;
+}
+
+void BlockShape::StopHighlightShape() {
+    if (!isHighlighting) return;
+    for (auto& cell : activeBlocks) {
+        if (!cell) continue;
+        engine::Tweens::Scale(cell.Get(), 1.0f, 0.2f);
+        if (engine::Image* image = CellImage(cell.Get())) image->sprite = thisBlockSprite;
+    }
+    isHighlighting = false;
+}
+
+void BlockShape::StopHighlight() { StopHighlight({}); }
+
+void BlockShape::StopHighlight(const std::vector<Block*>& excludingList) {
+    for (auto& handle : highlightingBlocks) {
+        Block* cell = handle.Get();
+        if (cell && std::find(excludingList.begin(), excludingList.end(), cell) == excludingList.end()) cell->Reset();
+    }
+    highlightingBlocks.clear();
+}
+
+void BlockShape::CheckForShapeRotation() {
+    if (engine::Time::time - pointerDownTime < 0.3) ResetShapeWithAddRotation();
+    else ResetShape();
+}
+
+void BlockShape::ResetShapeWithAddRotation() {
+    if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(0.2f);
+    engine::Handle<BlockShape> self(this);
+    const float target = static_cast<float>(RotationDegrees()) - 90.0f;
+    engine::Tweens::Rotate(GetNode(), target, 0.2f).OnComplete([self] {
+        if (BlockShape* shape = self.Get()) {
+            shape->LayOutCells();  // cells upright again, offsets for the new turn
+            shape->ResetShape();
+        }
+    });
+}
+
+void BlockShape::ResetShape() {
+    EndAllPreviews();
+    StopHighlightShape();
+    const float inactive = Mode().shapeInactiveSize;
+    engine::Tweens::AnchorPos(GetNode(), {0, 0}, 0.25f);
+    engine::Tweens::Scale(GetNode(), inactive, 0.25f);
+}

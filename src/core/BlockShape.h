@@ -1,0 +1,90 @@
+#pragma once
+// One shape in the tray: its cell layout, its cell offsets on the board for
+// its rotation, the pointer handlers, the hover preview and the drop.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Sprite.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/scene/Component.h"
+
+class Block;
+namespace engine {
+class Image;
+}
+
+class BlockShape : public engine::Component,
+                   public engine::IPointerDownHandler,
+                   public engine::IBeginDragHandler,
+                   public engine::IDragHandler,
+                   public engine::IPointerUpHandler {
+public:
+    /// (column, row) steps on the board from the cell under the first active cell; rows count down.
+    using Offset = std::pair<int, int>;
+
+    int rowSize = 1;
+    int columnSize = 1;
+    std::vector<engine::Handle<Block>> highlightingBlocks;
+    bool shouldDrag = false;
+    engine::Handle<engine::Node> thisTransform;
+    std::string spriteTag;
+    bool isAdvanceShape = false;
+    engine::Sprite thisBlockSprite;
+    int blockId = 0;
+    std::string blockName;
+    float pointerDownTime = 0;
+    std::vector<engine::Handle<engine::Node>> activeBlocks;
+    std::vector<Offset> activeBlocksOffset;
+    float dragOffset = 1.0f;
+    bool isHighlighting = false;
+
+    void Reflect(engine::FieldVisitor& v) override;
+
+    void PrepareBlockShape();
+    void OnPointerDown(engine::PointerEventData& e) override;
+    void OnBeginDrag(engine::PointerEventData& e) override;
+    void OnDrag(engine::PointerEventData& e) override;
+    void OnPointerUp(engine::PointerEventData& e) override;
+    bool CheckCanPlaceShape();
+    bool TryPlacingShape();
+    /// The free board cell under the centre of one of this shape's cells, or null.
+    static Block* GetHittingBlock(const engine::Node* cell);
+    void HighlightShape();
+    void StopHighlightShape();
+    void StopHighlight();
+    void StopHighlight(const std::vector<Block*>& excludingList);
+    void CheckForShapeRotation();
+    void ResetShapeWithAddRotation();
+    void ResetShape();
+    void SetSpriteTag(const std::string& tag) { spriteTag = tag; }
+    int ActiveBlockCount() const;
+    /// Turns the cells' drop shadows so they fall the same way on screen at any rotation.
+    void SetChildShadow(float rotation);
+
+    float GetStartPointX(float blockSize, float blockSpace) const;
+    float GetStartPointY(float blockSize, float blockSpace) const;
+    engine::Node* GetBlockInsideGrid(int childIndex) const;
+
+    /// The shape's rotation as 0, 90, 180 or 270 (counter-clockwise).
+    int RotationDegrees() const;
+    /// Offsets of the active cells of a rows x columns template, for a rotation.
+    static std::vector<Offset> OffsetsFor(const std::vector<std::pair<int, int>>& activeCells, int rotation);
+    /// (row, column) of each active cell of the template, in child order.
+    std::vector<std::pair<int, int>> ActiveTemplateCells() const;
+    /// The piece image of a cell of a shape.
+    static engine::Image* CellImage(const engine::Node* cell);
+
+protected:
+    void Start() override { PrepareBlockShape(); }
+
+private:
+    struct Targets;
+    bool FindTargets(Targets& t, bool atDrop);
+    void EndAllPreviews();
+    void FollowPointer(const engine::PointerEventData& e);
+    void ComputeOffsets();
+    void LayOutCells();
+    void DetachFromSlot();
+};

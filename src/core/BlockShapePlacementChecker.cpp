@@ -1,0 +1,101 @@
+#include "core/BlockShapePlacementChecker.h"
+
+#include "core/Block.h"
+#include "core/BlockShape.h"
+#include "core/GamePlay.h"
+#include "core/GamePlayUI.h"
+#include "engine/scene/Find.h"
+#include "engine/ui/Image.h"
+
+namespace {
+constexpr int kRotations[] = {0, 90, 180, 270};
+}
+
+bool BlockShapePlacementChecker::FitsAnywhere(const std::vector<std::pair<int, int>>& offsets) const {
+    const auto& rows = GamePlay::Instance()->allRows;
+    const int n = static_cast<int>(rows.size());
+    auto freeAt = [&](int r, int c) {
+        if (r < 0 || r >= n || c < 0 || c >= n) return false;
+        const Block* b = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].Get();
+        return b && b->isAvailable;
+    };
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (!freeAt(r, c)) continue;
+            bool all = true;
+            for (const auto& [dc, dr] : offsets) {
+                if (!freeAt(r + dr, c + dc)) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all) return true;
+        }
+    }
+    return false;
+}
+
+bool BlockShapePlacementChecker::CheckShapeCanbePlaced(const BlockShape& shape) const {
+    if (!GamePlay::Instance() || !GamePlayUI::Instance()) return false;
+    const auto cells = shape.ActiveTemplateCells();
+    if (!GamePlayUI::Instance()->currentModeSettings.allowRotation)
+        return FitsAnywhere(BlockShape::OffsetsFor(cells, shape.RotationDegrees()));
+    for (int rotation : kRotations) {
+        if (FitsAnywhere(BlockShape::OffsetsFor(cells, rotation))) return true;
+    }
+    return false;
+}
+
+Block* BlockShapePlacementChecker::GetHittingBlock(const engine::Node* cell) const {
+    return BlockShape::GetHittingBlock(cell);
+}
+
+bool BlockShapePlacementChecker::CheckCanPlaceShapeAtPosition(engine::Vector2 position) {
+    engine::Node* copy = shapeClone.Get();
+    if (!copy || activeBlocks.empty()) return false;
+    // Put the copy so its first active cell's centre is on `position`.
+    copy->transform.SetPosition(copy->transform.Position() + (position - activeBlocks.front()->transform.Position()));
+    std::vector<Block*> found;
+    for (auto& cell : activeBlocks) {
+        Block* hit = GetHittingBlock(cell.Get());
+        if (!hit || std::find(found.begin(), found.end(), hit) != found.end()) return false;
+        found.push_back(hit);
+    }
+    return true;
+}
+
+bool BlockShapePlacementChecker::ProbeEveryFreeCell() {
+    for (const auto& row : GamePlay::Instance()->allRows) {
+        for (const auto& handle : row) {
+            const Block* cell = handle.Get();
+            if (cell && cell->isAvailable && CheckCanPlaceShapeAtPosition(cell->GetTransform().Position())) return true;
+        }
+    }
+    return false;
+}
+
+bool BlockShapePlacementChecker::CheckShapeCanbePlacedByProbe(const BlockShape& shape) {
+    BlockShape* copy = engine::Instantiate(&shape, shape.GetNode()->Parent(), true);
+    copy->GetTransform().SetLocalScale(1.0f);
+    copy->PrepareBlockShape();
+    shapeClone = copy->GetNode();
+    activeBlocks = copy->activeBlocks;
+    for (auto& cell : activeBlocks) {
+        if (engine::Image* image = BlockShape::CellImage(cell.Get())) image->SetEnabled(false);
+    }
+    bool fits = false;
+    if (!GamePlayUI::Instance()->currentModeSettings.allowRotation) {
+        fits = ProbeEveryFreeCell();
+    } else {
+        for (int rotation : kRotations) {
+            copy->GetTransform().SetLocalRotation(static_cast<float>(rotation));
+            copy->PrepareBlockShape();
+            activeBlocks = copy->activeBlocks;
+            if ((fits = ProbeEveryFreeCell())) break;
+        }
+    }
+    engine::DestroyImmediate(copy->GetNode());
+    shapeClone.Reset();
+    activeBlocks.clear();
+    return fits;
+}

@@ -1,0 +1,192 @@
+#include "core/BlockShapesController.h"
+
+#include "core/Block.h"
+#include "core/BlockShape.h"
+#include "core/BlockShapePlacementChecker.h"
+#include "core/GamePlay.h"
+#include "core/GamePlayUI.h"
+#include "core/ScoreManager.h"
+#include "engine/scene/Find.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "supply/BlockSettingsController.h"
+#include "supply/ShapeContainer.h"
+
+namespace {
+constexpr const char* kGameOverTest = "CheckAllShapesCanbePlaced";
+}
+
+void BlockShapesController::Reflect(engine::FieldVisitor& v) {
+    v.Field("allShapeContainers", allShapeContainers);
+    v.Field("blockShapePlacementChecker", blockShapePlacementChecker);
+    v.Field("shapeInactiveScale", shapeInactiveScale);
+    v.Field("hasInitialized", hasInitialized);
+    v.Field("shapeThresholdInitialized", shapeThresholdInitialized);
+    v.Field("totalShapesPlaced", totalShapesPlaced);
+}
+
+void BlockShapesController::OnEnable() {
+    placed_ = GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
+}
+
+void BlockShapesController::OnDisable() { placed_.Reset(); }
+
+void BlockShapesController::OnApplicationFocus(bool focused) {
+    if (focused) ScheduleGameOverTest(0.5f);
+}
+
+void BlockShapesController::OnApplicationPause(bool paused) {
+    if (!paused) ScheduleGameOverTest(0.5f);
+}
+
+void BlockShapesController::ScheduleGameOverTest(float delay) {
+    Invoke(kGameOverTest, delay, [this] { CheckAllShapesCanbePlaced(); });
+}
+
+void BlockShapesController::PrepareShapeContainer(const ProgressData* progressData) {
+    BlockSettingsController* supply = BlockSettingsController::Instance();
+    const float inactive = GamePlayUI::Instance()->currentModeSettings.shapeInactiveSize;
+    shapeInactiveScale = {inactive, inactive};
+    if (!supply) return;
+    if (!progressData) {
+        supply->ResetUpcomingShapes();
+        supply->FillAllShapeContainers();
+        return;
+    }
+    supply->PrepareShapePool(supply->GetScoreThreshold(progressData->score));
+    supply->PrepareUpcomingShapes();
+    FillAllShapeContainers(progressData->currentShapesInfo);
+    totalShapesPlaced = progressData->totalShapesPlaced;
+}
+
+void BlockShapesController::FillAllShapeContainers(const std::vector<ShapeInfo>& currentShapesInfo) {
+    BlockSettingsController* supply = BlockSettingsController::Instance();
+    for (std::size_t i = 0; i < currentShapesInfo.size() && i < allShapeContainers.size(); ++i) {
+        const ShapeInfo& saved = currentShapesInfo[i];
+        const auto catalogue = saved.isAdvanceShape ? supply->GetAdvancedBlockShapesInfo()
+                                                    : supply->GetStandardBlockShapesInfo();
+        const BlockShapeInfo* match = nullptr;
+        for (const BlockShapeInfo& entry : catalogue) {
+            if (entry.blockShape && entry.blockShape->GetNode()->name == saved.shapeName) match = &entry;
+        }
+        if (ShapeContainer* slot = allShapeContainers[i].Get()) FillShapeInContainer(*slot, match, saved.shapeRotation);
+    }
+    CheckAllShapesCanbePlaced(true);
+}
+
+BlockShape* BlockShapesController::GetBlockShape(const BlockShapeInfo& info, float rotation) {
+    BlockShape* shape = engine::Instantiate(info.blockShape.Get());
+    engine::Node* node = shape->GetNode();
+    if (node->name.ends_with("(Clone)")) node->name.resize(node->name.size() - 7);
+    node->transform.SetLocalRotation(rotation);
+    shape->SetChildShadow(rotation);
+    return shape;
+}
+
+void BlockShapesController::FillShapeInContainer(ShapeContainer& slot, const BlockShapeInfo* info, float rotation) {
+    if (!slot.IsEmpty() || !info || !info->blockShape) return;
+    BlockShape* shape = GetBlockShape(*info, rotation);
+    engine::Node* node = shape->GetNode();
+    node->SetParent(slot.blockParent.Get(), false);
+    slot.blockShape = shape;
+    node->transform.SetLocalScale(BlockSettingsController::Instance()->shapeInactiveScale);
+    node->transform.SetAnchoredPosition({1500, 0});
+    engine::Tweens::AnchorPosX(node, 0, 0.5f).SetDelay(0.3f).SetEase(engine::Ease::OutQuad);
+}
+
+void BlockShapesController::GamePlayUI_OnShapePlacedEvent() {
+    Invoke("UpdateShapeContainers", 0.1f, [this] { UpdateShapeContainers(); });
+    ++totalShapesPlaced;
+    AddBombIfDue();
+}
+
+void BlockShapesController::AddBombIfDue() {
+    GamePlayUI* ui = GamePlayUI::Instance();
+    const int every = ui->addBombAfterMoves();
+    if (!ui->currentModeSettings.addBombs || every == 0 || totalShapesPlaced % every != 0) return;
+    if (GamePlay* board = GamePlay::Instance()) {
+        if (Block* cell = board->GetRandomEmptyBlock()) cell->PlaceBomb(ui->blastModeCounter());
+    }
+}
+
+void BlockShapesController::UpdateShapeContainers() {
+    if (IsAllShapeContainerEmpty()) {
+        if (BlockSettingsController* supply = BlockSettingsController::Instance()) supply->FillAllShapeContainers();
+    } else if (GamePlayUI::Instance()->currentModeSettings.alwaysKeepFilled) {
+        ReorderShapeContainer();
+    }
+    ScheduleGameOverTest(0.5f);
+}
+
+bool BlockShapesController::IsAllShapeContainerEmpty() const {
+    for (const auto& slot : allShapeContainers) {
+        if (slot && !slot->IsEmpty()) return false;
+    }
+    return true;
+}
+
+void BlockShapesController::ReorderShapeContainer() {
+    int firstEmpty = -1;
+    for (int i = 0; i < static_cast<int>(allShapeContainers.size()); ++i) {
+        ShapeContainer* slot = allShapeContainers[static_cast<std::size_t>(i)].Get();
+        if (!slot) continue;
+        if (slot->IsEmpty()) {
+            if (firstEmpty < 0) firstEmpty = i;
+            continue;
+        }
+        if (firstEmpty < 0) continue;
+        ShapeContainer* target = allShapeContainers[static_cast<std::size_t>(firstEmpty)].Get();
+        BlockShape* shape = slot->blockShape.Get();
+        shape->GetNode()->SetParent(target->blockParent.Get(), true);
+        target->blockShape = shape;
+        slot->blockShape.Reset();
+        engine::Tweens::AnchorPosX(shape->GetNode(), 0, 0.3f).SetDelay(0.1f).SetEase(engine::Ease::OutQuad);
+        i = firstEmpty;  // the walk continues after the slot just filled
+        firstEmpty = -1;
+    }
+    if (BlockSettingsController* supply = BlockSettingsController::Instance()) supply->FillLastShapeContainer();
+}
+
+void BlockShapesController::CheckAllShapesCanbePlaced(bool fromProgress) {
+    if (!CheckBlockShapeCanPlaced(fromProgress)) GamePlayUI::Instance()->TryRescueGame(GameOverReason::GRID_FILLED);
+}
+
+bool BlockShapesController::CheckBlockShapeCanPlaced(bool fromProgress) {
+    BlockShapePlacementChecker* checker = blockShapePlacementChecker.Get();
+    bool anyShape = false, anyFits = false;
+    for (const auto& handle : allShapeContainers) {
+        ShapeContainer* slot = handle.Get();
+        if (!slot || slot->IsEmpty()) continue;
+        anyShape = true;
+        BlockShape* shape = slot->blockShape.Get();
+        const bool fits = checker && checker->CheckShapeCanbePlaced(*shape);
+        anyFits = anyFits || fits;
+        // Every shape is tested and dimmed, even after one that fits.
+        if (auto* group = shape->GetComponent<engine::CanvasGroup>()) group->alpha = fits ? 1.0f : 0.5f;
+    }
+    return anyFits || (!anyShape && !fromProgress);
+}
+
+std::vector<ShapeInfo> BlockShapesController::GetCurrentShapesInfo() const {
+    std::vector<ShapeInfo> infos;
+    for (const auto& handle : allShapeContainers) {
+        const ShapeContainer* slot = handle.Get();
+        const BlockShape* shape = slot ? slot->blockShape.Get() : nullptr;
+        if (!shape) {
+            infos.push_back({});
+            continue;
+        }
+        infos.push_back({shape->isAdvanceShape, shape->GetNode()->name, static_cast<float>(shape->RotationDegrees())});
+    }
+    return infos;
+}
+
+void BlockShapesController::ResetGame() {
+    blockShapesPool.clear();
+    upcomingBlockShapes.clear();
+    for (auto& slot : allShapeContainers) {
+        if (slot) slot->Reset();
+    }
+    hasInitialized = false;
+    CancelInvoke();
+}

@@ -1,0 +1,33 @@
+#include "core/Bomb.h"
+
+#include "core/GamePlayUI.h"
+#include "engine/tween/Tweens.h"
+
+void Bomb::OnEnable() { placed_ = GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); }); }
+
+void Bomb::OnDisable() { placed_.Reset(); }
+
+void Bomb::SetCounter(int remainCounter) {
+    remainingCounter = remainCounter;
+    if (engine::Text* label = txtCounter.Get()) label->text = std::to_string(remainCounter);
+}
+
+void Bomb::GamePlayUI_OnShapePlacedEvent() {
+    remainingCounter -= 1;
+    engine::Text* label = txtCounter.Get();
+    if (!label) return;
+    engine::Handle<Bomb> self(this);
+    engine::Node* node = label->GetNode();
+    engine::Tweens::Kill(node);
+    engine::Tweens::Scale(node, 0.0f, 0.15f).OnComplete([self, node] {
+        Bomb* bomb = self.Get();
+        if (!bomb) return;
+        bomb->SetCounter(bomb->remainingCounter);
+        if (engine::Node* ring = bomb->ringParticle.Get()) ring->SetActive(true);
+        engine::Tweens::Scale(node, 1.0f, 0.15f).OnComplete([self] {
+            Bomb* b = self.Get();
+            if (b && b->remainingCounter <= 0 && GamePlayUI::Instance())
+                GamePlayUI::Instance()->TryRescueGame(GameOverReason::BOMB_BLAST);
+        });
+    });
+}

@@ -1,0 +1,193 @@
+#include "core/GamePlay.h"
+
+#include <algorithm>
+
+#include "core/Block.h"
+#include "core/BlockShapesController.h"
+#include "core/BoardGenerator.h"
+#include "core/GamePlayUI.h"
+#include "core/ProgressData.h"
+#include "supply/Extensions.h"
+#include "profile/ThemeManager.h"
+
+namespace {
+bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+}  // namespace
+
+void GamePlay::Reflect(engine::FieldVisitor& v) {
+    v.Field("boardGenerator", boardGenerator);
+    v.Field("blockShapeController", blockShapeController);
+    v.Field("blockHighlightSpriteTag", blockHighlightSpriteTag);
+    v.Field("shapeHighlightSpriteTag", shapeHighlightSpriteTag);
+    v.Field("subGridSize", subGridSize);
+    v.Field("subGridBlocksPerRow", subGridBlocksPerRow);
+    v.Field("bombTemplate", bombTemplate);
+    v.Field("highlightingRows", highlightingRows);
+    v.Field("highlightingColumns", highlightingColumns);
+    v.Field("highlightingGrids", highlightingGrids);
+    v.Field("cachedHighlightingRows", cachedHighlightingRows);
+    v.Field("cachedHighlightingColumns", cachedHighlightingColumns);
+    v.Field("cachedHighlightingGrids", cachedHighlightingGrids);
+}
+
+void GamePlay::Awake() { UniqueComponent::Awake(); }
+
+void GamePlay::OnBoardGridReady() {
+    allColumns.clear();
+    const std::size_t width = allRows.empty() ? 0 : allRows.front().size();
+    for (std::size_t j = 0; j < width; ++j) {
+        Line column;
+        for (const Line& row : allRows) column.push_back(row[j]);
+        allColumns.push_back(std::move(column));
+    }
+    if (ThemeManager* theme = ThemeManager::Instance()) {
+        blockHighlightSprite = theme->GetBlockSpriteWithTag(blockHighlightSpriteTag);
+        shapeHighlightSprite = theme->GetBlockSpriteWithTag(shapeHighlightSpriteTag);
+    }
+    PrepareBlockGrids();
+}
+
+void GamePlay::PrepareBlockGrids() {
+    subGridSize = GamePlayUI::Instance()->GetSubGridSize();
+    subGridBlocksPerRow = static_cast<int>(allRows.size()) / subGridSize;
+    allGrids.assign(static_cast<std::size_t>(subGridBlocksPerRow * subGridBlocksPerRow), {});
+    for (const Line& row : allRows) {
+        for (const auto& handle : row) {
+            Block* cell = handle.Get();
+            if (!cell) continue;
+            cell->GridId = GetSubGrId(cell->RowId, cell->ColumnId);
+            // Only a box size that divides the board side is supported; others have no boxes.
+            if (cell->GridId >= 0 && cell->GridId < static_cast<int>(allGrids.size()))
+                allGrids[static_cast<std::size_t>(cell->GridId)].push_back(handle);
+        }
+    }
+}
+
+int GamePlay::GetSubGrId(int rowId, int columnId) const {
+    return (rowId / subGridSize) * subGridBlocksPerRow + (columnId / subGridSize);
+}
+
+std::vector<std::vector<const GridElement*>> GamePlay::GetAllRowsAsGridElements() const {
+    std::vector<std::vector<const GridElement*>> rows;
+    rows.reserve(allRows.size());
+    for (const Line& row : allRows) {
+        std::vector<const GridElement*> cells;
+        cells.reserve(row.size());
+        for (const auto& handle : row) cells.push_back(handle.Get());
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+void GamePlay::ResetGame() {
+    if (BoardGenerator* generator = boardGenerator.Get()) generator->ResetGame();
+    // The board's lines are gone: ids remembered from this game would suppress
+    // highlights on the next board.
+    for (auto* list : {&highlightingRows, &highlightingColumns, &highlightingGrids, &cachedHighlightingRows,
+                       &cachedHighlightingColumns, &cachedHighlightingGrids})
+        list->clear();
+    allRows.clear();
+    allColumns.clear();
+    allGrids.clear();
+    if (BlockShapesController* tray = blockShapeController.Get()) tray->ResetGame();
+}
+
+bool GamePlay::IsComplete(const std::vector<Line>& lines, int id) {
+    if (id < 0 || id >= static_cast<int>(lines.size())) return false;
+    for (const auto& handle : lines[static_cast<std::size_t>(id)]) {
+        const Block* cell = handle.Get();
+        if (!cell || !cell->isFilled) return false;
+    }
+    return true;
+}
+
+void GamePlay::HighlightLine(const std::vector<Line>& lines, std::vector<int>& cached, int id) {
+    if (Contains(cached, id) || id < 0 || id >= static_cast<int>(lines.size())) return;
+    for (const auto& handle : lines[static_cast<std::size_t>(id)]) {
+        if (Block* cell = handle.Get()) cell->Highlight(blockHighlightSprite);
+    }
+    cached.push_back(id);
+}
+
+void GamePlay::StopLine(const std::vector<Line>& lines, std::vector<int>& cached, int id) {
+    if (id >= 0 && id < static_cast<int>(lines.size())) {
+        for (const auto& handle : lines[static_cast<std::size_t>(id)]) {
+            if (Block* cell = handle.Get()) cell->Reset();
+        }
+    }
+    std::erase(cached, id);
+}
+
+void GamePlay::HighlightAllRows(const std::vector<int>& ids) {
+    for (int id : ids) HighlightRow(id);
+}
+
+void GamePlay::HighlightAllColmns(const std::vector<int>& ids) {
+    for (int id : ids) HighlightColumn(id);
+}
+
+void GamePlay::HighlightAllGrids(const std::vector<int>& ids) {
+    for (int id : ids) HighlightGrid(id);
+}
+
+void GamePlay::StopHighlight() { StopHighlight({}, {}, {}); }
+
+void GamePlay::StopHighlight(const std::vector<int>& excludingRows, const std::vector<int>& excludingColumns,
+                             const std::vector<int>& excludingGrids) {
+    for (int id : highlightingRows) {
+        if (!Contains(excludingRows, id)) StopHighlightingRow(id);
+    }
+    for (int id : highlightingColumns) {
+        if (!Contains(excludingColumns, id)) StopHighlightingColumn(id);
+    }
+    for (int id : highlightingGrids) {
+        if (!Contains(excludingGrids, id)) StopHighlightingGrid(id);
+    }
+    highlightingRows.clear();
+    highlightingColumns.clear();
+    highlightingGrids.clear();
+}
+
+void GamePlay::ClearLines(const std::vector<Line>& lines, const std::vector<int>& ids) {
+    for (int id : ids) {
+        if (id >= 0 && id < static_cast<int>(lines.size())) StartCoroutine(ClearAllBlocks(lines[static_cast<std::size_t>(id)]));
+    }
+    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->totalLinesCompleted += static_cast<int>(ids.size());
+}
+
+engine::Routine GamePlay::ClearAllBlocks(Line cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) co_await engine::WaitForSeconds{0.03f};
+        if (Block* cell = cells[i].Get()) cell->Clear();
+    }
+    co_await engine::NextFrame{};
+}
+
+Block* GamePlay::GetRandomEmptyBlock() const {
+    std::vector<Block*> free;
+    for (const Line& row : allRows) {
+        std::vector<Block*> rowFree;
+        for (const auto& handle : row) {
+            if (Block* cell = handle.Get(); cell && cell->isAvailable) rowFree.push_back(cell);
+        }
+        if (rowFree.size() >= 2) free.insert(free.end(), rowFree.begin(), rowFree.end());
+    }
+    if (free.empty()) return nullptr;
+    Extensions::Shuffle(free);
+    return free.front();
+}
+
+void GamePlay::PlaceBombAtRandomPlace() {
+    if (Block* cell = GetRandomEmptyBlock()) cell->PlaceBomb(GamePlayUI::Instance()->blastModeCounter());
+}
+
+std::vector<BombInfo> GamePlay::GetAllBombInfo() const {
+    std::vector<BombInfo> bombs;
+    for (const Line& row : allRows) {
+        for (const auto& handle : row) {
+            const Block* cell = handle.Get();
+            if (cell && cell->isBomb) bombs.push_back({cell->RowId, cell->ColumnId, cell->GetRemainingCounter()});
+        }
+    }
+    return bombs;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The controller of the game screen: starts a game of a mode, holds the
+// mode's settings, relays the four game events, keeps the per-game counters
+// and offers pause, resume, restart and reset.
+
+#include <optional>
+
+#include "core/GameTypes.h"
+#include "core/ProgressData.h"
+#include "engine/core/Event.h"
+#include "framework/UniqueComponent.h"
+#include "supply/GamePlaySettings.h"
+
+class GamePlay;
+class ScoreManager;
+class TimeModeProgresssBar;
+class InGameMessage;
+
+class GamePlayUI : public UniqueComponent<GamePlayUI> {
+public:
+    engine::Handle<GamePlay> gamePlay;
+    engine::Handle<ScoreManager> scoreManager;
+    std::optional<ProgressData> progressData;
+    engine::Handle<TimeModeProgresssBar> timeModeProgresssBar;
+    engine::Handle<InGameMessage> inGameMessage;
+    engine::Handle<engine::Node> inGameMessageBG;
+    GameModeSettings currentModeSettings;
+    GameMode currentGameMode = GameMode::Mode_9X9;
+    int totalLinesCompleted = 0;
+    bool rescueDone = false;
+    GameOverReason currentGameOverReason = GameOverReason::GRID_FILLED;
+    bool tryingToRescueGame = false;
+    bool hasPreviosSessionProgress = false;
+
+    static inline engine::Event<GameMode> OnGameStartedEvent;
+    static inline engine::Event<> OnShapePlacedEvent;
+    static inline engine::Event<GameMode> OnGameOverEvent;
+    static inline engine::Event<GameMode, bool> OnGamePausedEvent;
+
+    void Reflect(engine::FieldVisitor& v) override;
+
+    // Settings, read from the loaded gameplay settings on every access.
+    int blockScore() const { return Settings().blockScore; }
+    int blockBreakScore() const { return Settings().blockBreakScore; }
+    int singleLineBreakScore() const { return Settings().singleLineBreakScore; }
+    int multiLineScoreMultiplier() const { return Settings().multiLineScoreMultiplier; }
+    int subsequentLineBreakBonus() const { return Settings().subsequentLineBreakBonus; }
+    int subsequentLineMultiplier() const { return Settings().subsequentLineMultiplier; }
+    bool rewardOnGameOver() const { return Settings().rewardOnGameOver; }
+    bool giveFixedReward() const { return Settings().giveFixedReward; }
+    int fixedRewardAmount() const { return Settings().fixedRewardAmount; }
+    float rewardPerLine() const { return Settings().rewardPerLineCompleted; }
+    bool useProbabilityThresholds() const { return Settings().useProbabilityThresholds; }
+    float timeModeInitialTimer() const { return static_cast<float>(currentModeSettings.timeSettings.initialTime); }
+    float timeModeAddSecondsOnLineBreak() const {
+        return static_cast<float>(currentModeSettings.timeSettings.addSecondsOnLineBreak);
+    }
+    int blastModeCounter() const { return currentModeSettings.blastSettings.blastModeCounter; }
+    int addBombAfterMoves() const { return currentModeSettings.blastSettings.addBombAfterMoves; }
+
+    /// The mode record for currentGameMode (Tutorial and 9x9 share the 9x9 record).
+    GameModeSettings GetCurrentModeSettings() const;
+    static int BoardSideOf(BoardSize size);
+    static int BoxSideOf(int subGridSizeCode);
+    int GetBoardSize() const { return BoardSideOf(currentModeSettings.boardSize); }
+    int GetSubGridSize() const { return BoxSideOf(currentModeSettings.subGridSize); }
+    /// Whole seconds left on the countdown; 0 without a time limit.
+    int GetRemainingTimer() const;
+
+    void StartGamePlay(GameMode gameMode);
+    void OnShapePlaced();
+    bool CanRescueGame() const;
+    /// Records the reason; starts the end-of-game sequence unless one is running.
+    void TryRescueGame(GameOverReason reason);
+    void PauseGame();
+    void ResumeGame();
+    void RestartGame();
+    void ResetGame();
+
+private:
+    const GamePlaySettings& Settings() const;
+    void SendViewEvent(GameMode mode) const;
+};

@@ -1,0 +1,44 @@
+#include "core/ScoreAnimator.h"
+
+#include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+
+void ScoreAnimator::Awake() {
+    if (!txtAnimatingScore) txtAnimatingScore = GetComponent<engine::Text>();
+    if (engine::Text* t = txtAnimatingScore.Get()) t->SetEnabled(false);
+}
+
+void ScoreAnimator::Animate(int score) { Play(std::to_string(score), "Animate", 0.0f); }
+
+void ScoreAnimator::AnimateLine(int lines) {
+    if (lines >= 2) Play("x" + std::to_string(lines) + " Bonus!", "AnimateLine", 0.12f);
+}
+
+void ScoreAnimator::AnimateStreak(int streak) {
+    if (streak >= 2) Play("Streak x" + std::to_string(streak) + "!", "AnimateStreak", 0.24f);
+}
+
+void ScoreAnimator::Play(const std::string& text, const std::string& trigger, float delay) {
+    engine::Text* label = txtAnimatingScore.Get();
+    if (!label) return;
+    lastTrigger_ = trigger;
+    engine::Node* node = GetNode();
+    // Above the finger: the pointer's world position raised by one world unit.
+    node->transform.SetPosition(engine::Camera::ScreenToWorldPoint(engine::Input::mousePosition()) +
+                                engine::Vector2{0, 1});
+    label->text = text;
+    label->SetEnabled(true);
+    label->color.a = 1.0f;
+    engine::Tweens::Kill(node);
+    engine::Tweens::Kill(label);
+    node->transform.SetLocalScale(0.2f);
+    const engine::Vector2 start = node->transform.AnchoredPosition();
+    engine::Tweens::Scale(node, 1.0f, 0.25f).SetDelay(delay).SetEase(engine::Ease::OutBack);
+    engine::Tweens::AnchorPos(node, start + engine::Vector2{0, rise}, 0.9f).SetDelay(delay).SetEase(engine::Ease::OutCubic);
+    engine::Handle<engine::Text> handle(label);
+    engine::Tweens::Fade(label, 0.0f, 0.4f).SetDelay(delay + 0.6f).OnComplete([handle] {
+        if (engine::Text* t = handle.Get()) t->SetEnabled(false);
+    });
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A floating label over the board: the points of a move, the line bonus or
+// the streak. It appears above the finger, pops and drifts up as it fades.
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
+
+class ScoreAnimator : public engine::Component {
+public:
+    engine::Handle<engine::Text> txtAnimatingScore;
+    /// How far the label drifts up while it fades, in reference units.
+    float rise = 140;
+
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("txtAnimatingScore", txtAnimatingScore);
+        v.Field("rise", rise);
+    }
+
+    /// Shown for every move: the points as a plain integer.
+    void Animate(int score);
+    /// Only for two lines or more: "x{0} Bonus!".
+    void AnimateLine(int lines);
+    /// Only for a streak of two or more: "Streak x{0}!".
+    void AnimateStreak(int streak);
+
+    /// The trigger of the last animation ("Animate", "AnimateLine", "AnimateStreak").
+    const std::string& LastTrigger() const { return lastTrigger_; }
+
+protected:
+    void Awake() override;
+
+private:
+    void Play(const std::string& text, const std::string& trigger, float delay);
+    std::string lastTrigger_;
+};

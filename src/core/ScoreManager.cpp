@@ -1,0 +1,134 @@
+#include "core/ScoreManager.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "analytics/PlayerStat.h"
+#include "analytics/StatConsts.h"
+#include "core/BlockShapesController.h"
+#include "core/GamePlayUI.h"
+#include "core/ScoreAnimator.h"
+#include "engine/core/Format.h"
+#include "persistence/ZoltPrefs.h"
+#include "engine/tween/Tweens.h"
+#include "profile/AudioController.h"
+#include "profile/ProfileManager.h"
+#include "supply/BlockSettingsController.h"
+
+void ScoreManager::Reflect(engine::FieldVisitor& v) {
+    v.Field("txtScore", txtScore);
+    v.Field("txtBestScore", txtBestScore);
+    v.Field("blockShapeController", blockShapeController);
+    v.Field("Score", Score);
+    v.Field("Blocks", Blocks);
+    v.Field("subsequentLines", subsequentLines);
+    v.Field("scoreAnimator", scoreAnimator);
+    v.Field("lineAnimator", lineAnimator);
+    v.Field("streakAnimator", streakAnimator);
+}
+
+void ScoreManager::OnEnable() {
+    started_ = GamePlayUI::OnGameStartedEvent.Subscribe([this](GameMode m) { GamePlayUI_OnGameStartedEvent(m); });
+}
+
+void ScoreManager::OnDisable() { started_.Reset(); }
+
+void ScoreManager::GamePlayUI_OnGameStartedEvent(GameMode mode) {
+    const GamePlayUI* ui = GamePlayUI::Instance();
+    blockScore = ui->blockScore();
+    blockBreakScore = ui->blockBreakScore();
+    singleLineBreakScore = ui->singleLineBreakScore();
+    multiLineScoreMultiplier = ui->multiLineScoreMultiplier();
+    subsequentLineBreakBonus = ui->subsequentLineBreakBonus();
+    subsequentLineMultiplier = ui->subsequentLineMultiplier();
+    subsequentLines = 0;
+    if (ui->progressData) {
+        Score += ui->progressData->score;
+        Blocks += ui->progressData->blocks;
+    }
+    if (engine::Text* t = txtScore.Get()) t->text = engine::FormatN0(Score);
+    if (engine::Text* t = txtBestScore.Get()) t->text = engine::FormatN0(std::max(Score, ProfileManager::GetBestScore(mode)));
+}
+
+namespace {
+// Scores are 32-bit and wrap like the stored values do; unsigned arithmetic
+// wraps without undefined behaviour.
+int Wrap(std::uint32_t v) { return static_cast<int>(v); }
+std::uint32_t U(int v) { return static_cast<std::uint32_t>(v); }
+}  // namespace
+
+int ScoreManager::Gain(int L, int c, int n, int block, int blockBreak, int singleLine, int multiLine) {
+    return Wrap(U(c) * U(block) + U(L) * (U(singleLine) + U(L - 1) * U(multiLine) + U(n) * U(blockBreak)));
+}
+
+void ScoreManager::AddScore(int linesCleared, int clearedBlocks) {
+    subsequentLines = linesCleared >= 1 ? subsequentLines + 1 : 0;
+    const int n = GamePlayUI::Instance()->GetBoardSize();
+    const int gain = Gain(linesCleared, clearedBlocks, n, blockScore, blockBreakScore, singleLineBreakScore,
+                          multiLineScoreMultiplier);
+    const int lastScore = Score;
+    Score = Wrap(U(Score) + U(gain));
+    Blocks += 1;
+    CheckScoreThreshold();
+    StartCoroutine(SetScore(lastScore, Score));
+    if (ScoreAnimator* a = scoreAnimator.Get()) a->Animate(gain);
+    if (ScoreAnimator* a = lineAnimator.Get()) a->AnimateLine(linesCleared);
+    if (ScoreAnimator* a = streakAnimator.Get()) a->AnimateStreak(subsequentLines);
+    if (Score >= 1000) SendMilestones();
+}
+
+void ScoreManager::SendMilestones() {
+    const GameMode mode = GamePlayUI::Instance()->currentGameMode;
+    auto send = [&](const char* key, const char* eventName) {
+        if (ZoltPrefs::GetInt(key, 0) != 0) return;
+        StandardModule::PlayerStat stat;
+        stat.counter = key;
+        stat.game_mode = ToString(mode);
+        stat.boss_info = engine::FormatN0(ProfileManager::GetBestScore(mode));
+        stat.score = Score;
+        stat.SendEvent(eventName);
+        ZoltPrefs::SetInt(key, 1);
+    };
+    send(kMilestone1000, StandardModule::StatConsts::EVENT_TUT_COMPLETE);
+    if (Score >= 2000) send(kMilestone2000, StandardModule::StatConsts::EVENT_SEARCH);
+}
+
+void ScoreManager::CheckScoreThreshold() {
+    if (BlockSettingsController* supply = BlockSettingsController::Instance()) supply->CheckAndUpdateShapePool(Score);
+}
+
+void ScoreManager::Pulse() {
+    engine::Text* label = txtScore.Get();
+    if (!label) return;
+    engine::Node* node = label->GetNode();
+    engine::Tweens::Kill(node);
+    engine::Tweens::Scale(node, 1.2f, 0.2f).OnComplete([node] { engine::Tweens::Scale(node, 1.0f, 0.2f); });
+}
+
+engine::Routine ScoreManager::SetScore(int lastScore, int currentScore) {
+    const GameMode mode = GamePlayUI::Instance()->currentGameMode;
+    const bool surpassed = ProfileManager::GetBestScore(mode) < currentScore;
+    const int step = (currentScore - lastScore) / 10;
+    Pulse();
+    for (int i = 0; i < 9; ++i) {
+        lastScore += step;
+        if (engine::Text* t = txtScore.Get()) t->text = engine::FormatN0(lastScore);
+        if (surpassed) {
+            if (engine::Text* t = txtBestScore.Get()) t->text = engine::FormatN0(lastScore);
+        }
+        if (AudioController* audio = AudioController::Instance()) audio->PlayClipLow(audio->addScoreSoundChord, 0.15f);
+        co_await engine::WaitForSeconds{scoreIterationWait};
+    }
+    if (engine::Text* t = txtScore.Get()) t->text = engine::FormatN0(currentScore);
+    if (surpassed) {
+        if (engine::Text* t = txtBestScore.Get()) t->text = engine::FormatN0(currentScore);
+        ProfileManager::SetBestScore(currentScore, mode);
+    }
+}
+
+void ScoreManager::ResetGame() {
+    if (engine::Text* t = txtScore.Get()) t->text = "0";
+    if (engine::Text* t = txtBestScore.Get()) t->text = "0";
+    Score = 0;
+    Blocks = 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Keeps the score and the moves of the running game, computes the points of
+// every placement, counts the shown score up, keeps the best score and
+// sends the two one-time score milestones.
+
+#include "core/GameTypes.h"
+#include "engine/core/Event.h"
+#include "engine/schedule/Routine.h"
+#include "engine/ui/Text.h"
+#include "framework/UniqueComponent.h"
+
+class BlockShapesController;
+class ScoreAnimator;
+
+class ScoreManager : public UniqueComponent<ScoreManager> {
+public:
+    engine::Handle<engine::Text> txtScore;
+    engine::Handle<engine::Text> txtBestScore;
+    engine::Handle<BlockShapesController> blockShapeController;
+    int Score = 0;
+    int Blocks = 0;
+    int blockScore = 0;
+    int blockBreakScore = 0;
+    int singleLineBreakScore = 0;
+    int multiLineScoreMultiplier = 0;
+    int subsequentLineBreakBonus = 0;
+    int subsequentLineMultiplier = 0;
+    int subsequentLines = 0;
+    float scoreIterationWait = 0.02f;
+    engine::Handle<ScoreAnimator> scoreAnimator;
+    engine::Handle<ScoreAnimator> lineAnimator;
+    engine::Handle<ScoreAnimator> streakAnimator;
+
+    static constexpr const char* kMilestone1000 = "tutorial_complete_1000pts";
+    static constexpr const char* kMilestone2000 = "tutorial_complete_2000pts";
+
+    void Reflect(engine::FieldVisitor& v) override;
+
+    void GamePlayUI_OnGameStartedEvent(GameMode currentGameMode);
+    /// Points of one drop (or of a rescue): L lines cleared, c cells in the shape.
+    void AddScore(int linesCleared, int clearedBlocks);
+    /// The points formula alone.
+    static int Gain(int linesCleared, int clearedBlocks, int boardSide, int blockScore, int blockBreakScore,
+                    int singleLineBreakScore, int multiLineScoreMultiplier);
+    void CheckScoreThreshold();
+    engine::Routine SetScore(int lastScore, int currentScore);
+    int GetScore() const { return Score; }
+    int GetBlocks() const { return Blocks; }
+    void ResetGame();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void SendMilestones();
+    void Pulse();
+    engine::Event<GameMode>::Subscription started_;
+};

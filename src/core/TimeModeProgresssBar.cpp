@@ -1,0 +1,58 @@
+#include "core/TimeModeProgresssBar.h"
+
+#include <algorithm>
+
+#include "core/GamePlayUI.h"
+#include "engine/tween/Tweens.h"
+
+namespace {
+constexpr const char* kTick = "StartContinuousTimer";
+}
+
+void TimeModeProgresssBar::OnEnable() {
+    gameOver_ = GamePlayUI::OnGameOverEvent.Subscribe([this](GameMode m) { GamePlayUI_OnGameOverEvent(m); });
+    paused_ = GamePlayUI::OnGamePausedEvent.Subscribe(
+        [this](GameMode m, bool p) { GamePlayUI_OnGamePausedEvent(m, p); });
+}
+
+void TimeModeProgresssBar::OnDisable() {
+    gameOver_.Reset();
+    paused_.Reset();
+}
+
+void TimeModeProgresssBar::SetTimer(float seconds) {
+    GamePlayUI* ui = GamePlayUI::Instance();
+    maxTimer = ui ? ui->timeModeInitialTimer() : maxTimer;
+    remainingTime = std::clamp(seconds, 0.0f, maxTimer);
+    if (engine::Image* bar = imgTimerBar.Get()) {
+        engine::Tweens::Kill(bar);
+        bar->fillAmount = GetFillAmount();
+    }
+    promptedTimeOver = false;
+}
+
+void TimeModeProgresssBar::StartTimer() {
+    if (!IsInvoking(kTick)) InvokeRepeating(kTick, 1.0f, 1.0f, [this] { StartContinuousTimer(); });
+}
+
+void TimeModeProgresssBar::StopTimer() { CancelInvoke(kTick); }
+
+void TimeModeProgresssBar::AddTime(float seconds) { remainingTime = std::clamp(remainingTime + seconds, 0.0f, maxTimer); }
+
+void TimeModeProgresssBar::StartContinuousTimer() {
+    if (remainingTime > 0) remainingTime -= 1;
+    if (engine::Image* bar = imgTimerBar.Get()) {
+        engine::Tweens::Kill(bar);
+        engine::Tweens::Fill(bar, GetFillAmount(), 1.0f).SetEase(engine::Ease::Linear);
+    }
+    if (remainingTime > 0) return;
+    StopTimer();
+    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->TryRescueGame(GameOverReason::TIME_OVER);
+}
+
+void TimeModeProgresssBar::GamePlayUI_OnGameOverEvent(GameMode) { StopTimer(); }
+
+void TimeModeProgresssBar::GamePlayUI_OnGamePausedEvent(GameMode, bool paused) {
+    if (paused) StopTimer();
+    else StartTimer();
+}

@@ -1,0 +1,180 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Camera.h"
+
+namespace engine {
+namespace {
+
+using Kind = InputScript::Command::Kind;
+
+bool ReadNumbers(std::istringstream& in, int count, std::vector<double>& out) {
+    for (int i = 0; i < count; ++i) {
+        double v;
+        if (!(in >> v)) return false;
+        out.push_back(v);
+    }
+    return true;
+}
+
+std::optional<Key> KeyNamed(const std::string& name) {
+    if (name == "back" || name == "escape") return Key::Back;
+    if (name == "enter") return Key::Enter;
+    if (name == "space") return Key::Space;
+    return std::nullopt;
+}
+
+/// One command from the text after "at T"; empty with `why` on failure.
+std::optional<InputScript::Command> ParseCommand(std::istringstream& in, std::string& why) {
+    InputScript::Command c{};
+    std::string verb;
+    in >> verb;
+    std::vector<double> n;
+    if (verb == "drag") {
+        if (!ReadNumbers(in, 5, n)) return why = "drag needs x1 y1 x2 y2 seconds", std::nullopt;
+        c.kind = Kind::Drag;
+        c.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
+        c.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
+        c.duration = n[4];
+        if (c.duration < 0) return why = "drag duration must not be negative", std::nullopt;
+    } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
+        if (!ReadNumbers(in, 2, n)) return why = verb + " needs x y", std::nullopt;
+        c.kind = verb == "tap" ? Kind::Tap : verb == "down" ? Kind::Down : verb == "move" ? Kind::Move : Kind::Up;
+        c.from = c.to = {static_cast<float>(n[0]), static_cast<float>(n[1])};
+    } else if (verb == "key") {
+        std::string name;
+        in >> name;
+        auto key = KeyNamed(name);
+        if (!key) return why = "unknown key \"" + name + "\"", std::nullopt;
+        c.kind = Kind::Key;
+        c.key = *key;
+    } else if (verb == "screenshot" || verb == "dump") {
+        in >> c.path;
+        if (c.path.empty()) return why = verb + " needs a file name", std::nullopt;
+        c.kind = verb == "screenshot" ? Kind::Screenshot : Kind::Dump;
+    } else if (verb == "quit") {
+        c.kind = Kind::Quit;
+    } else {
+        return why = verb.empty() ? "missing command" : "unknown command \"" + verb + "\"", std::nullopt;
+    }
+    std::string extra;
+    if (in >> extra) return why = "unexpected \"" + extra + "\"", std::nullopt;
+    return c;
+}
+
+bool IsInput(Kind k) { return k != Kind::Screenshot && k != Kind::Dump && k != Kind::Quit; }
+
+void PushPointer(InputEvent::Type type, Vector2 reference) {
+    Input::Push({type, 0, Camera::ReferenceToScreenPoint(reference)});
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
+    InputScript script;
+    std::istringstream lines{std::string(text)};
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(lines, raw)) {
+        ++lineNo;
+        const std::string content = raw.substr(0, raw.find('#'));
+        std::istringstream in(content);
+        std::string word;
+        if (!(in >> word)) continue;
+        double at = 0;
+        std::string why;
+        std::optional<Command> c;
+        if (word != "at" || !(in >> at) || at < 0) why = "expected \"at <seconds> <command>\"";
+        else c = ParseCommand(in, why);
+        if (!c) {
+            error = "line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+            return std::nullopt;
+        }
+        c->at = at;
+        c->line = lineNo;
+        script.commands_.push_back(*c);
+    }
+    std::stable_sort(script.commands_.begin(), script.commands_.end(),
+                     [](const Command& a, const Command& b) { return a.at < b.at; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file;
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), error);
+}
+
+void InputScript::Start(const Command& c) {
+    switch (c.kind) {
+        case Kind::Drag:
+            PushPointer(InputEvent::Type::PointerDown, c.from);
+            drag_ = ActiveDrag{c};
+            break;
+        case Kind::Tap:
+            PushPointer(InputEvent::Type::PointerDown, c.from);
+            PushPointer(InputEvent::Type::PointerUp, c.from);
+            break;
+        case Kind::Down: PushPointer(InputEvent::Type::PointerDown, c.from); break;
+        case Kind::Move: PushPointer(InputEvent::Type::PointerMove, c.from); break;
+        case Kind::Up: PushPointer(InputEvent::Type::PointerUp, c.from); break;
+        case Kind::Key:
+            Input::Push({InputEvent::Type::KeyDown, 0, {}, c.key});
+            Input::Push({InputEvent::Type::KeyUp, 0, {}, c.key});
+            break;
+        default: break;
+    }
+}
+
+void InputScript::Feed(double now) {
+    constexpr double kEpsilon = 1e-9;
+    if (drag_) {
+        const Command& d = drag_->command;
+        const double t = d.duration <= 0 ? 1.0 : std::clamp((now - d.at) / d.duration, 0.0, 1.0);
+        PushPointer(InputEvent::Type::PointerMove, Vector2::Lerp(d.from, d.to, static_cast<float>(t)));
+        if (t >= 1.0) {
+            PushPointer(InputEvent::Type::PointerUp, d.to);
+            drag_.reset();
+        }
+    }
+    while (nextInput_ < commands_.size() && !drag_) {
+        const Command& c = commands_[nextInput_];
+        if (!IsInput(c.kind)) {
+            ++nextInput_;
+            continue;
+        }
+        if (c.at > now + kEpsilon) break;
+        ++nextInput_;
+        Start(c);
+    }
+}
+
+void InputScript::AfterFrame(double now, const std::function<void(const std::string&)>& screenshot,
+                             const std::function<void(const std::string&)>& dump, const std::function<void()>& quit) {
+    constexpr double kEpsilon = 1e-9;
+    while (nextAction_ < commands_.size()) {
+        const Command& c = commands_[nextAction_];
+        if (IsInput(c.kind)) {
+            ++nextAction_;
+            continue;
+        }
+        if (c.at > now + kEpsilon) break;
+        ++nextAction_;
+        if (c.kind == Kind::Screenshot && screenshot) screenshot(c.path);
+        if (c.kind == Kind::Dump && dump) dump(c.path);
+        if (c.kind == Kind::Quit && quit) quit();
+    }
+}
+
+bool InputScript::Finished() const { return nextInput_ >= commands_.size() && nextAction_ >= commands_.size() && !drag_; }
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Timed input from a text file, one command a line, for tests and demos:
+//   at 0.5 drag 270 1600 540 800 0.4     press, move over 0.4 s, release
+//   at 1.2 tap 540 960                   press and release
+//   at 1.3 down 100 200 / move 120 260 / up 120 260
+//   at 2 key back                        (also enter, space)
+//   at 3 screenshot shot.png / at 3 dump scene.json / at 4 quit
+// Positions are canvas reference units from the top-left, y down; times are
+// seconds of unscaled game time. "#" starts a comment. Events go into the
+// same input queue as the mouse's.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/InputEvent.h"
+
+namespace engine {
+
+class InputScript {
+public:
+    struct Command {
+        enum class Kind { Drag, Tap, Down, Move, Up, Key, Screenshot, Dump, Quit };
+        Kind kind;
+        double at = 0;
+        Vector2 from{}, to{};
+        double duration = 0;
+        Key key = Key::None;
+        std::string path;
+        int line = 0;
+    };
+
+    /// Parses the whole text; on a bad line, empty with `error` = "line N: why".
+    static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    static std::optional<InputScript> Load(const std::string& file, std::string& error);
+
+    /// Called before each frame with the time that frame will have: pushes the input due by then.
+    void Feed(double now);
+    /// Called after each frame with its time: runs the screenshot, dump and quit commands due.
+    void AfterFrame(double now, const std::function<void(const std::string&)>& screenshot,
+                    const std::function<void(const std::string&)>& dump, const std::function<void()>& quit);
+    bool Finished() const;
+    const std::vector<Command>& Commands() const { return commands_; }
+
+private:
+    void Start(const Command& c);
+    std::vector<Command> commands_;
+    std::size_t nextInput_ = 0;
+    std::size_t nextAction_ = 0;
+    struct ActiveDrag {
+        Command command;
+    };
+    std::optional<ActiveDrag> drag_;
+};
+
+}  // namespace engine

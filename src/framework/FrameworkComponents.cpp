@@ -1,0 +1,15 @@
+#include "framework/FrameworkComponents.h"
+
+#include "engine/reflect/ComponentRegistry.h"
+#include "framework/DDOL.h"
+#include "framework/InputManager.h"
+#include "framework/MainThreadDispatcher.h"
+#include "framework/Splash.h"
+
+void RegisterFrameworkComponents() {
+    auto& r = engine::ComponentRegistry::Get();
+    r.Register<DDOL>("DDOL");
+    r.Register<InputManager>("InputManager");
+    r.Register<MainThreadDispatcher>("MainThreadDispatcher");
+    r.Register<Splash>("Splash");
+}

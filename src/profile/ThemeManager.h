@@ -1,0 +1,40 @@
+#pragma once
+// The theme service: maps colour and sprite tags to the selected theme's
+// colours and sprites. The board and the shapes ask it for block sprites.
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "framework/Singleton.h"
+#include "profile/ThemeTypes.h"
+
+class ThemeManager : public StandardModule::Singleton<ThemeManager> {
+public:
+    std::string currentThemeName;
+    std::optional<UIThemeSettings> uiThemeSettings;
+    UITheme currentUITheme;
+    bool hasInitialised = false;
+    bool UIThemeEnabled = false;
+
+    static inline engine::Event<std::string> OnThemeInitializedEvent;
+    static inline engine::Event<std::string> OnThemeChangedEvent;
+
+    static constexpr const char* kCurrentThemeKey = "currentThemeName";
+
+    engine::Color GetThemeColorWithTag(std::string_view tag);
+    engine::Sprite GetThemeSpriteWithTag(std::string_view tag);
+    engine::Sprite GetBlockSpriteWithTag(std::string_view tag);
+    void SetTheme(const ThemeConfig& config);
+    const ThemeConfig* GetCurrentTheme() const;
+    const std::string& GetCurrentThemeName() const { return currentThemeName; }
+
+protected:
+    void Awake() override;
+
+private:
+    void Initialise();
+    void ReportMissing(std::string_view kind, std::string_view tag);
+    std::set<std::string, std::less<>> reported_;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// The shape supply: a weighted pool of shape templates built from the spawn
+// profile for the current score threshold, a shuffled queue drawn from it,
+// and for every full hand a fittable hand found by the search, of which the
+// profile says how many shapes are dealt.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "framework/UniqueComponent.h"
+#include "supply/FittableBlock.h"
+#include "supply/GamePlaySettings.h"
+#include "supply/SmartBlock.h"
+
+class ShapeContainer;
+
+class BlockSettingsController : public UniqueComponent<BlockSettingsController> {
+public:
+    std::optional<GamePlaySettings> gamePlaySettings;
+    bool ACTIVE = true;
+    bool isDailyChallenge = false;
+    int BlockShapeInfoOverride = -1;
+    GameModeSettings currentModeSettings;
+    BlockShapeSettings currentBlockSettings;
+    std::vector<engine::Handle<ShapeContainer>> allShapeContainers;
+    std::vector<engine::Handle<BlockShape>> blockShapesPool;
+    std::vector<engine::Handle<BlockShape>> upcomingBlockShapes;
+    std::vector<FittableBlock> fittableBlocks;
+    int fittableBlocksPicked = 0;
+    engine::Vector2 shapeInactiveScale{1, 1};
+    bool hasInitialized = false;
+    int shapeThresholdInitialized = 0;
+    int curScore = 0;
+
+    void Reflect(engine::FieldVisitor& v) override;
+
+    static bool IsActive();
+    /// The settings asset from the data content; empty (logged) when missing.
+    static std::optional<GamePlaySettings> LoadGamePlaySettings();
+
+    void Init(bool prepareShapes);
+    void AssignCurrentBlockSettings(int index);
+    const GameModeSettings& GetCurrentModeSettings() const { return currentModeSettings; }
+    const BlockShapeSettings& GetCurrentBlockSettings() const { return currentBlockSettings; }
+    std::vector<BlockShapeInfo> GetStandardBlockShapesInfo() const { return currentBlockSettings.standardBlockShapesInfo; }
+    std::vector<BlockShapeInfo> GetAdvancedBlockShapesInfo() const { return currentBlockSettings.advancedBlockShapesInfo; }
+    std::vector<BlockShapeInfo> GetAllBlockShapesInfo() const;
+    int GetScoreThreshold(int score) const;
+    static int GetThreshold(int score, const std::vector<int>& thresholds);
+    int GetPlaceableBlockValue(int score) const;
+    int GetMinBlockValue(int score) const;
+    int GetMaxBlockValue(int score) const;
+
+    void PrepareShapePool(int thresholdIndex);
+    void ClearShapePool();
+    void PrepareUpcomingShapes();
+    void ResetUpcomingShapes();
+    void CheckAndUpdateShapePool(int score);
+
+    /// Draws one shape: from the fittable hand while the profile allows, else from the queue.
+    engine::Handle<BlockShape> GetBlock(float& rotation, bool& fittable);
+    BlockInfo GetBlockWithID(int& blockCount);
+    void FillAllShapeContainers();
+    void FillLastShapeContainer();
+    void FillShapeInContainer(ShapeContainer& slot, const BlockInfo& info);
+
+    /// The search's solutions for the last full deal (for logs and tests).
+    const std::vector<BlockModules::Scripts::SoluctionCoordinates>& LastSolutions() const { return lastSolutions_; }
+    SmartBlock& Search() { return smartBlock_; }
+
+protected:
+    void Awake() override;
+
+private:
+    static int ListValue(const std::vector<int>& list, int index, int fallback);
+    void RunSearch();
+    void CorrectHandSize(std::vector<BlockInfo>& hand, std::vector<int>& counts, int& total, int slot, bool floor);
+    engine::Node* MakeInstance(const BlockInfo& info);
+
+    SmartBlock smartBlock_;
+    std::vector<BlockModules::Scripts::SoluctionCoordinates> lastSolutions_;
+};

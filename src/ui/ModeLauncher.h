@@ -1,0 +1,28 @@
+#pragma once
+// Launches a game from the home panel's mode buttons and brings the player
+// home again with the back key: hides one panel, shows the other and
+// starts or resets the game. The screen stack takes this over when the
+// full shell exists.
+
+#include "core/GameTypes.h"
+#include "framework/UniqueComponent.h"
+
+class ModeLauncher : public UniqueComponent<ModeLauncher> {
+public:
+    engine::Handle<engine::Node> homePanel;
+    engine::Handle<engine::Node> gamePanel;
+
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("homePanel", homePanel);
+        v.Field("gamePanel", gamePanel);
+    }
+
+    /// Button handler; the argument is the GameMode value.
+    void OnModeButton(int mode);
+    void StartMode(GameMode mode);
+    void GoHome();
+    bool InGame() const;
+
+protected:
+    void Update() override;
+};
