@@ -337,7 +337,7 @@ void BlockShape::CheckForShapeRotation() {
 void BlockShape::ResetShapeWithAddRotation() {
     if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(0.2f);
     engine::Handle<BlockShape> self(this);
-    const float target = static_cast<float>(RotationDegrees()) - 90.0f;
+    const float target = GetTransform().LocalRotation() - 90.0f;  // always a quarter turn clockwise
     engine::Tweens::Rotate(GetNode(), target, 0.2f).OnComplete([self] {
         if (BlockShape* shape = self.Get()) {
             shape->LayOutCells();  // cells upright again, offsets for the new turn

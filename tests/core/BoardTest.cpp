@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "core/BoardGenerator.h"
+#include "core/GameProgressTracker.h"
+#include "core/ProgressData.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "profile/ThemeManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class BoardTest : public testsupport::GameTest {
+protected:
+    /// '1' for cells with the first background tag, '2' for the second, one row a line.
+    std::string Shading() {
+        std::string s;
+        for (int r = 0; r < Side(); ++r) {
+            for (int c = 0; c < Side(); ++c) s += Cell(r, c).defaultSpriteTag == "GridA" ? '1' : '2';
+            s += '\n';
+        }
+        return s;
+    }
+    std::string BoxIds() {
+        std::string s;
+        for (int r = 0; r < Side(); ++r) {
+            for (int c = 0; c < Side(); ++c) s += static_cast<char>(Cell(r, c).GridId < 10 ? '0' + Cell(r, c).GridId : 'a' + Cell(r, c).GridId - 10);
+            s += '\n';
+        }
+        return s;
+    }
+};
+
+TEST_F(BoardTest, BoxesAndCheckerboardFollowTheModesBoardAndBoxSize) {
+    struct Case {
+        const char* name;
+        GameMode mode;
+        int boxCode;
+        int boxes;
+        const char* ids;
+        const char* shading;
+    } cases[] = {
+        {"9x9 with 3x3 boxes", GameMode::Mode_9X9, 0, 9,
+         "000111222\n000111222\n000111222\n333444555\n333444555\n333444555\n666777888\n666777888\n666777888\n",
+         "111222111\n111222111\n111222111\n222111222\n222111222\n222111222\n111222111\n111222111\n111222111\n"},
+        {"8x8 with 4x4 boxes", GameMode::Mode_8X8, 1, 4,
+         "00001111\n00001111\n00001111\n00001111\n22223333\n22223333\n22223333\n22223333\n",
+         "11112222\n11112222\n11112222\n11112222\n22221111\n22221111\n22221111\n22221111\n"},
+        {"12x12 with 3x3 boxes", GameMode::Mode_12X12, 0, 16,
+         "000111222333\n000111222333\n000111222333\n444555666777\n444555666777\n444555666777\n"
+         "888999aaabbb\n888999aaabbb\n888999aaabbb\ncccdddeeefff\ncccdddeeefff\ncccdddeeefff\n",
+         "111222111222\n111222111222\n111222111222\n222111222111\n222111222111\n222111222111\n"
+         "111222111222\n111222111222\n111222111222\n222111222111\n222111222111\n222111222111\n"},
+        {"9x9 as one box", GameMode::Mode_9X9, 2, 1,
+         "000000000\n000000000\n000000000\n000000000\n000000000\n000000000\n000000000\n000000000\n000000000\n",
+         "111111111\n111111111\n111111111\n111111111\n111111111\n111111111\n111111111\n111111111\n111111111\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditMode(c.mode, [&](GameModeSettings& m) { m.subGridSize = c.boxCode; });
+        Start(c.mode);
+        EXPECT_EQ(static_cast<int>(Board().allGrids.size()), c.boxes);
+        EXPECT_EQ(BoxIds(), c.ids);
+        EXPECT_EQ(Shading(), c.shading);
+        EXPECT_EQ(Cell(0, 0).assignedSpriteTag, Cell(0, 0).defaultSpriteTag);
+        ModeLauncher::Instance()->GoHome();
+        Frame();
+    }
+}
+
+TEST_F(BoardTest, CellsAreLaidOutWithGapsAndWiderGapsBetweenBoxes) {
+    Start(GameMode::Mode_9X9);  // b = 100, g = 4, S = 8
+    BoardGenerator& gen = *Board().boardGenerator;
+    EXPECT_FLOAT_EQ(gen.GetGridSizeWithoutBorder(100, 9), 948);
+    EXPECT_FLOAT_EQ(gen.GetStartPointX(100, 9), -424);
+    EXPECT_FLOAT_EQ(gen.GetStartPointY(100, 9), 424);
+    struct Case {
+        int r, c;
+        engine::Vector2 centre;
+    } cases[] = {{0, 0, {-424, 424}}, {0, 2, {-216, 424}}, {0, 3, {-104, 424}}, {4, 4, {0, 0}},
+                 {8, 8, {424, -424}}, {3, 6, {216, 104}}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.r << "," << k.c);
+        EXPECT_EQ(Cell(k.r, k.c).GetTransform().AnchoredPosition(), k.centre);
+        EXPECT_EQ(Cell(k.r, k.c).GetTransform().Size(), (engine::Vector2{100, 100}));
+        EXPECT_EQ(Cell(k.r, k.c).thisCollider->size, (engine::Vector2{100, 100}));
+    }
+    EXPECT_EQ(Board().boardGenerator->boardContainer->transform.Size(), (engine::Vector2{948, 948}));
+    EXPECT_EQ(Cell(1, 11 % 9).GetNode()->name, "block-12");
+}
+
+TEST_F(BoardTest, SavedCellRecordsRestoreTheBoardAndIgnoreWhatLiesBeyondIt) {
+    ProgressData saved;
+    saved.gridData = {
+        "True-GridA,False-Red,FALSE-Blue,tRuE-Green,junk-Pink,True-GridB,True-GridB,True-GridB,True-GridB,False-Red,False-Red",
+        "True",  // no tag: stays empty
+    };
+    saved.currentShapesInfo = {{false, "Single", 0}, {}, {}};
+    engine::PlayerPrefs::SetString(GameProgressTracker::KeyOf(GameMode::Mode_9X9), saved.ToJson());
+    Start(GameMode::Mode_9X9);
+    EXPECT_TRUE(Ui().hasPreviosSessionProgress);
+    EXPECT_EQ(BoardText().substr(0, 20), ".##.#....\n.........\n");
+    EXPECT_EQ(Cell(0, 1).assignedSpriteTag, "Red");
+    EXPECT_EQ(Cell(0, 2).assignedSpriteTag, "Blue");
+    EXPECT_EQ(Cell(0, 4).assignedSpriteTag, "Pink") << "a first part that is no boolean fills the cell";
+    EXPECT_EQ(Cell(0, 1).blockImage->sprite, ThemeManager::Instance()->GetBlockSpriteWithTag("Red"));
+    EXPECT_TRUE(logs.Contains("has no tag"));
+    ASSERT_NE(SlotShape(0), nullptr);
+    EXPECT_EQ(SlotShape(0)->GetNode()->name, "Single");
+    EXPECT_EQ(SlotShape(1), nullptr);
+}
+
+TEST(ProgressDataTest, WritesTheKeysInOrderAndReadsMissingKeysAsDefaults) {
+    ProgressData d;
+    d.gridData = {"True-GridA"};
+    d.currentShapesInfo = {{true, "P0", 270}};
+    d.allBombInfo = {{1, 2, 3}};
+    d.score = 5;
+    const std::string json = d.ToJson();
+    EXPECT_LT(json.find("gridData"), json.find("currentShapesInfo"));
+    EXPECT_LT(json.find("allBombInfo"), json.find("score"));
+    EXPECT_LT(json.find("remainingTimer"), json.find("totalShapesPlaced"));
+    auto back = ProgressData::FromJson(json);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->currentShapesInfo[0].shapeName, "P0");
+    EXPECT_EQ(back->allBombInfo[0].remainCounter, 3);
+    auto partial = ProgressData::FromJson(R"({"score": 40})");
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->score, 40);
+    EXPECT_TRUE(partial->gridData.empty());
+    EXPECT_FALSE(ProgressData::FromJson("not json"));
+    EXPECT_FALSE(ProgressData::FromJson(R"({"score": "many"})"));
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/Main.json, the main scene: the services, the home
+panel with the four mode buttons, and the game panel (top bar, timer, board,
+tray, floating score labels). Layout is in canvas reference units (1080 x
+1920, origin at the centre, y up). Run after editing; commit the output."""
+import json
+import pathlib
+
+OUT = pathlib.Path(__file__).resolve().parent.parent / "content" / "scenes" / "Main.json"
+TEXT, DIM, ACCENT, PINK = "#f3f6ff", "#9aa7c7", "#ffcf4a", "#ff5b9f"
+
+
+def rect(**k):
+    return k
+
+
+def text(t, size, color=TEXT, bold=False, align="MiddleCenter", **extra):
+    d = {"type": "Text", "text": t, "fontSize": size, "color": color, "bold": bold, "alignment": align}
+    d.update(extra)
+    return d
+
+
+def image(sprite=None, **extra):
+    d = {"type": "Image"}
+    if sprite:
+        d["sprite"] = sprite
+    d.update(extra)
+    return d
+
+
+def button(handler, target, argument=None, graphic="."):
+    binding = {"target": target, "handler": handler}
+    if argument is not None:
+        binding["argument"] = str(argument)
+    return [{"type": "HitArea"}, {"type": "Button", "targetGraphic": graphic, "onClick": [binding]}]
+
+
+MODES = [("Classic", "6 × 6", "mode_6x6", 1, (-235, 150)), ("Timed", "8 × 8", "mode_8x8", 2, (235, 150)),
+         ("Blast", "9 × 9", "mode_9x9", 3, (-235, -320)), ("Advanced", "12 × 12", "mode_12x12", 4, (235, -320))]
+
+
+def mode_button(title, size, icon, value, pos):
+    return {"name": f"Btn{title}", "rect": rect(pos=list(pos), size=[430, 430]),
+            "components": [image("sprites/ui/panel.svg")] + button("ModeLauncher.OnModeButton", "/Services/ModeLauncher", value),
+            "children": [
+                {"name": "Icon", "rect": rect(pos=[0, 45], size=[250, 250]),
+                 "components": [image(f"sprites/ui/{icon}.svg", preserveAspect=True)]},
+                {"name": "Title", "rect": rect(pos=[0, -130], size=[400, 70]), "components": [text(title, 52, bold=True)]},
+                {"name": "Size", "rect": rect(pos=[0, -180], size=[400, 50]), "components": [text(size, 36, DIM)]}]}
+
+
+def home_panel():
+    return {"name": "HomePanel", "rect": rect(anchor="stretch", size=[0, 0]), "children": [
+        {"name": "Logo", "rect": rect(anchor="top", pivot=[0.5, 1], pos=[0, -150], size=[900, 300]),
+         "components": [image("sprites/ui/logo.svg", preserveAspect=True)]},
+        {"name": "Tagline", "rect": rect(anchor="top", pivot=[0.5, 1], pos=[0, -470], size=[960, 80]),
+         "components": [text("Fit the blocks. Clear the lines.", 46, DIM)]},
+        *[mode_button(*m) for m in MODES],
+        {"name": "SoundButton", "rect": rect(anchor="bottom", pos=[0, 170], size=[480, 140]),
+         "components": [image("sprites/ui/button_secondary.svg"), {"type": "SoundToggleLabel", "label": "Label"}]
+         + button("SoundToggleLabel.OnPressed", "/Canvas/HomePanel/SoundButton"),
+         "children": [{"name": "Label", "rect": rect(anchor="stretch", size=[0, 0]),
+                       "components": [text("Sound: On", 46, bold=True)]}]}]}
+
+
+def top_bar():
+    return {"name": "TopBar", "rect": rect(anchor="top", pivot=[0.5, 1], pos=[0, -40], size=[1000, 200]), "children": [
+        {"name": "HomeButton", "rect": rect(anchor="left", pivot=[0, 0.5], pos=[0, 0], size=[130, 130]),
+         "components": [image("sprites/ui/button_round.svg")] + button("ModeLauncher.GoHome", "/Services/ModeLauncher"),
+         "children": [{"name": "Icon", "rect": rect(size=[76, 76]), "components": [image("sprites/ui/icon_home.svg")]}]},
+        {"name": "Score", "rect": rect(size=[560, 160]), "components": [text("0", 118, bold=True, wrap=False)]},
+        {"name": "Best", "rect": rect(anchor="right", pivot=[1, 0.5], pos=[0, 0], size=[260, 90]), "children": [
+            {"name": "Crown", "rect": rect(anchor="left", pivot=[0, 0.5], size=[72, 72]),
+             "components": [image("sprites/ui/icon_crown.svg")]},
+            {"name": "Value", "rect": rect(anchor="stretch", size=[-86, 0], pos=[43, 0]),
+             "components": [text("0", 50, ACCENT, bold=True, align="MiddleLeft", wrap=False)]}]}]}
+
+
+def timer_bar():
+    return {"name": "TimerBar", "active": False, "rect": rect(anchor="top", pivot=[0.5, 1], pos=[0, -262], size=[900, 34]),
+            "components": [{"type": "TimeModeProgresssBar", "imgTimerBar": "Fill"}],
+            "children": [
+                {"name": "Track", "rect": rect(anchor="stretch", size=[0, 0]), "components": [image("sprites/ui/progress_bg.svg")]},
+                {"name": "Fill", "rect": rect(anchor="stretch", size=[0, 0]),
+                 "components": [image("sprites/ui/progress_fill.svg", fillMethod="Horizontal")]}]}
+
+
+def board():
+    return {"name": "Board", "rect": rect(pos=[0, 130], size=[948, 948]), "children": [
+        {"name": "Frame", "rect": rect(anchor="stretch", size=[64, 64]), "components": [image("sprites/themes/classic/board_frame.svg")]},
+        {"name": "Background", "rect": rect(anchor="stretch", size=[26, 26]),
+         "components": [image("sprites/themes/classic/board_bg.svg")]},
+        {"name": "Cells", "rect": rect(size=[0, 0])}]}
+
+
+def tray():
+    slots = [{"name": f"Slot{i}", "rect": rect(pos=[x, 0], size=[330, 330]),
+              "components": [image("sprites/themes/classic/tray_slot.svg"), {"type": "ShapeContainer"}]}
+             for i, x in enumerate([-350, 0, 350])]
+    return {"name": "Tray", "rect": rect(anchor="bottom", pos=[0, 330], size=[1080, 380]), "children": slots}
+
+
+def floating(name, size, color, rise, box):
+    return {"name": name, "rect": rect(size=box),
+            "components": [text("", size, color, bold=True, wrap=False),
+                           {"type": "ScoreAnimator", "txtAnimatingScore": ".", "rise": rise}]}
+
+
+def game_panel():
+    return {"name": "GamePanel", "active": False, "rect": rect(anchor="stretch", size=[0, 0]),
+            "components": [
+                {"type": "GamePlayUI", "gamePlay": ".", "scoreManager": ".", "timeModeProgresssBar": "TimerBar"},
+                {"type": "GamePlay", "boardGenerator": ".", "blockShapeController": ".", "bombTemplate": "@templates/Bomb.json"},
+                {"type": "BoardGenerator", "blockTemplate": "@templates/Block.json", "blockRoot": "Board/Cells",
+                 "boardBorder": "Board/Frame", "boardBG": "Board/Background", "boardContainer": "Board"},
+                {"type": "BlockShapesController", "allShapeContainers": ["Tray/Slot0", "Tray/Slot1", "Tray/Slot2"],
+                 "blockShapePlacementChecker": "."},
+                {"type": "BlockShapePlacementChecker"},
+                {"type": "ScoreManager", "txtScore": "TopBar/Score", "txtBestScore": "TopBar/Best/Value",
+                 "blockShapeController": ".", "scoreAnimator": "FloatScore", "lineAnimator": "FloatLine",
+                 "streakAnimator": "FloatStreak"},
+                {"type": "GameProgressTracker"}],
+            "children": [top_bar(), timer_bar(), board(), tray(),
+                         floating("FloatScore", 78, TEXT, 140, [600, 120]),
+                         floating("FloatLine", 62, ACCENT, 220, [700, 100]),
+                         floating("FloatStreak", 58, PINK, 300, [700, 100])]}
+
+
+def services():
+    slots = [f"/Canvas/GamePanel/Tray/Slot{i}" for i in range(3)]
+    sounds = {"btnPressSound": "button_click", "addGemsSound": "gem", "addScoreSoundChord": "add_score",
+              "addGemsSoundChord": "add_score", "blockPickSound": "pick", "blockPlaceSound": "place",
+              "blockResetSound": "reset", "lineBreakSound1": "line_break_1", "lineBreakSound2": "line_break_2",
+              "lineBreakSound3": "line_break_3", "lineBreakSound4": "line_break_4"}
+    audio = {"type": "AudioController", **{k: f"sounds/{v}.wav" for k, v in sounds.items()}}
+
+    def service(name, component):
+        return {"name": name, "components": [component]}
+
+    return {"name": "Services", "children": [
+        service("EventSystem", {"type": "EventSystem"}),
+        service("InputManager", {"type": "InputManager", "eventSystem": "/Services/EventSystem"}),
+        service("MainThreadDispatcher", {"type": "MainThreadDispatcher"}),
+        service("ProfileManager", {"type": "ProfileManager"}),
+        service("ThemeManager", {"type": "ThemeManager"}),
+        service("AudioController", audio),
+        service("UIFeedback", {"type": "UIFeedback"}),
+        service("BlockZoltGameManager", {"type": "BlockZoltGameManager"}),
+        service("BlockSettingsController", {"type": "BlockSettingsController", "allShapeContainers": slots}),
+        service("ModeLauncher", {"type": "ModeLauncher", "homePanel": "/Canvas/HomePanel", "gamePanel": "/Canvas/GamePanel"})]}
+
+
+def main():
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Background", "rect": rect(anchor="stretch", size=[0, 0]), "components": [image("sprites/ui/background.svg")]},
+        home_panel(), game_panel()]}
+    OUT.write_text(json.dumps({"roots": [services(), canvas]}, indent=1, ensure_ascii=False) + "\n")
+    print(f"wrote {OUT}")
+
+
+if __name__ == "__main__":
+    main()
