@@ -1,0 +1,184 @@
+#include "engine/backend/sdl/SdlDisplay.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Screen.h"
+
+namespace engine::sdl {
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+
+/// Headless runs never reach for a display, whatever the environment says, and
+/// draw into plain memory: without this SDL would back the offscreen window
+/// with a GPU (EGL) renderer, loading graphics drivers a test machine may lack.
+void UseOffscreenDriver() {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+}
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(const DisplayOptions& options) : headless_(options.headless) {
+    if (!InitVideo()) return;
+    if (!CreateWindowAndRenderer(options)) {
+        renderer_.reset();
+        window_.reset();
+        return;
+    }
+    UpdateScreen();
+}
+
+SdlDisplay::~SdlDisplay() {
+    target_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last subsystem out also drops SDL's hints, so a later display starts clean.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool SdlDisplay::InitVideo() {
+    if (headless_) UseOffscreenDriver();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoReady_ = true;
+    if (!headless_) {
+        Log::Warningf("[SDL] no display ({}); running without a visible window", SDL_GetError());
+        headless_ = true;
+        UseOffscreenDriver();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return videoReady_ = true;
+    }
+    Log::Errorf("[SDL] cannot start video: {}", SDL_GetError());
+    return false;
+}
+
+bool SdlDisplay::CreateWindowAndRenderer(const DisplayOptions& options) {
+    const Uint32 visibility = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | visibility;
+    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(1, options.width), std::max(1, options.height), flags));
+    if (!window_) {
+        Log::Errorf("[SDL] cannot create the window: {}", SDL_GetError());
+        return false;
+    }
+    if (!headless_) {
+        const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync;
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, accelerated));
+        if (!renderer_) Log::Warningf("[SDL] no accelerated renderer ({}); drawing in software", SDL_GetError());
+    }
+    if (!renderer_) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    }
+    if (!renderer_) {
+        Log::Errorf("[SDL] cannot create a renderer: {}", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_.get(), &info);
+    Log::Infof("[SDL] {} window {}x{}, renderer {}", headless_ ? "headless" : "visible", options.width,
+               options.height, info.name ? info.name : "?");
+    return true;
+}
+
+void SdlDisplay::UpdateScreen() {
+    if (!IsOpen()) return;
+    int drawW = 0, drawH = 0, winW = 0, winH = 0;
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_GetRendererOutputSize(renderer_.get(), &drawW, &drawH);
+    SDL_GetWindowSize(window_.get(), &winW, &winH);
+    if (drawW <= 0 || drawH <= 0) return;  // minimised: keep the last real size
+    Screen::SetSize(drawW, drawH);
+    Screen::pixelDensity = winW > 0 ? static_cast<float>(drawW) / static_cast<float>(winW) : 1.0f;
+    float ddpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+        Screen::dpi = ddpi * Screen::pixelDensity;
+    }
+}
+
+void SdlDisplay::SetWindowSize(int width, int height) {
+    if (window_) SDL_SetWindowSize(window_.get(), std::max(1, width), std::max(1, height));
+}
+
+bool SdlDisplay::EnsureTarget() {
+    if (target_ && targetWidth_ == Screen::width && targetHeight_ == Screen::height) return true;
+    target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    Screen::width, Screen::height));
+    hasFrame_ = false;
+    if (!target_) {
+        Log::Errorf("[SDL] cannot create a {}x{} frame: {}", Screen::width, Screen::height, SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(target_.get(), SDL_BLENDMODE_NONE);
+    targetWidth_ = Screen::width;
+    targetHeight_ = Screen::height;
+    return true;
+}
+
+SDL_Rect SdlDisplay::CanvasRect() const {
+    const Vector2 offset = Camera::CanvasOffset();
+    const Vector2 size = Camera::referenceResolution * Camera::CanvasScale();
+    const int x = static_cast<int>(std::lround(offset.x)), y = static_cast<int>(std::lround(offset.y));
+    return {x, y, static_cast<int>(std::lround(offset.x + size.x)) - x,
+            static_cast<int>(std::lround(offset.y + size.y)) - y};
+}
+
+bool SdlDisplay::BeginFrame(Color canvasColor) {
+    if (!IsOpen() || !EnsureTarget()) return false;
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderTarget(r, target_.get());
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    // The canvas colour is shown over black, so a translucent one darkens.
+    const float a = Mathf::Clamp01(canvasColor.a);
+    SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a), Byte(canvasColor.b * a), 255);
+    const SDL_Rect canvas = CanvasRect();
+    SDL_RenderFillRect(r, &canvas);
+    SDL_RenderSetClipRect(r, &canvas);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void SdlDisplay::EndFrame() {
+    SDL_Renderer* r = renderer_.get();
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderCopy(r, target_.get(), nullptr, nullptr);
+    SDL_RenderPresent(r);
+    hasFrame_ = true;
+}
+
+bool SdlDisplay::Screenshot(const std::filesystem::path& file) const {
+    if (!hasFrame_) {
+        Log::Errorf("[SDL] no frame to write to {}", file.string());
+        return false;
+    }
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, targetWidth_, targetHeight_, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!pixels) {
+        Log::Errorf("[SDL] cannot hold a {}x{} screenshot: {}", targetWidth_, targetHeight_, SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderTarget(renderer_.get(), target_.get());
+    const int read = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    if (read != 0) {
+        Log::Errorf("[SDL] cannot read the frame for {}: {}", file.string(), SDL_GetError());
+        return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (IMG_SavePNG(pixels.get(), file.c_str()) != 0) {
+        Log::Errorf("[SDL] cannot write screenshot {}: {}", file.string(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,66 @@
+#pragma once
+// The window and its renderer, and the frame they show. Every frame is drawn
+// into an off-screen target of the drawable size first, so the last frame
+// can be read back for screenshots on any renderer, and then shown. Keeps
+// engine::Screen in step with the drawable size. Owns SDL's video subsystem
+// for as long as it lives.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/backend/sdl/SdlHandles.h"
+#include "engine/core/Math.h"
+
+namespace engine::sdl {
+
+struct DisplayOptions {
+    bool headless = false;
+    int width = 540;
+    int height = 960;
+    std::string title;
+    bool vsync = true;
+};
+
+class SdlDisplay {
+public:
+    explicit SdlDisplay(const DisplayOptions& options);
+    ~SdlDisplay();
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    /// False when no window could be made at all; nothing is drawn then.
+    bool IsOpen() const { return renderer_ != nullptr; }
+    bool IsHeadless() const { return headless_; }
+    SDL_Renderer* Renderer() const { return renderer_.get(); }
+
+    /// Reads the drawable and window sizes into Screen (size, density, safe area).
+    void UpdateScreen();
+    void SetWindowSize(int width, int height);
+
+    /// Starts a frame: black everywhere, `canvasColor` over the letterboxed
+    /// canvas, and drawing clipped to the canvas.
+    bool BeginFrame(Color canvasColor);
+    /// Shows the frame in the window.
+    void EndFrame();
+    /// The frame's target was lost (renderer reset): no frame to read until the next.
+    void ForgetFrame() { hasFrame_ = false; }
+    /// Writes the last frame as PNG; false (logged) when there is none or writing fails.
+    bool Screenshot(const std::filesystem::path& file) const;
+
+private:
+    bool InitVideo();
+    bool CreateWindowAndRenderer(const DisplayOptions& options);
+    bool EnsureTarget();
+    SDL_Rect CanvasRect() const;
+
+    bool headless_;
+    bool videoReady_ = false;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    TexturePtr target_;
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
+    bool hasFrame_ = false;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,81 @@
+#include "engine/backend/sdl/SpriteCache.h"
+
+#include <SDL_image.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/backend/sdl/SvgDocument.h"
+#include "engine/core/Log.h"
+#include "engine/render/RasterSize.h"
+
+namespace engine::sdl {
+namespace {
+
+bool IsSvg(std::string_view path) { return path.size() >= 4 && path.substr(path.size() - 4) == ".svg"; }
+
+std::string KeyOf(std::string_view path, int width, int height) {
+    std::string key(path);
+    key += '@';
+    key += std::to_string(width);
+    key += 'x';
+    key += std::to_string(height);
+    return key;
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
+    : renderer_(renderer), textures_(budgetBytes) {}
+
+SpriteCache::~SpriteCache() = default;
+
+SDL_Texture* SpriteCache::Get(std::string_view contentPath, Vector2 drawnSize) {
+    const std::string path(contentPath);
+    if (broken_.contains(path)) return nullptr;
+    // A bitmap has one texture at its own size; the renderer scales it.
+    const bool svg = IsSvg(path);
+    const int width = svg ? RasterSize::StepUp(drawnSize.x) : 0;
+    const int height = svg ? RasterSize::StepUp(drawnSize.y) : 0;
+    const std::string key = KeyOf(path, width, height);
+    if (TexturePtr* t = textures_.Find(key)) return t->get();
+    SDL_Texture* loaded = Load(path, key, width, height);
+    if (!loaded) broken_.insert(path);
+    return loaded;
+}
+
+SDL_Texture* SpriteCache::Load(const std::string& path, const std::string& key, int width, int height) {
+    SurfacePtr surface = Rasterise(path, width, height);
+    if (!surface) return nullptr;
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!texture) {
+        Log::Errorf("[SDL] cannot make a texture of {}: {}", path, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+    return textures_.Insert(key, std::move(texture), bytes).get();
+}
+
+SurfacePtr SpriteCache::Rasterise(const std::string& path, int width, int height) {
+    if (IsSvg(path)) {
+        SvgDocument* doc = Document(path);
+        return doc ? doc->Rasterise(width, height) : nullptr;
+    }
+    const auto file = Resources::Resolve(path);
+    if (!file) return nullptr;
+    SurfacePtr surface(IMG_Load(file->c_str()));
+    if (!surface) Log::Errorf("[SDL] cannot read image {}: {}", path, IMG_GetError());
+    return surface;
+}
+
+SvgDocument* SpriteCache::Document(const std::string& path) {
+    if (auto it = documents_.find(path); it != documents_.end()) return it->second.get();
+    const auto file = Resources::Resolve(path);
+    std::unique_ptr<SvgDocument> doc = file ? SvgDocument::Open(*file) : nullptr;
+    if (!doc) return nullptr;
+    return documents_.emplace(path, std::move(doc)).first->second.get();
+}
+
+void SpriteCache::Clear() { textures_.Clear(); }
+
+}  // namespace engine::sdl

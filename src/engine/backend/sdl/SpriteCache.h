@@ -1,0 +1,47 @@
+#pragma once
+// Textures of sprites. Vector sprites are rasterised at the size they are
+// drawn on screen, rounded up to a RasterSize step so resizes and tweens
+// reuse a texture until they cross a step; bitmaps are
+// loaded once at their own size. Textures are kept under a memory budget,
+// least recently used dropped first. A sprite that cannot be read is logged
+// once and then skipped.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/backend/sdl/LruCache.h"
+#include "engine/backend/sdl/SdlHandles.h"
+#include "engine/core/Math.h"
+
+namespace engine::sdl {
+
+class SvgDocument;
+
+class SpriteCache {
+public:
+    explicit SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    /// The texture for a sprite drawn `drawnSize` pixels large; null when the
+    /// sprite cannot be read. Valid until the next call.
+    SDL_Texture* Get(std::string_view contentPath, Vector2 drawnSize);
+    /// Drops every texture (the renderer lost them).
+    void Clear();
+
+private:
+    SDL_Texture* Load(const std::string& path, const std::string& key, int width, int height);
+    SurfacePtr Rasterise(const std::string& path, int width, int height);
+    SvgDocument* Document(const std::string& path);
+
+    SDL_Renderer* renderer_;
+    LruCache<TexturePtr> textures_;
+    std::unordered_map<std::string, std::unique_ptr<SvgDocument>> documents_;
+    std::unordered_set<std::string> broken_;
+};
+
+}  // namespace engine::sdl

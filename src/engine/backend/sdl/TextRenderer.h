@@ -1,0 +1,109 @@
+#pragma once
+// Renders labels to textures with SDL_ttf, shaped by HarfBuzz. Each line is
+// split into runs of one direction, each run into pieces of one script with a
+// font that has its glyphs (so "Level 5: हिन्दी" takes its Latin from one
+// family and its Devanagari from another); every piece is shaped with its
+// script and direction, and the pieces are placed left to right in visual
+// order on a shared baseline. Lines are broken at the wrap width, spaced by
+// the line spacing and aligned within the block; best fit shrinks the size
+// until the block fits its box. Text is rendered white and tinted when drawn,
+// so colour changes reuse the texture. Textures and open fonts are kept under
+// budgets, least recently used first.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/backend/sdl/FontLocator.h"
+#include "engine/backend/sdl/LruCache.h"
+#include "engine/backend/sdl/SdlHandles.h"
+#include "engine/render/DirectionRuns.h"
+#include "engine/render/TextScript.h"
+
+namespace engine::sdl {
+
+enum class LineAlign { Left, Center, Right };
+
+struct TextStyle {
+    std::string_view family;
+    bool bold = false;
+    /// Font size in pixels (the em square), and the smallest best fit may go to.
+    int pixelSize = 16;
+    int minPixelSize = 16;
+    bool bestFit = false;
+    bool wrap = true;
+    /// The box the text is laid out in, pixels.
+    float boxWidth = 0;
+    float boxHeight = 0;
+    LineAlign align = LineAlign::Left;
+    float lineSpacing = 1.0f;
+};
+
+struct TextImage {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+class TextRenderer {
+public:
+    TextRenderer(SDL_Renderer* renderer, std::string fontOverride);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    /// White text with straight alpha; no texture when nothing can be drawn.
+    /// The texture is valid until the next call.
+    TextImage Render(std::string_view text, const TextStyle& style);
+    /// Drops every texture (the renderer lost them).
+    void Clear();
+
+private:
+    /// A stretch of one line drawn with one font in one direction.
+    struct Piece {
+        std::string text;
+        bool rightToLeft = false;
+        TTF_Font* font = nullptr;
+        int width = 0;
+    };
+    /// What a layout pass is done with.
+    struct Pass {
+        const TextStyle& style;
+        int pixelSize;
+        bool rightToLeft;
+    };
+    struct Block {
+        std::vector<std::vector<Piece>> lines;
+        std::vector<int> widths;
+        int width = 0;
+        int ascent = 0;
+        int descent = 0;
+        float advance = 0;
+        float Height() const;
+    };
+    struct CachedText {
+        TexturePtr texture;
+        int width = 0;
+        int height = 0;
+    };
+
+    TTF_Font* Open(const FontFace& face, int pixelSize);
+    void Shape(TTF_Font* font, std::string_view text, bool rightToLeft);
+    void Pieces(std::string_view line, const Pass& pass, std::vector<Piece>& out);
+    void AddRun(const DirectionRun& run, const Pass& pass, std::vector<Piece>& out);
+    void AddPiece(std::string_view text, bool rightToLeft, const Pass& pass, std::vector<Piece>& out);
+    int MeasureLine(std::string_view line, const Pass& pass);
+    void Layout(std::string_view text, const Pass& pass, Block& out);
+    int FitSize(std::string_view text, const TextStyle& style, bool rightToLeft);
+    SurfacePtr Draw(const Block& block, LineAlign align);
+    TextImage Store(std::string key, SurfacePtr surface);
+
+    SDL_Renderer* renderer_;
+    FontLocator fonts_;
+    bool ttfReady_ = false;
+    bool shapingWarned_ = false;
+    LruCache<FontPtr> openFonts_;
+    LruCache<CachedText> images_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,129 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+namespace {
+
+/// The same product as CanvasGroup::AlphaOf, one node at a time, so the walk
+/// carries it down instead of climbing to the root for every graphic.
+float OwnGroupAlpha(const Node& node) {
+    float a = 1.0f;
+    for (const auto& c : node.Components()) {
+        if (c->IsPendingDestroy()) continue;
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) a *= g->alpha;
+    }
+    return a;
+}
+
+const Canvas* CanvasOf(const Node& node) {
+    for (const auto& c : node.Components()) {
+        if (c->IsPendingDestroy()) continue;
+        if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) return canvas;
+    }
+    return nullptr;
+}
+
+std::array<Vector2, 4> WorldCorners(const RectTransform& t) {
+    const Rect r = t.GetRect();
+    const Matrix2D& m = t.LocalToWorldMatrix();
+    return {m.MultiplyPoint({r.xMin(), r.yMin()}), m.MultiplyPoint({r.xMax(), r.yMin()}),
+            m.MultiplyPoint({r.xMax(), r.yMax()}), m.MultiplyPoint({r.xMin(), r.yMax()})};
+}
+
+/// Reference units per local unit along the node's vertical axis: text grows
+/// with the height of its glyphs, so the vertical scale sizes the font.
+float VerticalReferenceScale(const RectTransform& t) {
+    const Matrix2D& m = t.LocalToWorldMatrix();
+    return std::sqrt(m.c * m.c + m.d * m.d) * Camera::pixelsPerUnit;
+}
+
+}  // namespace
+
+void DrawList::Build() {
+    commands_.clear();
+    SceneGraph& graph = SceneGraph::Get();
+    for (const auto& scene : graph.LoadedScenes()) AddScene(*scene);
+    AddScene(*graph.DontDestroyScene());
+}
+
+void DrawList::AddScene(const Scene& scene) {
+    canvases_.clear();
+    for (const auto& root : scene.Roots()) CollectCanvases(root.get(), 1.0f);
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const RootCanvas& a, const RootCanvas& b) { return a.sortingOrder < b.sortingOrder; });
+    for (const RootCanvas& c : canvases_) AddTree(c.node, c.alphaAbove);
+}
+
+void DrawList::CollectCanvases(const Node* node, float alphaAbove) {
+    if (!node->ActiveInHierarchy() || node->IsPendingDestroy()) return;
+    if (const Canvas* canvas = CanvasOf(*node)) {
+        if (canvas->Enabled()) canvases_.push_back({node, canvas->sortingOrder, alphaAbove});
+        return;  // canvases below this one are drawn as part of it
+    }
+    const float alpha = alphaAbove * OwnGroupAlpha(*node);
+    for (const auto& child : node->Children()) CollectCanvases(child.get(), alpha);
+}
+
+void DrawList::AddTree(const Node* node, float alphaAbove) {
+    if (!node->ActiveInHierarchy() || node->IsPendingDestroy()) return;
+    const float alpha = alphaAbove * OwnGroupAlpha(*node);
+    for (const auto& c : node->Components()) {
+        if (!c->Enabled() || c->IsPendingDestroy()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(c.get())) AddImage(*image, alpha);
+        else if (const auto* text = dynamic_cast<const Text*>(c.get())) AddText(*text, alpha);
+    }
+    for (const auto& child : node->Children()) AddTree(child.get(), alpha);
+}
+
+DrawCommand* DrawList::Begin(DrawCommand::Kind kind, const Node* node, Color color, float alpha) {
+    color.a *= alpha;
+    if (color.a <= 0.0f) return nullptr;
+    DrawCommand& cmd = commands_.emplace_back();
+    cmd.kind = kind;
+    cmd.node = node;
+    cmd.color = color;
+    cmd.corners = WorldCorners(node->transform);
+    return &cmd;
+}
+
+void DrawList::AddImage(const Image& image, float alpha) {
+    const Vector2 size = image.GetTransform().Size();
+    if (image.fillAmount <= 0.0f || size.x == 0.0f || size.y == 0.0f) return;
+    DrawCommand* cmd = Begin(DrawCommand::Kind::Image, image.GetNode(), image.color, alpha);
+    if (!cmd) return;
+    ImageDraw& d = cmd->image;
+    d.sprite = image.sprite ? std::string_view(image.sprite.Path()) : std::string_view{};
+    d.nativeSize = {static_cast<float>(image.sprite.Width()), static_cast<float>(image.sprite.Height())};
+    d.fillAmount = std::min(image.fillAmount, 1.0f);
+    d.fillMethod = image.fillMethod;
+    d.fillOrigin = image.fillOrigin;
+    d.preserveAspect = image.preserveAspect;
+}
+
+void DrawList::AddText(const Text& text, float alpha) {
+    if (text.text.empty()) return;
+    DrawCommand* cmd = Begin(DrawCommand::Kind::Text, text.GetNode(), text.color, alpha);
+    if (!cmd) return;
+    const float scale = VerticalReferenceScale(text.GetTransform());
+    TextDraw& d = cmd->text;
+    d.text = text.text;
+    d.font = text.font;
+    d.fontSize = text.fontSize * scale;
+    d.minSize = text.minSize * scale;
+    d.layoutSize = text.GetTransform().Size() * scale;
+    d.alignment = text.alignment;
+    d.wrap = text.wrap;
+    d.bold = text.bold;
+    d.bestFit = text.bestFit;
+    d.lineSpacing = text.lineSpacing;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// The frame's drawing as a flat list, built from the scene graph: loaded
+// scenes in load order, then the scene of nodes that survive loads; in each,
+// its root canvases by sorting order (ties keep hierarchy order), and under
+// each canvas a pre-order walk (later is on top). Inactive nodes, disabled
+// components and fully transparent graphics are left out; nodes outside any
+// canvas and the asset scene are never drawn. The list keeps its storage
+// between frames, so building it does not allocate once it has grown.
+
+#include <vector>
+
+#include "engine/render/DrawCommand.h"
+
+namespace engine {
+
+class Canvas;
+class Image;
+class Scene;
+class Text;
+
+class DrawList {
+public:
+    /// Rebuilds the list from the running scene graph.
+    void Build();
+    const std::vector<DrawCommand>& Commands() const { return commands_; }
+
+private:
+    struct RootCanvas {
+        const Node* node;
+        int sortingOrder;
+        float alphaAbove;
+    };
+
+    void AddScene(const Scene& scene);
+    void CollectCanvases(const Node* node, float alphaAbove);
+    void AddTree(const Node* node, float alphaAbove);
+    void AddImage(const Image& image, float alpha);
+    void AddText(const Text& text, float alpha);
+    DrawCommand* Begin(DrawCommand::Kind kind, const Node* node, Color color, float alpha);
+
+    std::vector<DrawCommand> commands_;
+    std::vector<RootCanvas> canvases_;
+};
+
+}  // namespace engine
