@@ -1,0 +1,201 @@
+// fittable_compare --boards N --seed S
+// Runs the reference and the fast hand search on the corpus, checks that every answer
+// is identical and prints the speed ratio per corpus class; then times the fast search
+// alone on the whole corpus. Exits non-zero when any answer differs.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "support/Corpus.h"
+#include "support/SearchCompare.h"
+#include "supply/search/FastFittableSearch.h"
+#include "supply/search/ReferenceFittableSearch.h"
+
+using namespace BlockModules::Scripts;
+using namespace BlockModules::Scripts::Corpus;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Args {
+    int boards = 50;
+    std::uint64_t seed = 1;
+    double budgetSeconds = 8.0;  ///< reference time allowed per corpus class
+    bool all = false;  ///< run the reference on crowded classes whatever it costs
+    std::string only;  ///< run only classes whose label contains this
+};
+
+Args ParseArgs(int argc, char** argv) {
+    Args args;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--boards")) args.boards = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--seed")) args.seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--budget")) args.budgetSeconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--only")) args.only = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--all")) args.all = std::atoi(argv[i + 1]) != 0;
+    }
+    return args;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+template <class F>
+double TimeMs(F&& f) {
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+/// Boards depend on the class, the mode and the shapes dealt, not on the deal options.
+class BoardCache {
+public:
+    explicit BoardCache(const Catalogues& c) : catalogues(c) {}
+    const Matrix& Get(BoardClass cls, BoardMode mode, CatalogueKind kind, std::uint64_t seed) {
+        const auto key = std::make_tuple(static_cast<int>(cls), mode.size, mode.boxSize,
+                                         static_cast<int>(kind), seed);
+        auto it = boards.find(key);
+        if (it == boards.end())
+            it = boards.emplace(key, MakeBoard(cls, mode, Catalogue(catalogues, kind), seed)).first;
+        return it->second;
+    }
+
+private:
+    const Catalogues& catalogues;
+    std::map<std::tuple<int, int, int, int, std::uint64_t>, Matrix> boards;
+};
+
+std::uint64_t BoardSeed(std::uint64_t seed, int board) {
+    return seed * 1000003ull + static_cast<std::uint64_t>(board);
+}
+
+/// A mode deals the catalogue the game gives it: standard up to 9x9, both on 12x12.
+CatalogueKind GameCatalogue(BoardMode mode) {
+    return mode.size >= 12 ? CatalogueKind::Mixed : CatalogueKind::Standard;
+}
+
+/// Where no hand fits the reference tries every selection; past this many it would take
+/// minutes per board.
+constexpr double kMaxReferenceSelections = 4e4;
+
+double Selections(std::size_t n) {
+    const double d = static_cast<double>(n);
+    return d * (d - 1) * (d - 2) / 6;
+}
+
+struct Totals {
+    std::vector<double> classSpeedups;
+    int boards = 0;
+    int identical = 0;
+};
+
+void CompareClass(const Args& args, const Catalogues& catalogues, BoardCache& cache, BoardClass cls,
+                  BoardMode mode, DealOptions options, Totals& totals) {
+    const CatalogueKind kind = GameCatalogue(mode);
+    const auto shapes = Catalogue(catalogues, kind);
+    const auto probe = ShuffledCandidates(shapes, options.spawnRotation, options.spawnDuplicates, 0);
+    const std::string label = "class=" + std::string(ClassName(cls)) + " size=" + ModeName(mode) +
+                              " catalogue=" + std::string(CatalogueName(kind)) +
+                              " options=" + OptionsName(options);
+    if (!args.only.empty() && label.find(args.only) == std::string::npos) return;
+    if (!args.all && cls == BoardClass::Crowded && Selections(probe.size()) > kMaxReferenceSelections) {
+        std::printf("%s skipped: no hand fits, the reference would try %.0f selections per board\n",
+                    label.c_str(), Selections(probe.size()));
+        return;
+    }
+    ReferenceFittableSearch reference;
+    FastFittableSearch fast;
+    std::vector<double> refMs, fastMs, speedups;
+    int identical = 0, found = 0;
+    double spent = 0;
+    int board = 0;
+    for (; board < args.boards && spent < args.budgetSeconds * 1000; ++board) {
+        const std::uint64_t seed = BoardSeed(args.seed, board);
+        const Matrix& grid = cache.Get(cls, mode, kind, seed);
+        const auto candidates = ShuffledCandidates(shapes, options.spawnRotation, options.spawnDuplicates, seed);
+        HandResult expected, actual;
+        const double r = TimeMs([&] { expected = reference.FindHand(grid, candidates, mode.boxSize); });
+        const double f = TimeMs([&] { actual = fast.FindHand(grid, candidates, mode.boxSize); });
+        spent += r;
+        const std::string diff = DescribeDifference(expected, actual);
+        if (diff.empty()) ++identical;
+        else std::printf("DIFFERENT %s board=%d: %s\n", label.c_str(), board, diff.c_str());
+        found += expected.found;
+        refMs.push_back(r);
+        fastMs.push_back(f);
+        speedups.push_back(r / std::max(f, 1e-6));
+    }
+    const double speedup = Median(speedups);
+    std::printf("%s boards=%d identical=%d found=%d ref_ms_median=%.4f fast_ms_median=%.4f speedup_median=%.1f%s\n",
+                label.c_str(), board, identical, found, Median(refMs), Median(fastMs), speedup,
+                board < args.boards ? " (reference time budget reached)" : "");
+    std::fflush(stdout);
+    totals.classSpeedups.push_back(speedup);
+    totals.boards += board;
+    totals.identical += identical;
+}
+
+void TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache& cache) {
+    static constexpr CatalogueKind kKinds[] = {CatalogueKind::Standard, CatalogueKind::Advanced,
+                                               CatalogueKind::Mixed};
+    FastFittableSearch fast;
+    std::vector<double> ms;
+    for (CatalogueKind kind : kKinds) {
+        const auto shapes = Catalogue(catalogues, kind);
+        for (BoardMode mode : kBoardModes)
+            for (BoardClass cls : kBoardClasses)
+                for (DealOptions options : kDealOptions)
+                    for (int board = 0; board < args.boards; ++board) {
+                        const std::uint64_t seed = BoardSeed(args.seed, board);
+                        const Matrix& grid = cache.Get(cls, mode, kind, seed);
+                        const auto candidates = ShuffledCandidates(shapes, options.spawnRotation,
+                                                                   options.spawnDuplicates, seed);
+                        ms.push_back(TimeMs([&] { (void)fast.FindHand(grid, candidates, mode.boxSize); }));
+                    }
+    }
+    std::printf("deal_ms p50=%.4f p99=%.4f max=%.4f boards=%zu\n", Percentile(ms, 0.5),
+                Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()), ms.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Args args = ParseArgs(argc, argv);
+    engine::Log::SetLevel(engine::LogLevel::Info);
+    Catalogues catalogues;
+    std::string error;
+    if (!LoadCatalogues(DefaultContentDir(), catalogues, error)) {
+        std::fprintf(stderr, "fittable_compare: %s\n", error.c_str());
+        return 2;
+    }
+    BoardCache cache(catalogues);
+    Totals totals;
+    for (BoardMode mode : kBoardModes)
+        for (BoardClass cls : kBoardClasses)
+            for (DealOptions options : kDealOptions)
+                CompareClass(args, catalogues, cache, cls, mode, options, totals);
+    const auto worst = std::min_element(totals.classSpeedups.begin(), totals.classSpeedups.end());
+    std::printf("speedup median=%.1f worst=%.1f identical=%d/%d\n", Median(totals.classSpeedups),
+                worst == totals.classSpeedups.end() ? 0.0 : *worst, totals.identical, totals.boards);
+    TimeFastOnCorpus(args, catalogues, cache);
+    return totals.identical == totals.boards ? 0 : 1;
+}

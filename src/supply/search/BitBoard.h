@@ -1,0 +1,66 @@
+#pragma once
+// Boards of up to 16 x 16 cells as one 16-bit word per row (bit c = column c), with the
+// few operations the fast hand search repeats millions of times: where a piece fits,
+// placing it, and clearing full rows, columns and boxes.
+
+#include <array>
+#include <cstdint>
+
+#include "supply/search/Matrix.h"
+
+namespace BlockModules::Scripts {
+
+class BitPiece;
+
+/// Size and box layout of the running board; computed once per search.
+struct BitGeometry {
+    static constexpr int kMaxSide = 16;
+
+    BitGeometry() = default;
+    BitGeometry(int rows, int cols, int boxSize);
+
+    int rows = 0;
+    int cols = 0;
+    std::uint16_t fullRow = 0;
+    int boxSize = 0;
+    int bandCount = 0;  ///< rows of boxes wholly inside the board
+    int boxesPerBand = 0;
+    std::array<std::uint16_t, kMaxSide> boxColumns{};  ///< column mask of each box in a band
+};
+
+/// Top-left corners where a piece fits: bit c of rows[r] is the corner (r, c).
+struct Placements {
+    std::array<std::uint16_t, BitGeometry::kMaxSide> rows{};
+
+    bool Any() const;
+    /// Calls visit(row, column) in row-major order, the order the reference scans in;
+    /// stops and returns true as soon as visit returns true.
+    template <class Visit>
+    bool ForEach(Visit&& visit) const {
+        for (int r = 0; r < BitGeometry::kMaxSide; ++r) {
+            for (unsigned bits = rows[static_cast<std::size_t>(r)]; bits != 0; bits &= bits - 1)
+                if (visit(r, __builtin_ctz(bits))) return true;
+        }
+        return false;
+    }
+};
+
+struct BitBoard {
+    /// Rows past the board's last are kept full so that no piece cell fits there; the
+    /// extra length lets a fit query read any piece row without a bounds test.
+    std::array<std::uint16_t, 2 * BitGeometry::kMaxSide> rows{};
+
+    /// False when the matrix is too large or holds anything but 0 and 1.
+    static bool FromMatrix(const Matrix& board, BitBoard& out);
+
+    void Place(const BitPiece& piece, int row, int column);
+    /// Empties the full rows, columns and boxes found on the unchanged board; returns
+    /// whether anything was emptied.
+    bool ClearFull(const BitGeometry& g);
+};
+
+void FitPositions(const BitBoard& board, const BitPiece& piece, const BitGeometry& g,
+                  Placements& out);
+bool FitsAnywhere(const BitBoard& board, const BitPiece& piece, const BitGeometry& g);
+
+}  // namespace BlockModules::Scripts

@@ -1,0 +1,23 @@
+#include "supply/search/BitPiece.h"
+
+#include <utility>
+
+namespace BlockModules::Scripts {
+
+BitPiece::BitPiece(Matrix shape) : matrix(std::move(shape)) {
+    if (matrix.Empty() || matrix.Rows() > BitGeometry::kMaxSide ||
+        matrix.Cols() > BitGeometry::kMaxSide)
+        return;
+    for (int r = 0; r < matrix.Rows(); ++r) {
+        for (int c = 0; c < matrix.Cols(); ++c) {
+            const int v = matrix(r, c);
+            if (v != 0 && v != 1) return;
+            if (v == 0) continue;
+            cells.push_back({static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c)});
+            rowMasks[static_cast<std::size_t>(r)] |= static_cast<std::uint16_t>(1u << c);
+        }
+    }
+    usable = true;
+}
+
+}  // namespace BlockModules::Scripts

@@ -1,0 +1,225 @@
+#include "supply/search/FastFittableSearch.h"
+
+#include <algorithm>
+
+namespace BlockModules::Scripts {
+namespace {
+
+constexpr int kUnknown = -2;
+/// Selections the solver decides before the survey is taken; easy boards end far sooner.
+constexpr int kSurveyAfter = 48;
+/// Piece sets the survey may try (those holding a piece that fits at the start).
+constexpr std::size_t kSurveyLimit = 1 << 15;
+
+/// Position of the sorted triple a <= b <= c among all such triples.
+std::size_t TripleIndex(int a, int b, int c) {
+    if (a > b) std::swap(a, b);
+    if (b > c) std::swap(b, c);
+    if (a > b) std::swap(a, b);
+    const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b),
+               uc = static_cast<std::size_t>(c);
+    return uc * (uc + 1) * (uc + 2) / 6 + ub * (ub + 1) / 2 + ua;
+}
+
+constexpr std::array<std::array<int, 3>, 6> kOrders{
+    {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}};
+
+}  // namespace
+
+HandResult FastFittableSearch::FindHand(const Matrix& board,
+                                        const std::vector<SearchCandidate>& candidates,
+                                        int boxSize) {
+    if (candidates.size() < 3) return {};
+    BitBoard start;
+    if (!BitBoard::FromMatrix(board, start)) return reference.FindHand(board, candidates, boxSize);
+    Begin(board, start, boxSize, candidates.size());
+    std::array<int, 3> selection{};
+    switch (FindSelection(candidates, selection)) {
+        case Walk::Found: return Solutions(selection);
+        case Walk::None: return {};
+        case Walk::Unsupported: break;
+    }
+    return reference.FindHand(board, candidates, boxSize);
+}
+
+void FastFittableSearch::Begin(const Matrix& board, const BitBoard& start, int boxSize,
+                               std::size_t count) {
+    if (++search >= (1u << 31)) {
+        search = 1;
+        std::fill(memo.begin(), memo.end(), 0u);
+        std::fill(localSearch.begin(), localSearch.end(), 0u);
+    }
+    solver.Reset(BitGeometry(board.Rows(), board.Cols(), boxSize), start);
+    localAt.assign(count, kUnknown);
+    locals.clear();
+    decided = 0;
+    survey = SurveyState::NotYet;
+}
+
+// Selections are visited in the reference's lexicographic order, minus those that
+// cannot be the first solvable one: if positions i1 < i2 hold the same piece, every
+// selection starting at i2 repeats one starting at i1 with the same pieces, so a piece
+// is tried first only at its first position; the same holds for the second and third
+// picks after a fixed earlier pick.
+FastFittableSearch::Walk FastFittableSearch::FindSelection(
+    const std::vector<SearchCandidate>& candidates, std::array<int, 3>& out) {
+    const int n = static_cast<int>(candidates.size());
+    const std::uint32_t firstMark = NextMark();
+    for (int i = 0; i + 2 < n; ++i) {
+        const int a = LocalId(candidates, i);
+        if (a == kUnsupported) return Walk::Unsupported;
+        if (firstSeen[static_cast<std::size_t>(a)] == firstMark) continue;
+        firstSeen[static_cast<std::size_t>(a)] = firstMark;
+        if (survey == SurveyState::Done && !inSolvable[static_cast<std::size_t>(a)]) continue;
+        const std::uint32_t secondMark = NextMark();
+        for (int j = i + 1; j + 1 < n; ++j) {
+            const int b = LocalId(candidates, j);
+            if (b == kUnsupported) return Walk::Unsupported;
+            if (secondSeen[static_cast<std::size_t>(b)] == secondMark) continue;
+            secondSeen[static_cast<std::size_t>(b)] = secondMark;
+            if (survey == SurveyState::Done &&
+                !pairSolvable[static_cast<std::size_t>(a) * locals.size() + static_cast<std::size_t>(b)])
+                continue;
+            const std::uint32_t thirdMark = NextMark();
+            for (int k = j + 1; k < n; ++k) {
+                const int c = LocalId(candidates, k);
+                if (c == kUnsupported) return Walk::Unsupported;
+                if (thirdSeen[static_cast<std::size_t>(c)] == thirdMark) continue;
+                thirdSeen[static_cast<std::size_t>(c)] = thirdMark;
+                if (Solvable(a, b, c)) {
+                    out = {i, j, k};
+                    return Walk::Found;
+                }
+                if (survey != SurveyState::NotYet || decided < kSurveyAfter) continue;
+                if (!TakeSurvey(candidates)) return Walk::Unsupported;
+                if (survey != SurveyState::Done) continue;
+                if (std::find(inSolvable.begin(), inSolvable.end(), 1) == inSolvable.end())
+                    return Walk::None;
+                if (!pairSolvable[static_cast<std::size_t>(a) * locals.size() + static_cast<std::size_t>(b)])
+                    break;
+            }
+        }
+    }
+    return Walk::None;
+}
+
+/// Lists every solvable piece set the candidates can form. False when a candidate's
+/// piece is unsupported. Declines (leaving the walk as it was) when too many sets hold
+/// a piece that fits at the start, as on open boards, where the walk ends soon anyway.
+bool FastFittableSearch::TakeSurvey(const std::vector<SearchCandidate>& candidates) {
+    for (int p = 0; p < static_cast<int>(candidates.size()); ++p)
+        if (LocalId(candidates, p) == kUnsupported) return false;
+    const std::size_t count = locals.size();
+    std::size_t fitting = 0;
+    for (const StartFit& fit : locals) fitting += fit.fits;
+    survey = SurveyState::Declined;
+    if (fitting * count * (count + 1) / 2 > kSurveyLimit) return true;
+    copies.assign(count, 0);
+    for (int local : localAt) ++copies[static_cast<std::size_t>(local)];
+    inSolvable.assign(count, 0);
+    pairSolvable.assign(count * count, 0);
+    const int d = static_cast<int>(count);
+    for (int a = 0; a < d; ++a) {
+        if (!locals[static_cast<std::size_t>(a)].fits) continue;
+        for (int b = 0; b < d; ++b)
+            for (int c = b; c < d; ++c)
+                if (Realisable(a, b, c) && Solvable(a, b, c)) MarkSolvable(a, b, c);
+    }
+    survey = SurveyState::Done;
+    return true;
+}
+
+bool FastFittableSearch::Realisable(int a, int b, int c) const {
+    auto need = [&](int x) { return (x == a) + (x == b) + (x == c); };
+    return copies[static_cast<std::size_t>(a)] >= need(a) && copies[static_cast<std::size_t>(b)] >= need(b) &&
+           copies[static_cast<std::size_t>(c)] >= need(c);
+}
+
+void FastFittableSearch::MarkSolvable(int a, int b, int c) {
+    const std::size_t d = locals.size();
+    const std::size_t ids[3] = {static_cast<std::size_t>(a), static_cast<std::size_t>(b),
+                                static_cast<std::size_t>(c)};
+    for (std::size_t x : ids) {
+        inSolvable[x] = 1;
+        for (std::size_t y : ids) pairSolvable[x * d + y] = 1;
+    }
+}
+
+int FastFittableSearch::LocalId(const std::vector<SearchCandidate>& candidates, int position) {
+    int& local = localAt[static_cast<std::size_t>(position)];
+    if (local != kUnknown) return local;
+    const int id = library.Identify(candidates[static_cast<std::size_t>(position)]);
+    if (!library.Piece(id).Usable()) return local = kUnsupported;
+    if (id >= static_cast<int>(localSearch.size())) {
+        localSearch.resize(static_cast<std::size_t>(id) + 1, 0u);
+        localOfPiece.resize(static_cast<std::size_t>(id) + 1, 0);
+    }
+    if (localSearch[static_cast<std::size_t>(id)] != search) {
+        localSearch[static_cast<std::size_t>(id)] = search;
+        localOfPiece[static_cast<std::size_t>(id)] = AddLocal(id);
+    }
+    return local = localOfPiece[static_cast<std::size_t>(id)];
+}
+
+int FastFittableSearch::AddLocal(int pieceId) {
+    const int local = static_cast<int>(locals.size());
+    locals.push_back(solver.Prepare(library.Piece(pieceId)));
+    const std::size_t count = locals.size();
+    if (firstSeen.size() < count) {
+        firstSeen.resize(count, 0u);
+        secondSeen.resize(count, 0u);
+        thirdSeen.resize(count, 0u);
+    }
+    const std::size_t triples = TripleIndex(local, local, local) + 1;
+    if (memo.size() < triples) memo.resize(triples, 0u);
+    return local;
+}
+
+bool FastFittableSearch::Solvable(int a, int b, int c) {
+    std::uint32_t& entry = memo[TripleIndex(a, b, c)];
+    if (entry >> 1 == search) return (entry & 1u) != 0;
+    ++decided;
+    const bool solvable = solver.Solvable(&locals[static_cast<std::size_t>(a)],
+                                          &locals[static_cast<std::size_t>(b)],
+                                          &locals[static_cast<std::size_t>(c)]);
+    entry = search << 1 | (solvable ? 1u : 0u);
+    return solvable;
+}
+
+HandResult FastFittableSearch::Solutions(const std::array<int, 3>& selection) {
+    HandResult result;
+    result.found = true;
+    result.selection = selection;
+    result.solutions.reserve(kOrders.size());
+    std::array<const BitPiece*, 3> hand{};
+    for (std::size_t p = 0; p < 3; ++p)
+        hand[p] = locals[static_cast<std::size_t>(localAt[static_cast<std::size_t>(selection[p])])].piece;
+    for (const auto& order : kOrders) {
+        const std::array<const BitPiece*, 3> pieces{hand[static_cast<std::size_t>(order[0])],
+                                                    hand[static_cast<std::size_t>(order[1])],
+                                                    hand[static_cast<std::size_t>(order[2])]};
+        std::array<Corner, 3> corners;
+        if (!solver.SolveOrder(pieces, corners)) continue;
+        SoluctionCoordinates& solution = result.solutions.emplace_back();
+        solution.pieces.reserve(3);
+        solution.coordinates.reserve(3);
+        // The last placed piece comes first, as the reference appends while unwinding.
+        for (std::size_t level = 3; level-- > 0;) {
+            solution.pieces.push_back(pieces[level]->Shape());
+            solution.coordinates.push_back({corners[level].column, corners[level].row});
+        }
+    }
+    return result;
+}
+
+std::uint32_t FastFittableSearch::NextMark() {
+    if (++mark == 0) {
+        std::fill(firstSeen.begin(), firstSeen.end(), 0u);
+        std::fill(secondSeen.begin(), secondSeen.end(), 0u);
+        std::fill(thirdSeen.begin(), thirdSeen.end(), 0u);
+        mark = 1;
+    }
+    return mark;
+}
+
+}  // namespace BlockModules::Scripts

@@ -1,0 +1,101 @@
+// Cases aimed at the fast search's own machinery (bit boards, the piece library, the
+// memo, the fallback), each checked against the reference.
+#include <gtest/gtest.h>
+
+#include "../../bench/support/SearchCompare.h"
+#include "BoardPicture.h"
+#include "QuietLog.h"
+#include "supply/search/FastFittableSearch.h"
+#include "supply/search/ReferenceFittableSearch.h"
+
+namespace BlockModules::Scripts {
+namespace {
+
+using searchtest::Filled;
+using searchtest::Picture;
+
+using searchtest::kSingle;
+using searchtest::kBar2;
+using searchtest::kBar3;
+using searchtest::kCorner;
+
+struct Case {
+    const char* name;
+    Matrix board;
+    std::vector<SearchCandidate> candidates;
+    int boxSize;
+};
+
+std::vector<SearchCandidate> Candidates(std::initializer_list<std::pair<Matrix, int>> shapes) {
+    std::vector<SearchCandidate> out;
+    int index = 0;
+    for (const auto& [shape, rotation] : shapes) out.push_back({index++, shape, rotation});
+    return out;
+}
+
+void ExpectSameAsReference(FastFittableSearch& fast, const Case& c) {
+    SCOPED_TRACE(c.name);
+    ReferenceFittableSearch reference;
+    const HandResult expected = reference.FindHand(c.board, c.candidates, c.boxSize);
+    const HandResult actual = fast.FindHand(c.board, c.candidates, c.boxSize);
+    EXPECT_EQ(Corpus::DescribeDifference(expected, actual), "");
+}
+
+TEST(FastFittableSearchTest, AgreesWithTheReferenceOnUnusualInput) {
+    searchtest::QuietLog quiet;
+    Matrix valueTwo = Picture({"XX.", "X.X", ".XX"});
+    valueTwo(0, 2) = 2;  // placeable for the reference's test, yet counts as filled
+    Matrix oddPiece{{1, 2}};
+    const Case cases[] = {
+        {"full row on the start board clears after the first placement", Picture({"XXXX", "X.X.", ".X.X", "XX.."}),
+         Candidates({{kBar3, 0}, {kBar3, 0}, {kSingle, 0}}), 4},
+        {"a full start board", Filled(6, 1), Candidates({{kSingle, 0}, {kSingle, 0}, {kSingle, 0}}), 3},
+        {"rotations of the same entry", Picture({"..X.", "....", "X...", "...."}),
+         Candidates({{kCorner, 90}, {kCorner, 450}, {kCorner, 270}, {kCorner, -90}}), 2},
+        {"a board of 5 x 7", Matrix(5, 7), Candidates({{Matrix(1, 7, 1), 0}, {Matrix(5, 1, 1), 0}, {kBar3, 90}}), 3},
+        {"no boxes", Picture({"XXX.", "XXX.", "XXX.", "...."}), Candidates({{kBar2, 90}, {kBar2, 0}, {kSingle, 0}}), 0},
+        {"a cell holding 2 goes to the reference", valueTwo, Candidates({{kBar3, 0}, {kSingle, 0}, {kSingle, 0}}), 3},
+        {"a piece cell holding 2 goes to the reference", Filled(4, 0), Candidates({{kSingle, 0}, {oddPiece, 0}, {kSingle, 0}}), 2},
+        {"a board wider than bit rows goes to the reference", Matrix(3, 17), Candidates({{kBar3, 0}, {kBar3, 90}, {kSingle, 0}}), 3},
+        {"a 16 x 16 board fits bit rows", Matrix(16, 16, 0), Candidates({{Matrix(1, 16, 1), 0}, {Matrix(16, 1, 1), 0}, {kSingle, 0}}), 4},
+        {"an empty piece", Filled(3, 0), Candidates({{Matrix(), 0}, {kSingle, 0}, {kSingle, 0}}), 3},
+    };
+    FastFittableSearch fast;
+    for (const Case& c : cases) ExpectSameAsReference(fast, c);
+}
+
+TEST(FastFittableSearchTest, LibraryTrustsNoSlotWhoseShapeChanged) {
+    searchtest::QuietLog quiet;
+    FastFittableSearch fast;
+    const Matrix board = Picture({"X.X.", "....", "X..X", ".X.."});
+    // The same catalogue indices and rotations name other shapes from one call to the next,
+    // as when a different catalogue is dealt; negative and huge indices bypass the slots.
+    const std::vector<std::vector<SearchCandidate>> calls{
+        {{0, kSingle, 0}, {1, kBar2, 0}, {2, kBar3, 90}},
+        {{0, kBar3, 0}, {1, kCorner, 0}, {2, kSingle, 90}},
+        {{-1, kBar3, 90}, {1 << 20, kCorner, 180}, {2, kBar2, 90}},
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameAsReference(fast, {"call", board, calls[i], 2});
+    }
+}
+
+TEST(FastFittableSearchTest, OneInstanceServesBoardsOfEverySize) {
+    searchtest::QuietLog quiet;
+    FastFittableSearch fast;
+    const auto candidates = Candidates({{kBar3, 0}, {kCorner, 0}, {kBar3, 90}, {kSingle, 0}});
+    const struct {
+        int size, boxSize;
+    } sizes[] = {{12, 4}, {3, 3}, {9, 3}, {6, 3}, {12, 3}, {8, 4}, {9, 9}};
+    for (auto [size, boxSize] : sizes) {
+        SCOPED_TRACE(size);
+        Matrix board(size, size);
+        for (int r = 0; r < size; ++r)
+            for (int c = 0; c < size; ++c) board(r, c) = (r * 7 + c * 3) % 5 < 3;
+        ExpectSameAsReference(fast, {"board", board, candidates, boxSize});
+    }
+}
+
+}  // namespace
+}  // namespace BlockModules::Scripts
