@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "app/Autoplay.h"
 #include "engine/app/Application.h"
+#include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneDump.h"
@@ -17,17 +19,23 @@ constexpr double kHeadlessStep = 1.0 / 60.0;
 }
 
 Session::Session(const CommandLine& options) : options_(options) {
-    engine::sdl::SdlBackendOptions backendOptions;
-    backendOptions.headless = options.headless;
-    backendOptions.width = options.windowWidth;
-    backendOptions.height = options.windowHeight;
-    auto backend = std::make_unique<engine::sdl::SdlBackend>(backendOptions);
-    backend_ = backend.get();
-
     engine::AppConfig config;
-    config.backend = std::move(backend);
-    // Without a window there is nothing to pace to: step a 60 Hz clock as fast as possible.
-    if (options.headless || backend_->IsHeadless()) config.clock = std::make_unique<engine::SteppedClock>(kHeadlessStep);
+    if (options.autoplay > 0) {
+        // The bot plays through the game code; drawing its frames would only cost time.
+        config.backend = std::make_unique<engine::NullBackend>();
+        config.clock = std::make_unique<engine::SteppedClock>(kHeadlessStep);
+    } else {
+        engine::sdl::SdlBackendOptions backendOptions;
+        backendOptions.headless = options.headless;
+        backendOptions.width = options.windowWidth;
+        backendOptions.height = options.windowHeight;
+        auto backend = std::make_unique<engine::sdl::SdlBackend>(backendOptions);
+        backend_ = backend.get();
+        config.backend = std::move(backend);
+        // Without a window there is nothing to pace to: step a 60 Hz clock as fast as possible.
+        if (options.headless || backend_->IsHeadless())
+            config.clock = std::make_unique<engine::SteppedClock>(kHeadlessStep);
+    }
     if (!options.dataDir.empty()) {
         config.dataDir = options.dataDir;
         config.cacheDir = std::filesystem::path(options.dataDir) / "cache";
@@ -56,9 +64,26 @@ int Session::Run() {
                      engine::Application::contentPath().c_str());
         return 1;
     }
+    if (options_.autoplay > 0) return RunAutoplay();
     while (!app_->QuitRequested()) Frame();
     Finish();
     return exitCode_;
+}
+
+int Session::RunAutoplay() {
+    for (int i = 0; i < 600 && !ModeLauncher::Instance(); ++i) app_->Step();
+    if (!ModeLauncher::Instance()) {
+        std::fprintf(stderr, "tessivo: the main scene did not load\n");
+        return 1;
+    }
+    GameMode mode = GameMode::Mode_9X9;
+    if (!options_.mode.empty()) engine::EnumFromString(options_.mode, mode);
+    Autoplay bot(*app_);
+    const Autoplay::Summary summary = bot.Play(options_.autoplay, mode);
+    std::printf("%s\n", summary.Line().c_str());
+    std::fflush(stdout);
+    app_->Shutdown();
+    return 0;
 }
 
 void Session::Frame() {
@@ -67,14 +92,14 @@ void Session::Frame() {
     app_->Step();
     StartModeWhenReady();
     const double now = engine::Time::unscaledTime;
-    if (script_) {
+    if (script_ && backend_) {
         script_->AfterFrame(
             now, [this](const std::string& file) { backend_->Screenshot(file); },
             [](const std::string& file) { engine::WriteSceneDump(file); }, [this] { app_->Quit(); });
     }
     if (options_.quitAfter >= 0 && now + 1e-9 >= options_.quitAfter) app_->Quit();
     if (options_.frames >= 0 && engine::Time::frameCount >= options_.frames) app_->Quit();
-    if (!app_->GetClock().IsStepped()) backend_->WaitUntil(start + 1.0 / engine::Application::targetFrameRate);
+    if (!app_->GetClock().IsStepped() && backend_) backend_->WaitUntil(start + 1.0 / engine::Application::targetFrameRate);
 }
 
 void Session::StartModeWhenReady() {
@@ -88,7 +113,7 @@ void Session::StartModeWhenReady() {
 }
 
 void Session::Finish() {
-    if (!options_.screenshot.empty() && !backend_->Screenshot(options_.screenshot)) exitCode_ = 1;
+    if (!options_.screenshot.empty() && (!backend_ || !backend_->Screenshot(options_.screenshot))) exitCode_ = 1;
     if (!options_.dumpScene.empty() && !engine::WriteSceneDump(options_.dumpScene)) exitCode_ = 1;
     app_->Shutdown();
 }

@@ -26,6 +26,7 @@ private:
     void Frame();
     void StartModeWhenReady();
     void Finish();
+    int RunAutoplay();
 
     CommandLine options_;
     std::unique_ptr<engine::Application> app_;

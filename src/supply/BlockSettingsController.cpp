@@ -9,6 +9,7 @@
 #include "engine/assets/RecordLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Stopwatch.h"
 #include "engine/scene/Find.h"
 #include "engine/tween/Tweens.h"
 #include "supply/BlockZoltGameManager.h"
@@ -219,6 +220,13 @@ void BlockSettingsController::CorrectHandSize(std::vector<BlockInfo>& hand, std:
 }
 
 void BlockSettingsController::FillAllShapeContainers() {
+    const engine::Stopwatch watch;
+    DealHand();
+    lastDealMilliseconds = watch.ElapsedMilliseconds();
+    ++dealsMade;
+}
+
+void BlockSettingsController::DealHand() {
     if (ScoreManager* score = ScoreManager::Instance()) curScore = score->GetScore();
     RunSearch();
     std::vector<BlockInfo> hand;

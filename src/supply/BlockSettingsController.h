@@ -66,6 +66,10 @@ public:
     void FillLastShapeContainer();
     void FillShapeInContainer(ShapeContainer& slot, const BlockInfo& info);
 
+    /// Wall-clock time of the last full deal (search, draws, size correction), for performance figures.
+    double lastDealMilliseconds = 0;
+    int dealsMade = 0;
+
     /// The search's solutions for the last full deal (for logs and tests).
     const std::vector<BlockModules::Scripts::SoluctionCoordinates>& LastSolutions() const { return lastSolutions_; }
     SmartBlock& Search() { return smartBlock_; }
@@ -76,6 +80,7 @@ protected:
 private:
     static int ListValue(const std::vector<int>& list, int index, int fallback);
     void RunSearch();
+    void DealHand();
     void CorrectHandSize(std::vector<BlockInfo>& hand, std::vector<int>& counts, int& total, int slot, bool floor);
     engine::Node* MakeInstance(const BlockInfo& info);
 

@@ -1,0 +1,226 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/Block.h"
+#include "core/BlockShape.h"
+#include "core/BlockShapePlacementChecker.h"
+#include "core/BlockShapesController.h"
+#include "core/GamePlay.h"
+#include "core/GamePlayUI.h"
+#include "core/ScoreManager.h"
+#include "engine/app/Application.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "supply/BlockSettingsController.h"
+#include "supply/ShapeContainer.h"
+#include "ui/ModeLauncher.h"
+
+namespace {
+
+using Grid = std::vector<std::vector<char>>;
+
+Grid Occupancy() {
+    const auto& rows = GamePlay::Instance()->allRows;
+    Grid g(rows.size(), std::vector<char>(rows.size(), 0));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) g[r][c] = rows[r][c]->isAvailable ? 0 : 1;
+    return g;
+}
+
+/// Each cell's bomb counter, 0 where there is no bomb.
+std::vector<std::vector<int>> Bombs() {
+    const auto& rows = GamePlay::Instance()->allRows;
+    std::vector<std::vector<int>> b(rows.size(), std::vector<int>(rows.size(), 0));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            if (rows[r][c]->isBomb) b[r][c] = std::max(1, rows[r][c]->GetRemainingCounter());
+    return b;
+}
+
+/// Lines completed by filling `cells`, and a shape score of the board after the clears;
+/// a defused bomb is worth more the closer it was to going off.
+double Evaluate(Grid g, const std::vector<std::pair<int, int>>& cells, int box,
+                const std::vector<std::vector<int>>& bombs) {
+    const int n = static_cast<int>(g.size());
+    for (auto [r, c] : cells) g[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = 1;
+    std::vector<int> rows, cols, boxes;
+    for (int i = 0; i < n; ++i) {
+        bool row = true, col = true;
+        for (int j = 0; j < n; ++j) {
+            row = row && g[i][j];
+            col = col && g[j][i];
+        }
+        if (row) rows.push_back(i);
+        if (col) cols.push_back(i);
+    }
+    const int k = n / box;
+    for (int b = 0; b < k * k; ++b) {
+        bool full = true;
+        for (int r = (b / k) * box; r < (b / k + 1) * box; ++r)
+            for (int c = (b % k) * box; c < (b % k + 1) * box; ++c) full = full && g[r][c];
+        if (full) boxes.push_back(b);
+    }
+    for (int r : rows) std::fill(g[r].begin(), g[r].end(), 0);
+    for (int c : cols) for (int r = 0; r < n; ++r) g[r][c] = 0;
+    for (int b : boxes)
+        for (int r = (b / k) * box; r < (b / k + 1) * box; ++r)
+            for (int c = (b % k) * box; c < (b % k + 1) * box; ++c) g[r][c] = 0;
+    // Prefer clears, then few isolated holes and few occupied cells touching free ones.
+    double holes = 0, edges = 0;
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (g[r][c]) continue;
+            int blocked = 0;
+            const int dr[] = {-1, 1, 0, 0}, dc[] = {0, 0, -1, 1};
+            for (int d = 0; d < 4; ++d) {
+                const int rr = r + dr[d], cc = c + dc[d];
+                const bool wall = rr < 0 || rr >= n || cc < 0 || cc >= n || g[rr][cc];
+                blocked += wall ? 1 : 0;
+                if (wall && rr >= 0 && rr < n && cc >= 0 && cc < n) edges += 1;
+            }
+            if (blocked == 4) holes += 1;
+        }
+    }
+    // Defusing a bomb is worth more the closer it is to going off; filling its row,
+    // column or box works towards that.
+    double defused = 0;
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (!bombs[r][c]) continue;
+            const double urgency = 600.0 / bombs[r][c];
+            if (!g[r][c]) defused += 150.0 + urgency;
+            for (auto [pr, pc] : cells)
+                if (pr == r || pc == c || (pr / box == r / box && pc / box == c / box)) defused += urgency / 20.0;
+        }
+    }
+    const double lines = static_cast<double>(rows.size() + cols.size() + boxes.size());
+    return defused + lines * 100.0 + static_cast<double>(cells.size()) * 2.0 - holes * 12.0 - edges * 0.5;
+}
+
+}  // namespace
+
+std::string Autoplay::Summary::Line() const {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "games=%d moves=%lld lines=%lld mean_score=%.1f max_score=%d deal_ms_p50=%.4f deal_ms_p99=%.4f "
+                  "deal_ms_max=%.4f",
+                  games, moves, lines, meanScore, maxScore, dealP50, dealP99, dealMax);
+    return buf;
+}
+
+void Autoplay::WaitSeconds(double seconds) {
+    const double end = engine::Time::unscaledTime + seconds - 1e-9;
+    while (engine::Time::unscaledTime < end) app_.Step();
+}
+
+Autoplay::Move Autoplay::Choose() {
+    Move best;
+    BlockShapesController* tray = BlockShapesController::Instance();
+    const Grid g = Occupancy();
+    const auto bombs = Bombs();
+    const int n = static_cast<int>(g.size());
+    const int box = GamePlayUI::Instance()->GetSubGridSize();
+    for (auto& handle : tray->allShapeContainers) {
+        BlockShape* shape = handle->blockShape.Get();
+        if (!shape || shape->activeBlocksOffset.empty()) continue;
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) {
+                std::vector<std::pair<int, int>> cells;
+                bool fits = true;
+                for (auto [dc, dr] : shape->activeBlocksOffset) {
+                    const int rr = r + dr, cc = c + dc;
+                    if (rr < 0 || rr >= n || cc < 0 || cc >= n || g[rr][cc]) {
+                        fits = false;
+                        break;
+                    }
+                    cells.emplace_back(rr, cc);
+                }
+                if (!fits) continue;
+                const double value = Evaluate(g, cells, box, bombs);
+                if (value > best.value) best = {shape, r, c, value, false};
+            }
+        }
+    }
+    if (best.shape || !GamePlayUI::Instance()->currentModeSettings.allowRotation) return best;
+    // Nothing fits as it lies: turn a shape that fits in another rotation.
+    BlockShapePlacementChecker* checker = tray->blockShapePlacementChecker.Get();
+    for (auto& handle : tray->allShapeContainers) {
+        BlockShape* shape = handle->blockShape.Get();
+        if (shape && checker && checker->CheckShapeCanbePlaced(*shape)) return {shape, 0, 0, 0, true};
+    }
+    return best;
+}
+
+bool Autoplay::PlayOneMove() {
+    Move move = Choose();
+    if (!move.shape) return false;
+    engine::PointerEventData e;
+    e.pointerCurrentRaycast = move.shape->GetNode();
+    if (move.needsTurn) {  // a tap: press and release at once
+        move.shape->OnPointerDown(e);
+        move.shape->OnPointerUp(e);
+        WaitSeconds(0.3);
+        return true;
+    }
+    move.shape->OnPointerDown(e);
+    engine::Tweens::Kill(move.shape->GetNode());
+    move.shape->GetTransform().SetLocalScale(1.0f);
+    Block& target = *GamePlay::Instance()->allRows[move.row][move.column];
+    const engine::Vector2 first = move.shape->activeBlocks.front()->transform.Position();
+    move.shape->GetTransform().SetPosition(move.shape->GetTransform().Position() +
+                                           (target.GetTransform().Position() - first));
+    move.shape->CheckCanPlaceShape();
+    move.shape->CheckCanPlaceShape();
+    move.shape->OnPointerUp(e);
+    WaitSeconds(0.7);  // tray update at 0.1 s, game-over test at 0.6 s
+    return true;
+}
+
+void Autoplay::RecordDeal(std::vector<double>& deals, int& seenDeals) {
+    const BlockSettingsController* supply = BlockSettingsController::Instance();
+    if (supply && supply->dealsMade != seenDeals) {
+        seenDeals = supply->dealsMade;
+        deals.push_back(supply->lastDealMilliseconds);
+    }
+}
+
+Autoplay::Summary Autoplay::Play(int games, GameMode mode) {
+    Summary s;
+    std::vector<double> deals;
+    long long totalScore = 0;
+    int seenDeals = 0;
+    for (int game = 0; game < games; ++game) {
+        ModeLauncher::Instance()->StartMode(mode);
+        WaitSeconds(0.9);  // the hand slides in and starts
+        RecordDeal(deals, seenDeals);
+        GamePlayUI* ui = GamePlayUI::Instance();
+        while (!ui->tryingToRescueGame && !app_.QuitRequested()) {
+            if (!PlayOneMove()) WaitSeconds(0.7);  // the game-over test will end it
+            RecordDeal(deals, seenDeals);
+        }
+        const ScoreManager* score = ScoreManager::Instance();
+        s.moves += score->GetBlocks();
+        s.lines += ui->totalLinesCompleted;
+        totalScore += score->GetScore();
+        s.maxScore = std::max(s.maxScore, score->GetScore());
+        ++s.games;
+        // Until the end-of-game screens exist, the bot closes the game the way they will:
+        // the game-over event scraps the saved game, so the next one starts fresh.
+        GamePlayUI::OnGameOverEvent.Raise(mode);
+        ModeLauncher::Instance()->GoHome();
+        app_.Step();
+    }
+    s.meanScore = s.games ? static_cast<double>(totalScore) / s.games : 0;
+    std::sort(deals.begin(), deals.end());
+    auto pct = [&](double p) {
+        if (deals.empty()) return 0.0;
+        return deals[std::min(deals.size() - 1, static_cast<std::size_t>(std::ceil(p * deals.size())) - (p > 0 ? 1 : 0))];
+    };
+    s.dealP50 = pct(0.5);
+    s.dealP99 = pct(0.99);
+    s.dealMax = deals.empty() ? 0 : deals.back();
+    return s;
+}
