@@ -20,7 +20,8 @@ struct BombInfo {
 };
 
 struct ProgressData {
-    /// One string per board row, top first: cell records "True-<tag>" / "False-<tag>" joined by ",".
+    /// One string per board row, top first: cell records "<isAvailable>-<tag>" ("True-GridA" for a
+    /// free cell, "False-Pink" for a filled one) joined by ",".
     std::vector<std::string> gridData;
     std::vector<ShapeInfo> currentShapesInfo;
     std::vector<BombInfo> allBombInfo;

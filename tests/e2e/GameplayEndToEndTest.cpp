@@ -1,0 +1,95 @@
+// Whole games in the real program: a first move on a fresh board, and a line
+// completed from a saved game, read back from the scene dump.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TessivoProgram.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+
+/// The Block component of the board cell at (row, column).
+const json* Cell(const json& dump, int row, int column) {
+    const json* cells = e2e::FindNode(dump, "/Canvas/GamePanel/Board/Cells");
+    if (!cells) return nullptr;
+    for (const auto& node : (*cells)["children"]) {
+        const json* block = e2e::FindComponent(node, "Block");
+        if (block && (*block)["RowId"] == row && (*block)["ColumnId"] == column) return block;
+    }
+    return nullptr;
+}
+
+int FilledCells(const json& dump) {
+    int filled = 0;
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            if (const json* cell = Cell(dump, r, c); cell && (*cell)["isFilled"] == true) ++filled;
+    return filled;
+}
+
+const json& Component(const json& dump, const std::string& path, const std::string& type) {
+    static const json kNone = json::object();
+    const json* node = e2e::FindNode(dump, path);
+    const json* component = node ? e2e::FindComponent(*node, type) : nullptr;
+    return component ? *component : kNone;
+}
+
+class GameplayEndToEndTest : public ::testing::Test {
+protected:
+    e2e::RunResult Play(const std::string& script) {
+        return e2e::RunTessivo({"--headless", "--mode", "Mode_9X9", "--seed", "7", "--data-dir", "data", "--script",
+                                e2e::Script(script).string(), "--dump-scene", "out.json", "--screenshot", "out.png"},
+                               dir.Path());
+    }
+    json Dump() const { return json::parse(e2e::ReadFile(dir.Path() / "out.json")); }
+
+    testsupport::TempDir dir;
+};
+
+TEST_F(GameplayEndToEndTest, FirstMoveFillsTheBoardUnderTheDroppedShapeAndEmptiesItsSlot) {
+    const e2e::RunResult run = Play("first_move.script");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json dump = Dump();
+    const json* centre = Cell(dump, 4, 4);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ((*centre)["isFilled"], true);
+    EXPECT_EQ(FilledCells(dump), 1) << "seed 7 deals a single cell first";
+    EXPECT_TRUE(Component(dump, "/Canvas/GamePanel/Tray/Slot0", "ShapeContainer")["blockShape"].is_null());
+    EXPECT_FALSE(Component(dump, "/Canvas/GamePanel/Tray/Slot1", "ShapeContainer")["blockShape"].is_null());
+    EXPECT_EQ(Component(dump, "/Canvas/GamePanel", "ScoreManager")["Score"], 10);
+    EXPECT_EQ(e2e::PngSize(dir.Path() / "out.png"), std::make_pair(540, 960));
+}
+
+TEST_F(GameplayEndToEndTest, CompletingASavedRowClearsItAndScoresTheFormula) {
+    {
+        // A saved game as the program itself writes it (a cell record starts with "is it
+        // free"): row 4 full but for column 4.
+        engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
+        json grid = json::array();
+        for (int r = 0; r < 9; ++r) {
+            std::string row;
+            for (int c = 0; c < 9; ++c) row += std::string(c ? "," : "") + (r == 4 && c != 4 ? "False-Pink" : "True-GridA");
+            grid.push_back(row);
+        }
+        json shapes = json::array();
+        for (const char* name : {"Single", "Bar2H", "Square2"})
+            shapes.push_back({{"isAdvanceShape", false}, {"shapeName", name}, {"shapeRotation", 0}});
+        store.SetString("gameProgress_Mode_9X9",
+                        json{{"gridData", grid}, {"currentShapesInfo", shapes}, {"score", 0}, {"blocks", 8}}.dump());
+        ASSERT_TRUE(store.Flush());
+    }
+    const e2e::RunResult run = Play("line_clear.script");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json dump = Dump();
+    EXPECT_EQ(FilledCells(dump), 0) << "the whole of row 4 is cleared";
+    // 1 cell placed and 1 line of 9: 1*10 + 1*(50 + 0*30 + 9*10).
+    EXPECT_EQ(Component(dump, "/Canvas/GamePanel", "ScoreManager")["Score"], 150);
+    EXPECT_EQ(Component(dump, "/Canvas/GamePanel", "GamePlayUI")["totalLinesCompleted"], 1);
+    EXPECT_EQ(e2e::PngSize(dir.Path() / "mid_clear.png"), std::make_pair(540, 960));
+}
+
+}  // namespace

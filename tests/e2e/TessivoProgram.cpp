@@ -1,0 +1,96 @@
+#include "TessivoProgram.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace e2e {
+
+RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+    const std::filesystem::path logFile = workDir / "tessivo-output.txt";
+    std::vector<std::string> all{TESSIVO_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    RunResult result;
+    if (spawned != 0) {
+        result.output = "could not start " + all[0];
+        return result;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    result.output = ReadFile(logFile);
+    return result;
+}
+
+std::filesystem::path Script(const std::string& name) { return std::filesystem::path(TESSIVO_E2E_DIR) / name; }
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+namespace {
+
+const nlohmann::json* FindIn(const nlohmann::json& nodes, const std::string& path, std::size_t from) {
+    const std::size_t end = path.find('/', from);
+    const std::string name = path.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    for (const auto& node : nodes) {
+        if (node.value("name", "") != name) continue;
+        if (end == std::string::npos) return &node;
+        if (const nlohmann::json* found = FindIn(node["children"], path, end + 1)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const nlohmann::json* FindNode(const nlohmann::json& dump, const std::string& path) {
+    if (path.empty() || path[0] != '/') return nullptr;
+    for (const auto& scene : dump["scenes"])
+        if (const nlohmann::json* node = FindIn(scene["roots"], path, 1)) return node;
+    return nullptr;
+}
+
+const nlohmann::json* FindComponent(const nlohmann::json& node, const std::string& type) {
+    for (const auto& component : node["components"])
+        if (component.value("type", "") == type) return &component;
+    return nullptr;
+}
+
+std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
+    const std::string bytes = ReadFile(file);
+    static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24) return std::nullopt;
+    for (std::size_t i = 0; i < kSignature.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) != kSignature[i]) return std::nullopt;
+    auto be32 = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return std::make_pair(be32(16), be32(20));
+}
+
+}  // namespace e2e

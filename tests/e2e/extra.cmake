@@ -1,0 +1,16 @@
+# End-to-end tests: a test program that starts the real tessivo binary headless
+# with scripts, saved state and garbage files, and reads its dumps and screenshots.
+if(NOT TARGET tessivo)
+  return()
+endif()
+
+file(GLOB e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_executable(tessivo_e2e_tests ${e2e_sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
+target_include_directories(tessivo_e2e_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
+target_link_libraries(tessivo_e2e_tests PRIVATE tessivo_engine GTest::gtest GTest::gmock)
+add_dependencies(tessivo_e2e_tests tessivo)
+target_compile_definitions(tessivo_e2e_tests PRIVATE
+  TESSIVO_BINARY="$<TARGET_FILE:tessivo>"
+  TESSIVO_E2E_DIR="${CMAKE_CURRENT_LIST_DIR}"
+  TESSIVO_CONTENT_DIR="${TESSIVO_CONTENT_DIR}")
+gtest_discover_tests(tessivo_e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
