@@ -120,11 +120,11 @@ void BlockSettingsController::PrepareShapePool(int thresholdIndex) {
             const int weight = byThreshold && static_cast<int>(weights.size()) > thresholdIndex
                                    ? weights[static_cast<std::size_t>(thresholdIndex)]
                                    : entry.spawnProbability;
-            for (int i = 0; i < weight; ++i) {
-                shape->spriteTag = entry.blockSpriteTag;
-                if (advanced) shape->isAdvanceShape = true;
-                blockShapesPool.emplace_back(shape);
-            }
+            // Tagged even at weight 0: the fittable-hand search deals from the whole
+            // catalogue, and an untagged shape would be dealt without a colour.
+            shape->spriteTag = entry.blockSpriteTag;
+            if (advanced) shape->isAdvanceShape = true;
+            for (int i = 0; i < weight; ++i) blockShapesPool.emplace_back(shape);
         }
     };
     if (currentModeSettings.standardShapeAllowed) add(currentBlockSettings.standardBlockShapesInfo, false);
