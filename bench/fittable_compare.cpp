@@ -1,7 +1,8 @@
 // fittable_compare --boards N --seed S
 // Runs the reference and the fast hand search on the corpus, checks that every answer
 // is identical and prints the speed ratio per corpus class; then times the fast search
-// alone on the whole corpus. Exits non-zero when any answer differs.
+// alone on the whole corpus, with the building and shuffling of its candidate list.
+// Exits non-zero when any answer differs.
 
 #include <algorithm>
 #include <chrono>
@@ -158,7 +159,9 @@ void TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache
     static constexpr CatalogueKind kKinds[] = {CatalogueKind::Standard, CatalogueKind::Advanced,
                                                CatalogueKind::Mixed};
     FastFittableSearch fast;
-    std::vector<double> ms;
+    std::vector<double> ms, gameMs;  // gameMs: the catalogue each mode really deals
+    double slowestMs = 0;
+    std::string slowest;
     for (CatalogueKind kind : kKinds) {
         const auto shapes = Catalogue(catalogues, kind);
         for (BoardMode mode : kBoardModes)
@@ -167,11 +170,24 @@ void TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache
                     for (int board = 0; board < args.boards; ++board) {
                         const std::uint64_t seed = BoardSeed(args.seed, board);
                         const Matrix& grid = cache.Get(cls, mode, kind, seed);
-                        const auto candidates = ShuffledCandidates(shapes, options.spawnRotation,
-                                                                   options.spawnDuplicates, seed);
-                        ms.push_back(TimeMs([&] { (void)fast.FindHand(grid, candidates, mode.boxSize); }));
+                        // A deal builds and shuffles its candidate list each time, so that is timed too.
+                        ms.push_back(TimeMs([&] {
+                            const auto candidates = ShuffledCandidates(shapes, options.spawnRotation,
+                                                                       options.spawnDuplicates, seed);
+                            (void)fast.FindHand(grid, candidates, mode.boxSize);
+                        }));
+                        if (kind == GameCatalogue(mode)) gameMs.push_back(ms.back());
+                        if (ms.back() > slowestMs) {
+                            slowestMs = ms.back();
+                            slowest = std::string(ClassName(cls)) + " " + ModeName(mode) + " " +
+                                      std::string(CatalogueName(kind)) + " " + OptionsName(options) +
+                                      " board " + std::to_string(board);
+                        }
                     }
     }
+    std::printf("slowest deal: %s\n", slowest.c_str());
+    std::printf("game_deal_ms p50=%.4f p99=%.4f max=%.4f boards=%zu\n", Percentile(gameMs, 0.5),
+                Percentile(gameMs, 0.99), *std::max_element(gameMs.begin(), gameMs.end()), gameMs.size());
     std::printf("deal_ms p50=%.4f p99=%.4f max=%.4f boards=%zu\n", Percentile(ms, 0.5),
                 Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()), ms.size());
 }

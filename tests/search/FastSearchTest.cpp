@@ -64,6 +64,34 @@ TEST(FastFittableSearchTest, AgreesWithTheReferenceOnUnusualInput) {
     for (const Case& c : cases) ExpectSameAsReference(fast, c);
 }
 
+// The pruning for a piece that fits nowhere yet: it goes in only after the other two
+// complete a line together, which their widths and cell counts may or may not allow.
+TEST(FastFittableSearchTest, APieceThatFitsNowhereWaitsForALineTheOthersCanComplete) {
+    searchtest::QuietLog quiet;
+    const Matrix kSquare2{{1, 1}, {1, 1}};
+    // No 2 x 2 gap anywhere. Row 5 lacks cells 0-1 and 4-5: a bar on each side fills it,
+    // and once it clears, the square fits at rows 4-5, columns 1-2.
+    const Matrix split = Picture({"X.X.X.", ".X.X.X", "X.X.X.", "XX.X.X", "X..XX.", "..XX.."});
+    // Row 5 lacks 0-1, 3 and 5: three runs, which no two bars can fill.
+    const Matrix spread = Picture({"X.X.X.", ".X.X.X", "X.X.X.", "XX.X.X", "X..XX.", "..X.X."});
+    // Column 0 lacks rows 4-5: once it is filled and cleared, the square fits at rows 2-3.
+    const Matrix column = Picture({"XX.X.X", "X.X.X.", "X..X.X", "X.X.X.", ".X.X.X", "..X.X."});
+    const Case cases[] = {
+        {"two bars complete a split row", split, Candidates({{kSquare2, 0}, {kBar2, 0}, {kBar2, 0}}), 3},
+        {"gaps in three runs", spread, Candidates({{kSquare2, 0}, {kBar2, 0}, {kBar2, 0}}), 3},
+        {"a vertical bar completes a column", column, Candidates({{kSquare2, 0}, {kBar2, 90}, {kSingle, 0}}), 3},
+        {"two singles complete the column", column, Candidates({{kSquare2, 0}, {kSingle, 0}, {kSingle, 0}}), 3},
+        {"one single cannot", column, Candidates({{kSquare2, 0}, {kSingle, 0}, {kSquare2, 0}}), 3},
+    };
+    FastFittableSearch fast;
+    for (const Case& c : cases) ExpectSameAsReference(fast, c);
+    // The cases must mean what their names say.
+    ReferenceFittableSearch reference;
+    const bool expected[] = {true, false, true, true, false};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(reference.FindHand(cases[i].board, cases[i].candidates, 3).found, expected[i]) << cases[i].name;
+}
+
 TEST(FastFittableSearchTest, LibraryTrustsNoSlotWhoseShapeChanged) {
     searchtest::QuietLog quiet;
     FastFittableSearch fast;

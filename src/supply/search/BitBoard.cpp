@@ -130,4 +130,35 @@ bool FitsAnywhere(const BitBoard& board, const BitPiece& piece, const BitGeometr
     return where.Any();
 }
 
+bool MayClear(const BitBoard& board, const BitPiece& piece, const BitGeometry& g) {
+    // A line that is already full clears with any placement.
+    const int cellCount = static_cast<int>(piece.Cells().size());
+    std::array<int, kSide> columnEmpty{}, columnFirst{}, columnLast{};
+    for (int r = 0; r < g.rows; ++r) {
+        const auto empty = static_cast<unsigned>(~board.rows[static_cast<std::size_t>(r)] & g.fullRow);
+        if (empty == 0) return true;
+        const int span = 31 - __builtin_clz(empty) - __builtin_ctz(empty) + 1;
+        if (__builtin_popcount(empty) <= piece.WidestRow() && span <= piece.Cols()) return true;
+        for (unsigned bits = empty; bits != 0; bits &= bits - 1) {
+            const auto c = static_cast<std::size_t>(__builtin_ctz(bits));
+            if (columnEmpty[c]++ == 0) columnFirst[c] = r;
+            columnLast[c] = r;
+        }
+    }
+    for (std::size_t c = 0; c < static_cast<std::size_t>(g.cols); ++c) {
+        if (columnEmpty[c] <= piece.TallestColumn() && columnLast[c] - columnFirst[c] + 1 <= piece.Rows())
+            return true;
+    }
+    for (int band = 0; band < g.bandCount; ++band) {
+        for (int b = 0; b < g.boxesPerBand; ++b) {
+            const std::uint16_t box = g.boxColumns[static_cast<std::size_t>(b)];
+            int empty = 0;
+            for (int r = band * g.boxSize; r < (band + 1) * g.boxSize; ++r)
+                empty += __builtin_popcount(static_cast<unsigned>(~board.rows[static_cast<std::size_t>(r)] & box));
+            if (empty <= cellCount) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace BlockModules::Scripts

@@ -62,5 +62,9 @@ struct BitBoard {
 void FitPositions(const BitBoard& board, const BitPiece& piece, const BitGeometry& g,
                   Placements& out);
 bool FitsAnywhere(const BitBoard& board, const BitPiece& piece, const BitGeometry& g);
+/// False when no placement of the piece can complete a row, column or box: every line
+/// has more empty cells, or empty cells spread wider, than one placement can fill.
+/// True does not mean that a clearing placement exists.
+bool MayClear(const BitBoard& board, const BitPiece& piece, const BitGeometry& g);
 
 }  // namespace BlockModules::Scripts

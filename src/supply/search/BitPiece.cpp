@@ -1,5 +1,6 @@
 #include "supply/search/BitPiece.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace BlockModules::Scripts {
@@ -17,6 +18,11 @@ BitPiece::BitPiece(Matrix shape) : matrix(std::move(shape)) {
             rowMasks[static_cast<std::size_t>(r)] |= static_cast<std::uint16_t>(1u << c);
         }
     }
+    std::array<int, BitGeometry::kMaxSide> perColumn{};
+    for (const Cell cell : cells) ++perColumn[cell.column];
+    for (int r = 0; r < matrix.Rows(); ++r)
+        widestRow = std::max(widestRow, __builtin_popcount(rowMasks[static_cast<std::size_t>(r)]));
+    tallestColumn = *std::max_element(perColumn.begin(), perColumn.end());
     usable = true;
 }
 

@@ -28,12 +28,18 @@ public:
     const Matrix& Shape() const { return matrix; }
     const std::vector<Cell>& Cells() const { return cells; }
     std::uint16_t RowMask(int r) const { return rowMasks[static_cast<std::size_t>(r)]; }
+    /// Most cells the piece has in one row, and in one column: the most empty cells of
+    /// a board row (column) that one placement can fill.
+    int WidestRow() const { return widestRow; }
+    int TallestColumn() const { return tallestColumn; }
 
 private:
     Matrix matrix;
     bool usable = false;
     std::vector<Cell> cells;
     std::array<std::uint16_t, BitGeometry::kMaxSide> rowMasks{};
+    int widestRow = 0;
+    int tallestColumn = 0;
 };
 
 }  // namespace BlockModules::Scripts

@@ -4,6 +4,8 @@
 // Holds the start board of one search; owns none of the pieces.
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "supply/search/BitBoard.h"
 #include "supply/search/BitPiece.h"
@@ -47,8 +49,22 @@ private:
     bool Descend(const BitBoard& board, const std::array<const BitPiece*, 3>& order, int level,
                  std::array<Corner, 3>& out) const;
 
+    /// Whether placing the two pieces could complete some line of the start board: its
+    /// empty cells must be few enough and lie within one span of each piece.
+    bool CouldClearTogether(const BitPiece& p, const BitPiece& q) const;
+
+    /// Empty cells of a start-board row or column that two pieces might fill, as a mask
+    /// along the line.
+    struct NearLine {
+        std::uint16_t empty = 0;
+        int count = 0;
+    };
+    static constexpr int kMostTwoPiecesFill = 2 * 5;
+
     BitGeometry g;
     BitBoard start;
+    std::vector<NearLine> nearRows, nearColumns;
+    int fewestBoxEmpty = 0;
 };
 
 }  // namespace BlockModules::Scripts
