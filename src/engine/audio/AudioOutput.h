@@ -3,6 +3,7 @@
 // channel, a looping music channel, and a master volume. Backends implement
 // it; the null output only records what was asked (tests read the record).
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,12 @@ public:
     std::string music;
     bool musicPlaying = false;
 
+    /// The most recent plays are kept for tests; a long headless run (the autoplay bot)
+    /// must not grow without bound.
+    static constexpr std::size_t kKept = 4096;
+
     void PlayOneShot(const AudioClip& clip, float volume, AudioChannel channel) override {
+        if (played.size() >= kKept) played.erase(played.begin(), played.begin() + kKept / 2);
         played.push_back({clip.Path(), volume, channel});
     }
     void PlayMusic(const AudioClip& clip, float, bool) override {
