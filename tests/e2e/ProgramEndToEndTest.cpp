@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 #include "TessivoProgram.h"
 #include "support/TempDir.h"
@@ -70,6 +71,22 @@ TEST_F(ProgramEndToEndTest, TheSameSeedAndScriptReplayToAByteIdenticalDump) {
     }
     EXPECT_FALSE(dumps[0].empty());
     EXPECT_TRUE(dumps[0] == dumps[1]) << "the two dumps differ";
+}
+
+TEST_F(ProgramEndToEndTest, AutoplayPlaysWholeGamesAndSumsThemUpInOneLine) {
+    const e2e::RunResult run = Run({"--autoplay", "2", "--mode", "Mode_6X6", "--seed", "5"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::regex summary(
+        R"(games=2 moves=(\d+) lines=(\d+) mean_score=([\d.]+) max_score=(\d+) deal_ms_p50=[\d.]+ deal_ms_p99=[\d.]+ deal_ms_max=[\d.]+)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.output, m, summary)) << run.output;
+    const int moves = std::stoi(m[1]), maxScore = std::stoi(m[4]);
+    const double meanScore = std::stod(m[3]);
+    // Two games of a 6x6 board end only when the tray's shapes no longer fit, after dozens of drops.
+    EXPECT_GT(moves, 20);
+    EXPECT_GE(maxScore, meanScore);
+    EXPECT_GE(meanScore, moves * 10.0 / 2) << "every drop scores at least 10 for its cells";
+    EXPECT_NE(run.output.find("end of game requested: GRID_FILLED"), std::string::npos) << run.output;
 }
 
 TEST_F(ProgramEndToEndTest, AGarbagePreferenceFileIsSetAsideAndTheProgramStarts) {
