@@ -31,6 +31,11 @@ bool TwoSpans(unsigned mask, int a, int b) {
 void HandSolver::Reset(const BitGeometry& geometry, const BitBoard& startBoard) {
     g = geometry;
     start = startBoard;
+    nearKnown = false;  // surveyed on first need: open boards rarely ask
+}
+
+void HandSolver::SurveyNearLines() const {
+    nearKnown = true;
     nearRows.clear();
     nearColumns.clear();
     std::array<NearLine, BitGeometry::kMaxSide> columns{};
@@ -59,6 +64,7 @@ void HandSolver::Reset(const BitGeometry& geometry, const BitBoard& startBoard) 
 }
 
 bool HandSolver::CouldClearTogether(const BitPiece& p, const BitPiece& q) const {
+    if (!nearKnown) SurveyNearLines();
     // Pieces of more than five cells a line are rare; past that the test gives up pruning.
     if (p.WidestRow() + q.WidestRow() > kMostTwoPiecesFill || p.TallestColumn() + q.TallestColumn() > kMostTwoPiecesFill)
         return true;

@@ -63,8 +63,12 @@ private:
 
     BitGeometry g;
     BitBoard start;
-    std::vector<NearLine> nearRows, nearColumns;
-    int fewestBoxEmpty = 0;
+    void SurveyNearLines() const;
+
+    // The start board's lines that two pieces might complete, surveyed on first use.
+    mutable bool nearKnown = false;
+    mutable std::vector<NearLine> nearRows, nearColumns;
+    mutable int fewestBoxEmpty = 0;
 };
 
 }  // namespace BlockModules::Scripts
