@@ -101,6 +101,15 @@ bool BitBoard::ClearFull(const BitGeometry& g) {
     return true;
 }
 
+int CountBits(std::uint16_t bits) {
+    static constexpr std::array<std::uint8_t, 256> kBits = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int i = 1; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i & 1) + t[static_cast<std::size_t>(i >> 1)]);
+        return t;
+    }();
+    return kBits[bits & 0xFFu] + kBits[bits >> 8];
+}
+
 void FitPositions(const BitBoard& board, const BitPiece& piece, const BitGeometry& g,
                   Placements& out) {
     // One lane per corner row; every lane is computed, past the last corner row too,
@@ -132,30 +141,39 @@ bool FitsAnywhere(const BitBoard& board, const BitPiece& piece, const BitGeometr
 
 bool MayClear(const BitBoard& board, const BitPiece& piece, const BitGeometry& g) {
     // A line that is already full clears with any placement.
-    const int cellCount = static_cast<int>(piece.Cells().size());
-    std::array<int, kSide> columnEmpty{}, columnFirst{}, columnLast{};
+    std::array<std::uint16_t, kSide> empty{};
     for (int r = 0; r < g.rows; ++r) {
-        const auto empty = static_cast<unsigned>(~board.rows[static_cast<std::size_t>(r)] & g.fullRow);
-        if (empty == 0) return true;
-        const int span = 31 - __builtin_clz(empty) - __builtin_ctz(empty) + 1;
-        if (__builtin_popcount(empty) <= piece.WidestRow() && span <= piece.Cols()) return true;
-        for (unsigned bits = empty; bits != 0; bits &= bits - 1) {
-            const auto c = static_cast<std::size_t>(__builtin_ctz(bits));
-            if (columnEmpty[c]++ == 0) columnFirst[c] = r;
-            columnLast[c] = r;
-        }
+        const auto e = static_cast<std::uint16_t>(~board.rows[static_cast<std::size_t>(r)] & g.fullRow);
+        if (e == 0) return true;
+        const int span = 32 - __builtin_clz(e) - __builtin_ctz(e);
+        if (span <= piece.Cols() && CountBits(e) <= piece.WidestRow()) return true;
+        empty[static_cast<std::size_t>(r)] = e;
     }
-    for (std::size_t c = 0; c < static_cast<std::size_t>(g.cols); ++c) {
-        if (columnEmpty[c] <= piece.TallestColumn() && columnLast[c] - columnFirst[c] + 1 <= piece.Rows())
-            return true;
+    // Columns whose empty cells all lie within some window of the piece's height: empty
+    // cells above the window (prefix) or below it (suffix) rule a column out.
+    const int h = std::min(piece.Rows(), g.rows);
+    std::array<std::uint16_t, kSide + 1> below{};
+    for (int r = g.rows - 1; r >= 0; --r)
+        below[static_cast<std::size_t>(r)] = static_cast<std::uint16_t>(below[static_cast<std::size_t>(r) + 1] | empty[static_cast<std::size_t>(r)]);
+    std::uint16_t above = 0, within = 0;
+    for (int w = 0; w + h <= g.rows; ++w) {
+        within = static_cast<std::uint16_t>(within | (g.fullRow & ~(above | below[static_cast<std::size_t>(w + h)])));
+        above = static_cast<std::uint16_t>(above | empty[static_cast<std::size_t>(w)]);
     }
+    for (unsigned columns = within; columns != 0; columns &= columns - 1) {
+        const int c = __builtin_ctz(columns);
+        int count = 0;
+        for (int r = 0; r < g.rows; ++r) count += empty[static_cast<std::size_t>(r)] >> c & 1;
+        if (count <= piece.TallestColumn()) return true;
+    }
+    const int cellCount = static_cast<int>(piece.Cells().size());
     for (int band = 0; band < g.bandCount; ++band) {
         for (int b = 0; b < g.boxesPerBand; ++b) {
             const std::uint16_t box = g.boxColumns[static_cast<std::size_t>(b)];
-            int empty = 0;
+            int count = 0;
             for (int r = band * g.boxSize; r < (band + 1) * g.boxSize; ++r)
-                empty += __builtin_popcount(static_cast<unsigned>(~board.rows[static_cast<std::size_t>(r)] & box));
-            if (empty <= cellCount) return true;
+                count += CountBits(static_cast<std::uint16_t>(empty[static_cast<std::size_t>(r)] & box));
+            if (count <= cellCount) return true;
         }
     }
     return false;

@@ -59,6 +59,10 @@ struct BitBoard {
     bool ClearFull(const BitGeometry& g);
 };
 
+/// Set bits of a row word. A table rather than the builtin: without a POPCNT target
+/// the compiler calls a slow library routine.
+int CountBits(std::uint16_t bits);
+
 void FitPositions(const BitBoard& board, const BitPiece& piece, const BitGeometry& g,
                   Placements& out);
 bool FitsAnywhere(const BitBoard& board, const BitPiece& piece, const BitGeometry& g);

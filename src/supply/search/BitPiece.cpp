@@ -21,7 +21,7 @@ BitPiece::BitPiece(Matrix shape) : matrix(std::move(shape)) {
     std::array<int, BitGeometry::kMaxSide> perColumn{};
     for (const Cell cell : cells) ++perColumn[cell.column];
     for (int r = 0; r < matrix.Rows(); ++r)
-        widestRow = std::max(widestRow, __builtin_popcount(rowMasks[static_cast<std::size_t>(r)]));
+        widestRow = std::max(widestRow, CountBits(rowMasks[static_cast<std::size_t>(r)]));
     tallestColumn = *std::max_element(perColumn.begin(), perColumn.end());
     usable = true;
 }

@@ -41,7 +41,7 @@ void HandSolver::SurveyNearLines() const {
     std::array<NearLine, BitGeometry::kMaxSide> columns{};
     for (int r = 0; r < g.rows; ++r) {
         const auto empty = static_cast<std::uint16_t>(~start.rows[static_cast<std::size_t>(r)] & g.fullRow);
-        const int count = __builtin_popcount(empty);
+        const int count = CountBits(empty);
         if (count <= kMostTwoPiecesFill) nearRows.push_back({empty, count});
         for (unsigned bits = empty; bits != 0; bits &= bits - 1) {
             NearLine& column = columns[static_cast<std::size_t>(__builtin_ctz(bits))];
@@ -57,7 +57,7 @@ void HandSolver::SurveyNearLines() const {
             const std::uint16_t box = g.boxColumns[static_cast<std::size_t>(b)];
             int empty = 0;
             for (int r = band * g.boxSize; r < (band + 1) * g.boxSize; ++r)
-                empty += __builtin_popcount(static_cast<unsigned>(~start.rows[static_cast<std::size_t>(r)] & box));
+                empty += CountBits(static_cast<std::uint16_t>(~start.rows[static_cast<std::size_t>(r)] & box));
             fewestBoxEmpty = std::min(fewestBoxEmpty, empty);
         }
     }
