@@ -10,6 +10,9 @@ constexpr int kUnknown = -2;
 constexpr int kSurveyAfter = 48;
 /// Piece sets the survey may try (those holding a piece that fits at the start).
 constexpr std::size_t kSurveyLimit = 1 << 15;
+/// The survey is taken once the walk has decided this share of the sets it would try:
+/// a walk that is about to succeed should not pay for all of them.
+constexpr std::size_t kSurveyShare = 8;
 
 /// Position of the sorted triple a <= b <= c among all such triples.
 std::size_t TripleIndex(int a, int b, int c) {
@@ -53,6 +56,7 @@ void FastFittableSearch::Begin(const Matrix& board, const BitBoard& start, int b
     localAt.assign(count, kUnknown);
     locals.clear();
     decided = 0;
+    surveyDueAt = kSurveyAfter;
     survey = SurveyState::NotYet;
 }
 
@@ -90,7 +94,7 @@ FastFittableSearch::Walk FastFittableSearch::FindSelection(
                     out = {i, j, k};
                     return Walk::Found;
                 }
-                if (survey != SurveyState::NotYet || decided < kSurveyAfter) continue;
+                if (survey != SurveyState::NotYet || decided < surveyDueAt) continue;
                 if (!TakeSurvey(candidates)) return Walk::Unsupported;
                 if (survey != SurveyState::Done) continue;
                 if (std::find(inSolvable.begin(), inSolvable.end(), 1) == inSolvable.end())
@@ -105,15 +109,23 @@ FastFittableSearch::Walk FastFittableSearch::FindSelection(
 
 /// Lists every solvable piece set the candidates can form. False when a candidate's
 /// piece is unsupported. Declines (leaving the walk as it was) when too many sets hold
-/// a piece that fits at the start, as on open boards, where the walk ends soon anyway.
+/// a piece that fits at the start, as on open boards, where the walk ends soon anyway,
+/// and puts itself off while the walk has decided fewer than a share of those sets.
 bool FastFittableSearch::TakeSurvey(const std::vector<SearchCandidate>& candidates) {
     for (int p = 0; p < static_cast<int>(candidates.size()); ++p)
         if (LocalId(candidates, p) == kUnsupported) return false;
     const std::size_t count = locals.size();
     std::size_t fitting = 0;
     for (const StartFit& fit : locals) fitting += fit.fits;
-    survey = SurveyState::Declined;
-    if (fitting * count * (count + 1) / 2 > kSurveyLimit) return true;
+    const std::size_t sets = fitting * count * (count + 1) / 2;
+    if (sets > kSurveyLimit) {
+        survey = SurveyState::Declined;
+        return true;
+    }
+    if (static_cast<std::size_t>(decided) < sets / kSurveyShare) {
+        surveyDueAt = static_cast<int>(sets / kSurveyShare);  // ask again then
+        return true;
+    }
     copies.assign(count, 0);
     for (int local : localAt) ++copies[static_cast<std::size_t>(local)];
     inSolvable.assign(count, 0);

@@ -54,6 +54,7 @@ private:
     /// By sorted local-id triple: search << 1 | solvable.
     std::vector<std::uint32_t> memo;
     int decided = 0;  ///< selections decided by the solver (not the memo) in this search
+    int surveyDueAt = 0;  ///< decided selections after which the survey is considered
 
     // The survey: once many selections have failed, every solvable piece set is
     // listed up front (each must hold a piece that fits on the start board), so the
