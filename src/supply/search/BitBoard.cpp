@@ -110,6 +110,14 @@ int CountBits(std::uint16_t bits) {
     return kBits[bits & 0xFFu] + kBits[bits >> 8];
 }
 
+int EmptyInBox(const BitBoard& board, const BitGeometry& g, int band, int box) {
+    const std::uint16_t columns = g.boxColumns[static_cast<std::size_t>(box)];
+    int count = 0;
+    for (int r = band * g.boxSize; r < (band + 1) * g.boxSize; ++r)
+        count += CountBits(static_cast<std::uint16_t>(~board.rows[static_cast<std::size_t>(r)] & columns));
+    return count;
+}
+
 void FitPositions(const BitBoard& board, const BitPiece& piece, const BitGeometry& g,
                   Placements& out) {
     // One lane per corner row; every lane is computed, past the last corner row too,
@@ -167,15 +175,9 @@ bool MayClear(const BitBoard& board, const BitPiece& piece, const BitGeometry& g
         if (count <= piece.TallestColumn()) return true;
     }
     const int cellCount = static_cast<int>(piece.Cells().size());
-    for (int band = 0; band < g.bandCount; ++band) {
-        for (int b = 0; b < g.boxesPerBand; ++b) {
-            const std::uint16_t box = g.boxColumns[static_cast<std::size_t>(b)];
-            int count = 0;
-            for (int r = band * g.boxSize; r < (band + 1) * g.boxSize; ++r)
-                count += CountBits(static_cast<std::uint16_t>(empty[static_cast<std::size_t>(r)] & box));
-            if (count <= cellCount) return true;
-        }
-    }
+    for (int band = 0; band < g.bandCount; ++band)
+        for (int b = 0; b < g.boxesPerBand; ++b)
+            if (EmptyInBox(board, g, band, b) <= cellCount) return true;
     return false;
 }
 

@@ -63,6 +63,9 @@ struct BitBoard {
 /// the compiler calls a slow library routine.
 int CountBits(std::uint16_t bits);
 
+/// Empty cells of box `box` in band `band` (both counted from the top left).
+int EmptyInBox(const BitBoard& board, const BitGeometry& g, int band, int box);
+
 void FitPositions(const BitBoard& board, const BitPiece& piece, const BitGeometry& g,
                   Placements& out);
 bool FitsAnywhere(const BitBoard& board, const BitPiece& piece, const BitGeometry& g);

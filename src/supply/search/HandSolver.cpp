@@ -52,15 +52,8 @@ void HandSolver::SurveyNearLines() const {
     for (int c = 0; c < g.cols; ++c)
         if (columns[static_cast<std::size_t>(c)].count <= kMostTwoPiecesFill) nearColumns.push_back(columns[static_cast<std::size_t>(c)]);
     fewestBoxEmpty = 1 << 20;
-    for (int band = 0; band < g.bandCount; ++band) {
-        for (int b = 0; b < g.boxesPerBand; ++b) {
-            const std::uint16_t box = g.boxColumns[static_cast<std::size_t>(b)];
-            int empty = 0;
-            for (int r = band * g.boxSize; r < (band + 1) * g.boxSize; ++r)
-                empty += CountBits(static_cast<std::uint16_t>(~start.rows[static_cast<std::size_t>(r)] & box));
-            fewestBoxEmpty = std::min(fewestBoxEmpty, empty);
-        }
-    }
+    for (int band = 0; band < g.bandCount; ++band)
+        for (int b = 0; b < g.boxesPerBand; ++b) fewestBoxEmpty = std::min(fewestBoxEmpty, EmptyInBox(start, g, band, b));
 }
 
 bool HandSolver::CouldClearTogether(const BitPiece& p, const BitPiece& q) const {
