@@ -94,9 +94,10 @@ CatalogueKind GameCatalogue(BoardMode mode) {
     return mode.size >= 12 ? CatalogueKind::Mixed : CatalogueKind::Standard;
 }
 
-/// Where no hand fits the reference tries every selection; past this many it would take
-/// minutes per board.
-constexpr double kMaxReferenceSelections = 4e4;
+/// Where no hand fits the reference tries every selection, a few microseconds each.
+/// Up to this many it needs about ten seconds a board, and the class's time budget
+/// bounds the boards it is run on; past it, minutes per board.
+constexpr double kMaxReferenceSelections = 3e6;
 
 double Selections(std::size_t n) {
     const double d = static_cast<double>(n);

@@ -4,6 +4,16 @@
 #include "supply/search/Utils.h"
 
 namespace BlockModules::Scripts::Corpus {
+namespace {
+
+std::string Describe(const OrderSolution& s) {
+    std::string out = "order " + std::to_string(s.order) + " at";
+    for (const auto& [column, row] : s.coordinates)
+        out += " (" + std::to_string(column) + "," + std::to_string(row) + ")";
+    return out;
+}
+
+}  // namespace
 
 std::string DescribeDifference(const HandResult& expected, const HandResult& actual) {
     if (expected.found != actual.found)
@@ -13,13 +23,13 @@ std::string DescribeDifference(const HandResult& expected, const HandResult& act
                std::to_string(expected.selection[1]) + "," + std::to_string(expected.selection[2]) +
                " got " + std::to_string(actual.selection[0]) + "," +
                std::to_string(actual.selection[1]) + "," + std::to_string(actual.selection[2]);
-    if (expected.solutions.size() != actual.solutions.size())
-        return "solutions: expected " + std::to_string(expected.solutions.size()) + " got " +
-               std::to_string(actual.solutions.size());
-    for (std::size_t i = 0; i < expected.solutions.size(); ++i)
-        if (!(expected.solutions[i] == actual.solutions[i]))
-            return "solution " + std::to_string(i) + ": expected\n" + expected.solutions[i].ToString() +
-                   "got\n" + actual.solutions[i].ToString();
+    if (expected.orderCount != actual.orderCount)
+        return "solved orders: expected " + std::to_string(expected.orderCount) + " got " +
+               std::to_string(actual.orderCount);
+    for (std::size_t i = 0; i < expected.orders.size(); ++i)
+        if (!(expected.orders[i] == actual.orders[i]))
+            return "solution " + std::to_string(i) + ": expected " + Describe(expected.orders[i]) + " got " +
+                   Describe(actual.orders[i]);
     return {};
 }
 

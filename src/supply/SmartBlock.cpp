@@ -78,7 +78,7 @@ std::vector<std::vector<FittableBlock>> SmartBlock::GetFittableHands(
     BlockModules::Scripts::Utils::Shuffle(list);
     BlockModules::Scripts::HandResult result = search_->FindHand(board, list, boxSize);
     if (!result.found) return {};
-    if (solutions) *solutions = result.solutions;
+    if (solutions) *solutions = result.Solutions(list);
     std::vector<FittableBlock> hand;
     for (int position : result.selection) {
         const auto& candidate = list[static_cast<std::size_t>(position)];

@@ -44,28 +44,38 @@ protected:
 };
 
 TEST_F(HandSearchTest, EmptyBoardTakesTheFirstSelectionInEveryOrder) {
-    const HandResult r = Search(Filled(9, 0), Unrotated({kSingle, kBar2, kBar3, kSingle}), 3);
+    const auto candidates = Unrotated({kSingle, kBar2, kBar3, kSingle});
+    const HandResult r = Search(Filled(9, 0), candidates, 3);
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.selection, (std::array<int, 3>{0, 1, 2}));
-    ASSERT_EQ(r.solutions.size(), 6u);
+    ASSERT_EQ(r.orderCount, 6);
+    const auto solutions = r.Solutions(candidates);
+    ASSERT_EQ(solutions.size(), 6u);
     // abc: each piece at the first free corner of row 0; the last placed comes first.
-    EXPECT_EQ(r.solutions[0], Solution({kBar3, kBar2, kSingle}, {{3, 0}, {1, 0}, {0, 0}}));
+    EXPECT_EQ(solutions[0], Solution({kBar3, kBar2, kSingle}, {{3, 0}, {1, 0}, {0, 0}}));
+    EXPECT_EQ(r.orders[0], (OrderSolution{0, {{{0, 0}, {1, 0}, {3, 0}}}}));
     // cba
-    EXPECT_EQ(r.solutions[5], Solution({kSingle, kBar2, kBar3}, {{5, 0}, {3, 0}, {0, 0}}));
+    EXPECT_EQ(solutions[5], Solution({kSingle, kBar2, kBar3}, {{5, 0}, {3, 0}, {0, 0}}));
+    EXPECT_EQ(r.orders[5], (OrderSolution{5, {{{0, 0}, {3, 0}, {5, 0}}}}));
 }
 
 TEST_F(HandSearchTest, ClearsBetweenPlacementsMakeRoom) {
     // No row is free for the bar until a single completes row 0 (and column 2).
     const Matrix board = Picture({"XX.", "X.X", ".XX"});
-    const HandResult r = Search(board, Unrotated({kBar3, kSingle, kSingle}), 3);
+    const auto candidates = Unrotated({kBar3, kSingle, kSingle});
+    const HandResult r = Search(board, candidates, 3);
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.selection, (std::array<int, 3>{0, 1, 2}));
     // Orders starting with the bar fail; the four starting with a single succeed.
-    ASSERT_EQ(r.solutions.size(), 4u);
-    EXPECT_EQ(r.solutions[0], Solution({kSingle, kBar3, kSingle}, {{0, 0}, {0, 0}, {2, 0}}));
+    ASSERT_EQ(r.orderCount, 4);
+    EXPECT_EQ(r.orders[0].order, 2);  // bac
+    EXPECT_EQ(r.orders[3].order, 5);  // cba
+    const auto solutions = r.Solutions(candidates);
+    ASSERT_EQ(solutions.size(), 4u);
+    EXPECT_EQ(solutions[0], Solution({kSingle, kBar3, kSingle}, {{0, 0}, {0, 0}, {2, 0}}));
     // Single, single, bar: the second single must free row 0 again (first tried (0,0),
     // (0,1), (0,2) leave no free row).
-    EXPECT_EQ(r.solutions[1], Solution({kBar3, kSingle, kSingle}, {{0, 0}, {1, 1}, {2, 0}}));
+    EXPECT_EQ(solutions[1], Solution({kBar3, kSingle, kSingle}, {{0, 0}, {1, 1}, {2, 0}}));
 }
 
 TEST_F(HandSearchTest, LaterSelectionWhenAPieceNeverFits) {
@@ -124,7 +134,10 @@ TEST_F(HandSearchTest, DuplicatesLetAHandHoldOneShapeThreeTimes) {
         EXPECT_EQ(candidates[static_cast<std::size_t>(p)].basicMat, kBar3);
         EXPECT_EQ(candidates[static_cast<std::size_t>(p)].rotation, 0);
     }
-    EXPECT_EQ(r.solutions.size(), 6u);  // equal pieces: every order is the same, and solved
+    EXPECT_EQ(r.orderCount, 6);  // equal pieces: every order is the same, and solved
+    const auto solutions = r.Solutions(candidates);
+    ASSERT_EQ(solutions.size(), 6u);
+    for (const auto& s : solutions) EXPECT_EQ(s, solutions[0]);
 }
 
 }  // namespace

@@ -33,15 +33,46 @@ std::uint16_t CornerColumns(const BitPiece& piece, const BitGeometry& g) {
     return LowBits(g.cols - piece.Cols() + 1);
 }
 
+/// Columns filled in every row of a band of boxes. The usual box sizes are spelled out:
+/// a loop of three or four rows costs more in set-up than in work.
+std::uint16_t BandFilled(const BitBoard& board, const BitGeometry& g, int band) {
+    const std::uint16_t* r = board.rows.data() + band * g.boxSize;
+    switch (g.boxSize) {
+        case 3: return static_cast<std::uint16_t>(r[0] & r[1] & r[2]);
+        case 4: return static_cast<std::uint16_t>(r[0] & r[1] & r[2] & r[3]);
+        default: {
+            std::uint16_t filled = 0xFFFF;
+            for (int k = 0; k < g.boxSize; ++k) filled &= r[k];
+            return filled;
+        }
+    }
+}
+
+/// The boxes firstBox..lastBox of a band whose columns are all in `filled`, as a mask.
+std::uint16_t FullBoxes(std::uint16_t filled, const BitGeometry& g, int firstBox, int lastBox) {
+    std::uint16_t clear = 0;
+    for (int b = firstBox; b <= lastBox; ++b) {
+        const std::uint16_t box = g.boxColumns[static_cast<std::size_t>(b)];
+        if ((filled & box) == box) clear |= box;
+    }
+    return clear;
+}
+
 }  // namespace
 
 BitGeometry::BitGeometry(int rowCount, int colCount, int box)
     : rows(rowCount), cols(colCount), fullRow(LowBits(colCount)), boxSize(box) {
+    bandOfRow.fill(-1);
+    boxOfColumn.fill(-1);
     if (box < 1) return;
     bandCount = rows / box;
     boxesPerBand = cols / box;
     for (int b = 0; b < boxesPerBand; ++b)
         boxColumns[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(LowBits(box) << (b * box));
+    for (int i = 0; i < kSide; ++i) {
+        if (i / box < bandCount) bandOfRow[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i / box);
+        if (i / box < boxesPerBand) boxOfColumn[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i / box);
+    }
 }
 
 bool Placements::Any() const {
@@ -50,17 +81,29 @@ bool Placements::Any() const {
     return any != 0;
 }
 
+bool Placements::First(int& row, int& column) const {
+    for (int r = 0; r < BitGeometry::kMaxSide; ++r) {
+        if (rows[static_cast<std::size_t>(r)] == 0) continue;
+        row = r;
+        column = __builtin_ctz(rows[static_cast<std::size_t>(r)]);
+        return true;
+    }
+    return false;
+}
+
 bool BitBoard::FromMatrix(const Matrix& board, BitBoard& out) {
     if (board.Empty() || board.Rows() > kSide || board.Cols() > kSide) return false;
+    // Any value but 0 and 1 is checked for in one pass over all cells, so that the
+    // packing below has no branch.
+    unsigned stray = 0;
+    for (const int v : board.Cells()) stray |= static_cast<unsigned>(v) & ~1u;
+    if (stray != 0) return false;
     out.rows.fill(0xFFFF);
+    const int* cell = board.Cells().data();
     for (int r = 0; r < board.Rows(); ++r) {
-        std::uint16_t bits = 0;
-        for (int c = 0; c < board.Cols(); ++c) {
-            const int v = board(r, c);
-            if (v != 0 && v != 1) return false;
-            bits |= static_cast<std::uint16_t>(v << c);
-        }
-        out.rows[static_cast<std::size_t>(r)] = bits;
+        unsigned bits = 0;
+        for (int c = 0; c < board.Cols(); ++c) bits |= static_cast<unsigned>(*cell++) << c;
+        out.rows[static_cast<std::size_t>(r)] = static_cast<std::uint16_t>(bits);
     }
     return true;
 }
@@ -81,33 +124,52 @@ bool BitBoard::ClearFull(const BitGeometry& g) {
     std::array<std::uint16_t, kSide> bandClear{};
     std::uint16_t anyBox = 0;
     for (int band = 0; band < g.bandCount; ++band) {
-        std::uint16_t all = g.fullRow;
-        for (int r = band * g.boxSize; r < (band + 1) * g.boxSize; ++r) all &= rows[static_cast<std::size_t>(r)];
-        std::uint16_t clear = 0;
-        for (int b = 0; b < g.boxesPerBand; ++b) {
-            const std::uint16_t box = g.boxColumns[static_cast<std::size_t>(b)];
-            if ((all & box) == box) clear |= box;
-        }
-        bandClear[static_cast<std::size_t>(band)] = clear;
-        anyBox |= clear;
+        bandClear[static_cast<std::size_t>(band)] = FullBoxes(BandFilled(*this, g, band), g, 0, g.boxesPerBand - 1);
+        anyBox |= bandClear[static_cast<std::size_t>(band)];
     }
     if (fullRows == 0 && columns == 0 && anyBox == 0) return false;
-    for (int r = 0; r < g.rows; ++r) {
-        auto& bits = rows[static_cast<std::size_t>(r)];
-        const int band = g.boxSize >= 1 ? r / g.boxSize : kSide;
-        const std::uint16_t boxes = band < g.bandCount ? bandClear[static_cast<std::size_t>(band)] : 0;
-        bits = (fullRows >> r & 1u) ? 0 : static_cast<std::uint16_t>(bits & ~columns & ~boxes);
-    }
+    EmptyLines(g, fullRows, columns, bandClear);
     return true;
 }
 
-int CountBits(std::uint16_t bits) {
-    static constexpr std::array<std::uint8_t, 256> kBits = [] {
-        std::array<std::uint8_t, 256> t{};
-        for (int i = 1; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i & 1) + t[static_cast<std::size_t>(i >> 1)]);
-        return t;
-    }();
-    return kBits[bits & 0xFFu] + kBits[bits >> 8];
+bool BitBoard::PlaceAndClear(const BitPiece& piece, int row, int column, const BitGeometry& g) {
+    const int height = piece.Rows();
+    std::uint32_t fullRows = 0;
+    for (int i = 0; i < height; ++i) {
+        auto& bits = rows[static_cast<std::size_t>(row + i)];
+        bits = static_cast<std::uint16_t>(bits | piece.RowMask(i) << column);
+        fullRows |= static_cast<std::uint32_t>(bits == g.fullRow) << (row + i);
+    }
+    std::uint16_t columns = g.fullRow;
+    for (int r = 0; r < g.rows; ++r) columns &= rows[static_cast<std::size_t>(r)];
+    // Boxes: only those the piece's bounding box overlaps.
+    std::array<std::uint16_t, kSide> bandClear{};
+    std::uint16_t anyBox = 0;
+    const int firstBox = g.boxOfColumn[static_cast<std::size_t>(column)];
+    const int firstBand = g.bandOfRow[static_cast<std::size_t>(row)];
+    if (firstBox >= 0 && firstBand >= 0) {
+        const int lastColumnBox = g.boxOfColumn[static_cast<std::size_t>(column + piece.Cols() - 1)];
+        const int lastBox = lastColumnBox >= 0 ? lastColumnBox : g.boxesPerBand - 1;
+        const int lastRowBand = g.bandOfRow[static_cast<std::size_t>(row + height - 1)];
+        const int lastBand = lastRowBand >= 0 ? lastRowBand : g.bandCount - 1;
+        for (int band = firstBand; band <= lastBand; ++band) {
+            bandClear[static_cast<std::size_t>(band)] = FullBoxes(BandFilled(*this, g, band), g, firstBox, lastBox);
+            anyBox |= bandClear[static_cast<std::size_t>(band)];
+        }
+    }
+    if (fullRows == 0 && columns == 0 && anyBox == 0) return false;
+    EmptyLines(g, fullRows, columns, bandClear);
+    return true;
+}
+
+void BitBoard::EmptyLines(const BitGeometry& g, std::uint32_t fullRows, std::uint16_t columns,
+                          const std::array<std::uint16_t, BitGeometry::kMaxSide>& bandClear) {
+    for (int r = 0; r < g.rows; ++r) {
+        const int band = g.bandOfRow[static_cast<std::size_t>(r)];
+        const std::uint16_t boxes = band >= 0 ? bandClear[static_cast<std::size_t>(band)] : 0;
+        auto& bits = rows[static_cast<std::size_t>(r)];
+        bits = (fullRows >> r & 1u) ? 0 : static_cast<std::uint16_t>(bits & ~columns & ~boxes);
+    }
 }
 
 int EmptyInBox(const BitBoard& board, const BitGeometry& g, int band, int box) {
@@ -121,9 +183,24 @@ int EmptyInBox(const BitBoard& board, const BitGeometry& g, int band, int box) {
 void FitPositions(const BitBoard& board, const BitPiece& piece, const BitGeometry& g,
                   Placements& out) {
     // One lane per corner row; every lane is computed, past the last corner row too,
-    // and the spare lanes are dropped at the end.
+    // and the spare lanes are dropped at the end. Most pieces on boards up to 9 rows
+    // have at most eight corner rows: then the second half is not computed at all.
     const std::uint16_t corners = CornerColumns(piece, g);
-    Lanes top = Lanes{} + corners, bottom = top, rows;
+    const int cornerRows = std::clamp(g.rows - piece.Rows() + 1, 0, kSide);
+    const std::uint16_t* keep = kLeadingOnes.data() + (kSide - cornerRows);
+    Lanes top = Lanes{} + corners, rows;
+    if (cornerRows <= kLanes) {
+        for (const BitPiece::Cell cell : piece.Cells()) {
+            LoadLanes(rows, board.rows.data() + cell.row);
+            top &= ~(rows >> cell.column);
+        }
+        LoadLanes(rows, keep);
+        top &= rows;
+        std::memcpy(out.rows.data(), &top, sizeof top);
+        std::memset(out.rows.data() + kLanes, 0, sizeof top);
+        return;
+    }
+    Lanes bottom = top;
     for (const BitPiece::Cell cell : piece.Cells()) {
         const std::uint16_t* source = board.rows.data() + cell.row;
         LoadLanes(rows, source);
@@ -131,8 +208,6 @@ void FitPositions(const BitBoard& board, const BitPiece& piece, const BitGeometr
         LoadLanes(rows, source + kLanes);
         bottom &= ~(rows >> cell.column);
     }
-    const int cornerRows = std::clamp(g.rows - piece.Rows() + 1, 0, kSide);
-    const std::uint16_t* keep = kLeadingOnes.data() + (kSide - cornerRows);
     LoadLanes(rows, keep);
     top &= rows;
     LoadLanes(rows, keep + kLanes);

@@ -26,6 +26,10 @@ struct BitGeometry {
     int bandCount = 0;  ///< rows of boxes wholly inside the board
     int boxesPerBand = 0;
     std::array<std::uint16_t, kMaxSide> boxColumns{};  ///< column mask of each box in a band
+    /// Band of each row and box of each column, -1 where no whole box lies; the hot
+    /// paths look these up rather than divide.
+    std::array<std::int8_t, kMaxSide> bandOfRow{};
+    std::array<std::int8_t, kMaxSide> boxOfColumn{};
 };
 
 /// Top-left corners where a piece fits: bit c of rows[r] is the corner (r, c).
@@ -33,6 +37,8 @@ struct Placements {
     std::array<std::uint16_t, BitGeometry::kMaxSide> rows{};
 
     bool Any() const;
+    /// The first corner in row-major order; false when there is none.
+    bool First(int& row, int& column) const;
     /// Calls visit(row, column) in row-major order, the order the reference scans in;
     /// stops and returns true as soon as visit returns true.
     template <class Visit>
@@ -57,11 +63,28 @@ struct BitBoard {
     /// Empties the full rows, columns and boxes found on the unchanged board; returns
     /// whether anything was emptied.
     bool ClearFull(const BitGeometry& g);
+    /// Place, then ClearFull, for a board that had nothing full before the placement
+    /// (every board a ClearFull has left): then only the rows, columns and boxes the
+    /// piece touches can be full, and only those are looked at.
+    bool PlaceAndClear(const BitPiece& piece, int row, int column, const BitGeometry& g);
+
+private:
+    /// Empties the rows in `fullRows` (bit r: row r), the columns in `columns`, and per
+    /// band the boxes in bandClear[band].
+    void EmptyLines(const BitGeometry& g, std::uint32_t fullRows, std::uint16_t columns,
+                    const std::array<std::uint16_t, BitGeometry::kMaxSide>& bandClear);
 };
 
 /// Set bits of a row word. A table rather than the builtin: without a POPCNT target
 /// the compiler calls a slow library routine.
-int CountBits(std::uint16_t bits);
+inline int CountBits(std::uint16_t bits) {
+    static constexpr std::array<std::uint8_t, 256> kBits = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (std::size_t i = 1; i < t.size(); ++i) t[i] = static_cast<std::uint8_t>((i & 1) + t[i >> 1]);
+        return t;
+    }();
+    return kBits[bits & 0xFFu] + kBits[bits >> 8];
+}
 
 /// Empty cells of box `box` in band `band` (both counted from the top left).
 int EmptyInBox(const BitBoard& board, const BitGeometry& g, int band, int box);

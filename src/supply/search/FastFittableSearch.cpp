@@ -24,9 +24,6 @@ std::size_t TripleIndex(int a, int b, int c) {
     return uc * (uc + 1) * (uc + 2) / 6 + ub * (ub + 1) / 2 + ua;
 }
 
-constexpr std::array<std::array<int, 3>, 6> kOrders{
-    {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}};
-
 }  // namespace
 
 HandResult FastFittableSearch::FindHand(const Matrix& board,
@@ -52,10 +49,13 @@ void FastFittableSearch::Begin(const Matrix& board, const BitBoard& start, int b
         std::fill(memo.begin(), memo.end(), 0u);
         std::fill(localSearch.begin(), localSearch.end(), 0u);
     }
-    solver.Reset(BitGeometry(board.Rows(), board.Cols(), boxSize), start);
+    if (geometry.rows != board.Rows() || geometry.cols != board.Cols() || geometry.boxSize != boxSize)
+        geometry = BitGeometry(board.Rows(), board.Cols(), boxSize);
+    solver.Reset(geometry, start);
     localAt.assign(count, kUnknown);
     locals.clear();
     decided = 0;
+    witness = {};
     surveyDueAt = kSurveyAfter;
     survey = SurveyState::NotYet;
 }
@@ -193,7 +193,7 @@ bool FastFittableSearch::Solvable(int a, int b, int c) {
     ++decided;
     const bool solvable = solver.Solvable(&locals[static_cast<std::size_t>(a)],
                                           &locals[static_cast<std::size_t>(b)],
-                                          &locals[static_cast<std::size_t>(c)]);
+                                          &locals[static_cast<std::size_t>(c)], witness);
     entry = search << 1 | (solvable ? 1u : 0u);
     return solvable;
 }
@@ -202,24 +202,38 @@ HandResult FastFittableSearch::Solutions(const std::array<int, 3>& selection) {
     HandResult result;
     result.found = true;
     result.selection = selection;
-    result.solutions.reserve(kOrders.size());
-    std::array<const BitPiece*, 3> hand{};
+    std::array<StartFit*, 3> hand{};
     for (std::size_t p = 0; p < 3; ++p)
-        hand[p] = locals[static_cast<std::size_t>(localAt[static_cast<std::size_t>(selection[p])])].piece;
-    for (const auto& order : kOrders) {
-        const std::array<const BitPiece*, 3> pieces{hand[static_cast<std::size_t>(order[0])],
-                                                    hand[static_cast<std::size_t>(order[1])],
-                                                    hand[static_cast<std::size_t>(order[2])]};
-        std::array<Corner, 3> corners;
-        if (!solver.SolveOrder(pieces, corners)) continue;
-        SoluctionCoordinates& solution = result.solutions.emplace_back();
-        solution.pieces.reserve(3);
-        solution.coordinates.reserve(3);
-        // The last placed piece comes first, as the reference appends while unwinding.
-        for (std::size_t level = 3; level-- > 0;) {
-            solution.pieces.push_back(pieces[level]->Shape());
-            solution.coordinates.push_back({corners[level].column, corners[level].row});
+        hand[p] = &locals[static_cast<std::size_t>(localAt[static_cast<std::size_t>(selection[p])])];
+    // Orders that place the same pieces in the same sequence (a hand holding one piece
+    // twice) are solved once; the order that proved the hand solvable is not solved again.
+    using Sequence = std::array<StartFit*, 3>;
+    auto same = [](const Sequence& x, const Sequence& y) { return x[0] == y[0] && x[1] == y[1] && x[2] == y[2]; };
+    std::array<Sequence, kHandOrders.size()> sequences{};
+    std::array<int, kHandOrders.size()> solvedAs{};  // entry in result.orders, or -1
+    for (std::size_t o = 0; o < kHandOrders.size(); ++o) {
+        const auto& order = kHandOrders[o];
+        Sequence& sequence = sequences[o];
+        for (std::size_t level = 0; level < 3; ++level) sequence[level] = hand[static_cast<std::size_t>(order[level])];
+        solvedAs[o] = -1;
+        std::size_t earlier = 0;
+        while (earlier < o && !same(sequences[earlier], sequence)) ++earlier;
+        if (earlier < o) {
+            const int entry = solvedAs[earlier];
+            if (entry < 0) continue;
+            solvedAs[o] = result.orderCount;
+            result.AddOrder(static_cast<int>(o), result.orders[static_cast<std::size_t>(entry)].coordinates);
+            continue;
         }
+        std::array<Corner, 3> corners;
+        const bool proved = witness.pieces[0] == sequence[0]->piece && witness.pieces[1] == sequence[1]->piece &&
+                            witness.pieces[2] == sequence[2]->piece;
+        if (proved) corners = witness.corners;
+        else if (!solver.SolveOrder(sequence, corners)) continue;
+        solvedAs[o] = result.orderCount;
+        result.AddOrder(static_cast<int>(o), {{{corners[0].column, corners[0].row},
+                                               {corners[1].column, corners[1].row},
+                                               {corners[2].column, corners[2].row}}});
     }
     return result;
 }

@@ -39,6 +39,7 @@ private:
     std::uint32_t NextMark();
 
     PieceLibrary library;
+    BitGeometry geometry;  ///< of the last board searched
     HandSolver solver;
     ReferenceFittableSearch reference;
 
@@ -53,6 +54,7 @@ private:
     std::uint32_t mark = 0;
     /// By sorted local-id triple: search << 1 | solvable.
     std::vector<std::uint32_t> memo;
+    Witness witness;  ///< of the last set the solver found solvable
     int decided = 0;  ///< selections decided by the solver (not the memo) in this search
     int surveyDueAt = 0;  ///< decided selections after which the survey is considered
 

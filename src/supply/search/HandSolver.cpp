@@ -31,6 +31,9 @@ bool TwoSpans(unsigned mask, int a, int b) {
 void HandSolver::Reset(const BitGeometry& geometry, const BitBoard& startBoard) {
     g = geometry;
     start = startBoard;
+    MeasureRoom();
+    // A full row, column or box is one with no room.
+    startClean = fewestRowEmpty > 0 && fewestColumnEmpty > 0 && fewestBoxRoom > 0;
     nearKnown = false;  // surveyed on first need: open boards rarely ask
 }
 
@@ -51,9 +54,6 @@ void HandSolver::SurveyNearLines() const {
     }
     for (int c = 0; c < g.cols; ++c)
         if (columns[static_cast<std::size_t>(c)].count <= kMostTwoPiecesFill) nearColumns.push_back(columns[static_cast<std::size_t>(c)]);
-    fewestBoxEmpty = 1 << 20;
-    for (int band = 0; band < g.bandCount; ++band)
-        for (int b = 0; b < g.boxesPerBand; ++b) fewestBoxEmpty = std::min(fewestBoxEmpty, EmptyInBox(start, g, band, b));
 }
 
 bool HandSolver::CouldClearTogether(const BitPiece& p, const BitPiece& q) const {
@@ -61,7 +61,7 @@ bool HandSolver::CouldClearTogether(const BitPiece& p, const BitPiece& q) const 
     // Pieces of more than five cells a line are rare; past that the test gives up pruning.
     if (p.WidestRow() + q.WidestRow() > kMostTwoPiecesFill || p.TallestColumn() + q.TallestColumn() > kMostTwoPiecesFill)
         return true;
-    if (fewestBoxEmpty <= static_cast<int>(p.Cells().size() + q.Cells().size())) return true;
+    if (fewestBoxRoom <= static_cast<int>(p.Cells().size() + q.Cells().size())) return true;
     for (const NearLine& row : nearRows)
         if (row.count <= p.WidestRow() + q.WidestRow() && TwoSpans(row.empty, p.Cols(), q.Cols())) return true;
     for (const NearLine& column : nearColumns)
@@ -78,25 +78,78 @@ StartFit HandSolver::Prepare(const BitPiece& piece) const {
     return fit;
 }
 
-bool HandSolver::Solvable(StartFit* a, StartFit* b, StartFit* c) const {
+void HandSolver::MeasureRoom() {
+    fewestRowEmpty = fewestColumnEmpty = fewestBoxRoom = 1 << 20;
+    std::array<int, BitGeometry::kMaxSide> filled{};  // per column
+    std::array<int, BitGeometry::kMaxSide> boxEmpty{};  // per box of the current band
+    for (int r = 0; r < g.rows; ++r) {
+        const std::uint16_t bits = start.rows[static_cast<std::size_t>(r)];
+        fewestRowEmpty = std::min(fewestRowEmpty, g.cols - CountBits(bits));
+        for (unsigned rest = bits; rest != 0; rest &= rest - 1) ++filled[static_cast<std::size_t>(__builtin_ctz(rest))];
+        const int band = g.bandOfRow[static_cast<std::size_t>(r)];
+        if (band < 0) continue;
+        const auto empty = static_cast<std::uint16_t>(~bits);
+        for (int b = 0; b < g.boxesPerBand; ++b)
+            boxEmpty[static_cast<std::size_t>(b)] += CountBits(static_cast<std::uint16_t>(empty & g.boxColumns[static_cast<std::size_t>(b)]));
+        if (r % g.boxSize != g.boxSize - 1) continue;  // the band's last row: its boxes are counted
+        for (int b = 0; b < g.boxesPerBand; ++b) {
+            fewestBoxRoom = std::min(fewestBoxRoom, boxEmpty[static_cast<std::size_t>(b)]);
+            boxEmpty[static_cast<std::size_t>(b)] = 0;
+        }
+    }
+    for (int c = 0; c < g.cols; ++c) fewestColumnEmpty = std::min(fewestColumnEmpty, g.rows - filled[static_cast<std::size_t>(c)]);
+}
+
+bool HandSolver::MayComplete(int widest, int tallest, int cells) const {
+    return widest >= fewestRowEmpty || tallest >= fewestColumnEmpty || cells >= fewestBoxRoom;
+}
+
+bool HandSolver::PlaceFirst(BitBoard& board, const BitPiece& piece, int row, int column) const {
+    if (!startClean) {
+        board.Place(piece, row, column);
+        return board.ClearFull(g);
+    }
+    if (!MayComplete(piece.WidestRow(), piece.TallestColumn(), static_cast<int>(piece.Cells().size()))) {
+        board.Place(piece, row, column);
+        return false;
+    }
+    return board.PlaceAndClear(piece, row, column, g);
+}
+
+bool HandSolver::PlaceSecond(BitBoard& board, const BitPiece& first, const BitPiece& second, int row, int column,
+                             bool freed) const {
+    // Unless the first placement cleared, both pieces lie on the start board as it was.
+    if (!freed && !MayComplete(first.WidestRow() + second.WidestRow(), first.TallestColumn() + second.TallestColumn(),
+                               static_cast<int>(first.Cells().size() + second.Cells().size()))) {
+        board.Place(second, row, column);
+        return false;
+    }
+    return board.PlaceAndClear(second, row, column, g);
+}
+
+bool HandSolver::Solvable(StartFit* a, StartFit* b, StartFit* c, Witness& witness) const {
     // A piece that fits nowhere now goes in only after the other two have cleared a line.
     if (!a->fits && !CouldClearTogether(*b->piece, *c->piece)) return false;
     if (!b->fits && !CouldClearTogether(*a->piece, *c->piece)) return false;
     if (!c->fits && !CouldClearTogether(*a->piece, *b->piece)) return false;
-    if (FirstThen(*a, *b, *c)) return true;
-    if (b != a && FirstThen(*b, *a, *c)) return true;
-    return c != a && c != b && FirstThen(*c, *a, *b);
+    if (FirstThen(*a, *b, *c, witness)) return true;
+    if (b != a && FirstThen(*b, *a, *c, witness)) return true;
+    return c != a && c != b && FirstThen(*c, *a, *b, witness);
 }
 
-bool HandSolver::FirstThen(StartFit& first, const StartFit& p, const StartFit& q) const {
+bool HandSolver::FirstThen(StartFit& first, const StartFit& p, const StartFit& q, Witness& witness) const {
     if (!first.fits) return false;
     // When neither of the others fits now, only a first placement that clears can help.
+    // The corners skipped then fail in every order, so the first corner that succeeds
+    // is still the one the reference solver takes.
     const Placements& corners = p.fits || q.fits ? first.corners : Freeing(first);
     return corners.ForEach([&](int row, int column) {
         BitBoard board = start;
-        board.Place(*first.piece, row, column);
-        const bool freed = board.ClearFull(g);
-        return PairFits(board, p, q, freed);
+        const bool freed = PlaceFirst(board, *first.piece, row, column);
+        if (!PairFits(board, *first.piece, p, q, freed, witness)) return false;
+        witness.pieces[0] = first.piece;
+        witness.corners[0] = {row, column};
+        return true;
     });
 }
 
@@ -105,8 +158,7 @@ const Placements& HandSolver::Freeing(StartFit& fit) const {
     fit.freeingKnown = true;
     fit.corners.ForEach([&](int row, int column) {
         BitBoard board = start;
-        board.Place(*fit.piece, row, column);
-        if (board.ClearFull(g))
+        if (PlaceFirst(board, *fit.piece, row, column))
             fit.freeing.rows[static_cast<std::size_t>(row)] |= static_cast<std::uint16_t>(1u << column);
         return false;
     });
@@ -115,47 +167,58 @@ const Placements& HandSolver::Freeing(StartFit& fit) const {
 
 /// `freed`: something was cleared since the start board, so the start-board fits no
 /// longer bound what fits on `board`.
-bool HandSolver::PairFits(const BitBoard& board, const StartFit& p, const StartFit& q,
-                          bool freed) const {
-    if (Ordered(board, p, q, freed)) return true;
-    return &p != &q && Ordered(board, q, p, freed);
+bool HandSolver::PairFits(const BitBoard& board, const BitPiece& placed, const StartFit& p, const StartFit& q,
+                          bool freed, Witness& witness) const {
+    if (Ordered(board, placed, p, q, freed, witness)) return true;
+    return &p != &q && Ordered(board, placed, q, p, freed, witness);
 }
 
-bool HandSolver::Ordered(const BitBoard& board, const StartFit& first, const StartFit& second,
-                         bool freed) const {
+bool HandSolver::Ordered(const BitBoard& board, const BitPiece& placed, const StartFit& first,
+                         const StartFit& second, bool freed, Witness& witness) const {
     if (!freed && !first.fits) return false;
-    const bool secondFitsNow = (freed || second.fits) && FitsAnywhere(board, *second.piece, g);
-    // The second piece then needs a clear, which no placement of the first may make.
-    if (!secondFitsNow && !MayClear(board, *first.piece, g)) return false;
+    // Whether the second piece fits on `board`: if not, only a placement of the first
+    // that clears can make room for it. Known at once when nothing was cleared and it
+    // did not fit at the start; otherwise learnt from the first placement that fails.
+    enum { No, Yes, Unknown } secondFitsNow = !freed && !second.fits ? No : Unknown;
+    // No placement of the first may clear either: nothing to try.
+    auto hopeless = [&] { return secondFitsNow == No && !MayClear(board, *first.piece, g); };
+    if (hopeless()) return false;
     Placements corners;
     FitPositions(board, *first.piece, g, corners);
-    if (!corners.Any()) return false;
-    return corners.ForEach([&](int row, int column) {
+    bool stop = false;
+    const bool found = corners.ForEach([&](int row, int column) {
         BitBoard next = board;
-        next.Place(*first.piece, row, column);
-        if (!next.ClearFull(g) && !secondFitsNow) return false;
-        return FitsAnywhere(next, *second.piece, g);
-    });
-}
-
-bool HandSolver::SolveOrder(const std::array<const BitPiece*, 3>& order,
-                            std::array<Corner, 3>& out) const {
-    return Descend(start, order, 0, out);
-}
-
-bool HandSolver::Descend(const BitBoard& board, const std::array<const BitPiece*, 3>& order,
-                         int level, std::array<Corner, 3>& out) const {
-    const BitPiece& piece = *order[static_cast<std::size_t>(level)];
-    Placements corners;
-    FitPositions(board, piece, g, corners);
-    return corners.ForEach([&](int row, int column) {
-        if (level + 1 < 3) {
-            BitBoard next = board;
-            next.Place(piece, row, column);
-            next.ClearFull(g);
-            if (!Descend(next, order, level + 1, out)) return false;
+        const bool cleared = PlaceSecond(next, placed, *first.piece, row, column, freed);
+        if (!cleared && secondFitsNow == No) return false;
+        Placements last;
+        FitPositions(next, *second.piece, g, last);
+        Corner& at = witness.corners[2];
+        if (last.First(at.row, at.column)) {
+            witness.pieces[1] = first.piece;
+            witness.pieces[2] = second.piece;
+            witness.corners[1] = {row, column};
+            return true;
         }
-        out[static_cast<std::size_t>(level)] = {row, column};
+        if (!cleared && secondFitsNow == Unknown) {
+            secondFitsNow = FitsAnywhere(board, *second.piece, g) ? Yes : No;
+            stop = hopeless();
+        }
+        return stop;
+    });
+    return found && !stop;
+}
+
+bool HandSolver::SolveOrder(const std::array<StartFit*, 3>& order, std::array<Corner, 3>& out) const {
+    StartFit& first = *order[0];
+    if (!first.fits) return false;
+    // The second piece, if it fits nowhere now, needs a first placement that clears.
+    const Placements& corners = order[1]->fits ? first.corners : Freeing(first);
+    return corners.ForEach([&](int row, int column) {
+        BitBoard board = start;
+        const bool freed = PlaceFirst(board, *first.piece, row, column);
+        Witness witness;
+        if (!Ordered(board, *first.piece, *order[1], *order[2], freed, witness)) return false;
+        out = {Corner{row, column}, witness.corners[1], witness.corners[2]};
         return true;
     });
 }
