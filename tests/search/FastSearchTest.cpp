@@ -5,6 +5,10 @@
 #include "../../bench/support/SearchCompare.h"
 #include "BoardPicture.h"
 #include "QuietLog.h"
+#include <random>
+
+#include "supply/search/BitBoard.h"
+#include "supply/search/BitPiece.h"
 #include "supply/search/FastFittableSearch.h"
 #include "supply/search/ReferenceFittableSearch.h"
 
@@ -123,6 +127,50 @@ TEST(FastFittableSearchTest, OneInstanceServesBoardsOfEverySize) {
             for (int c = 0; c < size; ++c) board(r, c) = (r * 7 + c * 3) % 5 < 3;
         ExpectSameAsReference(fast, {"board", board, candidates, boxSize});
     }
+}
+
+// The placement that looks only at what the piece touches must empty exactly what the
+// whole-board clear empties, on every board a clear can leave behind.
+TEST(BitBoardTest, PlaceAndClearMatchesPlacingThenClearingTheWholeBoard) {
+    const Matrix square3(3, 3, 1), bar5(1, 5, 1), column4(4, 1, 1);
+    const Matrix tee{{1, 1, 1}, {0, 1, 0}}, ell{{1, 0}, {1, 0}, {1, 1}};
+    const std::vector<BitPiece> pieces{BitPiece(kSingle), BitPiece(kBar2), BitPiece(kCorner), BitPiece(square3),
+                                       BitPiece(bar5),    BitPiece(column4), BitPiece(tee),  BitPiece(ell)};
+    const struct {
+        int rows, cols, boxSize;
+    } geometries[] = {{6, 6, 3}, {8, 8, 4}, {9, 9, 3}, {12, 12, 3}, {12, 12, 4}, {5, 7, 3}, {16, 16, 4}, {9, 9, 0}};
+    std::mt19937 random(7);
+    int cleared = 0;
+    for (auto [rows, cols, boxSize] : geometries) {
+        SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols) + "/" + std::to_string(boxSize));
+        const BitGeometry g(rows, cols, boxSize);
+        for (int trial = 0; trial < 400; ++trial) {
+            // Dense random fills, cleared once, so that nothing is full and many lines are close.
+            Matrix m(rows, cols);
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c) m(r, c) = random() % 100 < 80;
+            BitBoard board;
+            ASSERT_TRUE(BitBoard::FromMatrix(m, board));
+            board.ClearFull(g);
+            const BitPiece& piece = pieces[random() % pieces.size()];
+            Placements corners;
+            FitPositions(board, piece, g, corners);
+            std::vector<Corner> all;
+            corners.ForEach([&](int row, int column) {
+                all.push_back({row, column});
+                return false;
+            });
+            if (all.empty()) continue;
+            const Corner at = all[random() % all.size()];
+            BitBoard whole = board, touched = board;
+            whole.Place(piece, at.row, at.column);
+            const bool wholeCleared = whole.ClearFull(g);
+            EXPECT_EQ(touched.PlaceAndClear(piece, at.row, at.column, g), wholeCleared);
+            EXPECT_EQ(touched.rows, whole.rows) << "piece at row " << at.row << ", column " << at.column;
+            cleared += wholeCleared;
+        }
+    }
+    EXPECT_GT(cleared, 200);  // the fills are dense enough to exercise the clearing itself
 }
 
 }  // namespace
