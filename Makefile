@@ -1,5 +1,5 @@
 # The two set-up commands of the README. Both install what is missing first.
-.PHONY: play test bootstrap build-release build-asan
+.PHONY: play test bootstrap build-release build-asan format check-format
 
 bootstrap:
 	@bash scripts/bootstrap
@@ -17,3 +17,9 @@ play: build-release
 
 test: build-asan
 	ctest --preset asan
+
+format:
+	git ls-files '*.cpp' '*.h' '*.hpp' '*.cc' | xargs clang-format -i
+
+check-format: bootstrap
+	@bash scripts/check-format

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "support/Corpus.h"
-#include "support/SearchCompare.h"
 #include "supply/search/FastFittableSearch.h"
 #include "supply/search/ReferenceFittableSearch.h"
+#include "support/Corpus.h"
+#include "support/SearchCompare.h"
 
 using namespace BlockModules::Scripts;
 using namespace BlockModules::Scripts::Corpus;
@@ -31,18 +31,23 @@ struct Args {
     int boards = 50;
     std::uint64_t seed = 1;
     double budgetSeconds = 8.0;  ///< reference time allowed per corpus class
-    bool all = false;  ///< run the reference on crowded classes whatever it costs
-    std::string only;  ///< run only classes whose label contains this
+    bool all = false;            ///< run the reference on crowded classes whatever it costs
+    std::string only;            ///< run only classes whose label contains this
 };
 
 Args ParseArgs(int argc, char** argv) {
     Args args;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--boards")) args.boards = std::max(1, std::atoi(argv[i + 1]));
-        else if (!std::strcmp(argv[i], "--seed")) args.seed = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--budget")) args.budgetSeconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--only")) args.only = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--all")) args.all = std::atoi(argv[i + 1]) != 0;
+        if (!std::strcmp(argv[i], "--boards"))
+            args.boards = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--seed"))
+            args.seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--budget"))
+            args.budgetSeconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--only"))
+            args.only = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--all"))
+            args.all = std::atoi(argv[i + 1]) != 0;
     }
     return args;
 }
@@ -114,12 +119,14 @@ void CompareClass(const Args& args, const Catalogues& catalogues, BoardCache& ca
                   BoardMode mode, DealOptions options, Totals& totals) {
     const CatalogueKind kind = GameCatalogue(mode);
     const auto shapes = Catalogue(catalogues, kind);
-    const auto probe = ShuffledCandidates(shapes, options.spawnRotation, options.spawnDuplicates, 0);
+    const auto probe =
+        ShuffledCandidates(shapes, options.spawnRotation, options.spawnDuplicates, 0);
     const std::string label = "class=" + std::string(ClassName(cls)) + " size=" + ModeName(mode) +
                               " catalogue=" + std::string(CatalogueName(kind)) +
                               " options=" + OptionsName(options);
     if (!args.only.empty() && label.find(args.only) == std::string::npos) return;
-    if (!args.all && cls == BoardClass::Crowded && Selections(probe.size()) > kMaxReferenceSelections) {
+    if (!args.all && cls == BoardClass::Crowded &&
+        Selections(probe.size()) > kMaxReferenceSelections) {
         std::printf("%s skipped: no hand fits, the reference would try %.0f selections per board\n",
                     label.c_str(), Selections(probe.size()));
         return;
@@ -133,23 +140,29 @@ void CompareClass(const Args& args, const Catalogues& catalogues, BoardCache& ca
     for (; board < args.boards && spent < args.budgetSeconds * 1000; ++board) {
         const std::uint64_t seed = BoardSeed(args.seed, board);
         const Matrix& grid = cache.Get(cls, mode, kind, seed);
-        const auto candidates = ShuffledCandidates(shapes, options.spawnRotation, options.spawnDuplicates, seed);
+        const auto candidates =
+            ShuffledCandidates(shapes, options.spawnRotation, options.spawnDuplicates, seed);
         HandResult expected, actual;
-        const double r = TimeMs([&] { expected = reference.FindHand(grid, candidates, mode.boxSize); });
+        const double r =
+            TimeMs([&] { expected = reference.FindHand(grid, candidates, mode.boxSize); });
         const double f = TimeMs([&] { actual = fast.FindHand(grid, candidates, mode.boxSize); });
         spent += r;
         const std::string diff = DescribeDifference(expected, actual);
-        if (diff.empty()) ++identical;
-        else std::printf("DIFFERENT %s board=%d: %s\n", label.c_str(), board, diff.c_str());
+        if (diff.empty())
+            ++identical;
+        else
+            std::printf("DIFFERENT %s board=%d: %s\n", label.c_str(), board, diff.c_str());
         found += expected.found;
         refMs.push_back(r);
         fastMs.push_back(f);
         speedups.push_back(r / std::max(f, 1e-6));
     }
     const double speedup = Median(speedups);
-    std::printf("%s boards=%d identical=%d found=%d ref_ms_median=%.4f fast_ms_median=%.4f speedup_median=%.1f%s\n",
-                label.c_str(), board, identical, found, Median(refMs), Median(fastMs), speedup,
-                board < args.boards ? " (reference time budget reached)" : "");
+    std::printf(
+        "%s boards=%d identical=%d found=%d ref_ms_median=%.4f fast_ms_median=%.4f "
+        "speedup_median=%.1f%s\n",
+        label.c_str(), board, identical, found, Median(refMs), Median(fastMs), speedup,
+        board < args.boards ? " (reference time budget reached)" : "");
     std::fflush(stdout);
     totals.classSpeedups.push_back(speedup);
     totals.boards += board;
@@ -171,24 +184,26 @@ void TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache
                     for (int board = 0; board < args.boards; ++board) {
                         const std::uint64_t seed = BoardSeed(args.seed, board);
                         const Matrix& grid = cache.Get(cls, mode, kind, seed);
-                        // A deal builds and shuffles its candidate list each time, so that is timed too.
+                        // A deal builds and shuffles its candidate list each time, so that is timed
+                        // too.
                         ms.push_back(TimeMs([&] {
-                            const auto candidates = ShuffledCandidates(shapes, options.spawnRotation,
-                                                                       options.spawnDuplicates, seed);
+                            const auto candidates = ShuffledCandidates(
+                                shapes, options.spawnRotation, options.spawnDuplicates, seed);
                             (void)fast.FindHand(grid, candidates, mode.boxSize);
                         }));
                         if (kind == GameCatalogue(mode)) gameMs.push_back(ms.back());
                         if (ms.back() > slowestMs) {
                             slowestMs = ms.back();
                             slowest = std::string(ClassName(cls)) + " " + ModeName(mode) + " " +
-                                      std::string(CatalogueName(kind)) + " " + OptionsName(options) +
-                                      " board " + std::to_string(board);
+                                      std::string(CatalogueName(kind)) + " " +
+                                      OptionsName(options) + " board " + std::to_string(board);
                         }
                     }
     }
     std::printf("slowest deal: %s\n", slowest.c_str());
     std::printf("game_deal_ms p50=%.4f p99=%.4f max=%.4f boards=%zu\n", Percentile(gameMs, 0.5),
-                Percentile(gameMs, 0.99), *std::max_element(gameMs.begin(), gameMs.end()), gameMs.size());
+                Percentile(gameMs, 0.99), *std::max_element(gameMs.begin(), gameMs.end()),
+                gameMs.size());
     std::printf("deal_ms p50=%.4f p99=%.4f max=%.4f boards=%zu\n", Percentile(ms, 0.5),
                 Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()), ms.size());
 }
@@ -212,7 +227,8 @@ int main(int argc, char** argv) {
                 CompareClass(args, catalogues, cache, cls, mode, options, totals);
     const auto worst = std::min_element(totals.classSpeedups.begin(), totals.classSpeedups.end());
     std::printf("speedup median=%.1f worst=%.1f identical=%d/%d\n", Median(totals.classSpeedups),
-                worst == totals.classSpeedups.end() ? 0.0 : *worst, totals.identical, totals.boards);
+                worst == totals.classSpeedups.end() ? 0.0 : *worst, totals.identical,
+                totals.boards);
     TimeFastOnCorpus(args, catalogues, cache);
     return totals.identical == totals.boards ? 0 : 1;
 }

@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "core/Block.h"
 #include "core/BlockShape.h"
@@ -29,7 +29,9 @@ namespace {
 /// One running game of a mode on a stepped clock, with no window.
 class Game {
 public:
-    explicit Game(GameMode mode) : data_(std::filesystem::temp_directory_path() / ("tessivo-bench-" + std::to_string(getpid()))) {
+    explicit Game(GameMode mode)
+        : data_(std::filesystem::temp_directory_path() /
+                ("tessivo-bench-" + std::to_string(getpid()))) {
         engine::Log::SetLevel(engine::LogLevel::Warning);
         engine::AppConfig config;
         config.clock = std::make_unique<engine::SteppedClock>(1.0 / 60.0);
@@ -55,7 +57,8 @@ public:
     void Fill(int percent) {
         for (auto& row : GamePlay::Instance()->allRows)
             for (auto& cell : row)
-                if (cell->isAvailable && engine::Random::Range(0, 100) < percent) cell->PlaceBlock("Red");
+                if (cell->isAvailable && engine::Random::Range(0, 100) < percent)
+                    cell->PlaceBlock("Red");
     }
     void EmptyTray() {
         for (auto& slot : BlockShapesController::Instance()->allShapeContainers) slot->Reset();
@@ -69,10 +72,14 @@ private:
 
 GameMode ModeOf(std::int64_t side) {
     switch (side) {
-        case 6: return GameMode::Mode_6X6;
-        case 8: return GameMode::Mode_8X8;
-        case 12: return GameMode::Mode_12X12;
-        default: return GameMode::Mode_9X9;
+        case 6:
+            return GameMode::Mode_6X6;
+        case 8:
+            return GameMode::Mode_8X8;
+        case 12:
+            return GameMode::Mode_12X12;
+        default:
+            return GameMode::Mode_9X9;
     }
 }
 
@@ -99,7 +106,9 @@ void GameOverTest(benchmark::State& state) {
         bool fits = false;
         for (auto& slot : tray->allShapeContainers) {
             if (BlockShape* shape = slot->blockShape.Get())
-                fits = (probe ? checker->CheckShapeCanbePlacedByProbe(*shape) : checker->CheckShapeCanbePlaced(*shape)) || fits;
+                fits = (probe ? checker->CheckShapeCanbePlacedByProbe(*shape)
+                              : checker->CheckShapeCanbePlaced(*shape)) ||
+                       fits;
         }
         benchmark::DoNotOptimize(fits);
     }

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "support/Corpus.h"
-#include "support/SearchCompare.h"
 #include "supply/search/FastFittableSearch.h"
 #include "supply/search/ReferenceFittableSearch.h"
+#include "support/Corpus.h"
+#include "support/SearchCompare.h"
 
 using namespace BlockModules::Scripts;
 using namespace BlockModules::Scripts::Corpus;
@@ -33,18 +33,21 @@ template <BoardClass kClass, class Search>
 void FindHand(benchmark::State& state) {
     const BoardMode mode{static_cast<int>(state.range(0)), 3};
     const bool both = state.range(1) != 0;
-    const auto shapes = Catalogue(Shapes(), mode.size >= 12 ? CatalogueKind::Mixed : CatalogueKind::Standard);
+    const auto shapes =
+        Catalogue(Shapes(), mode.size >= 12 ? CatalogueKind::Mixed : CatalogueKind::Standard);
     constexpr int kBoards = 64;
     std::vector<Matrix> boards;
     std::vector<std::vector<SearchCandidate>> lists;
     for (int b = 0; b < kBoards; ++b) {
         boards.push_back(MakeBoard(kClass, mode, shapes, 7000 + static_cast<std::uint64_t>(b)));
-        lists.push_back(ShuffledCandidates(shapes, both, both, 9000 + static_cast<std::uint64_t>(b)));
+        lists.push_back(
+            ShuffledCandidates(shapes, both, both, 9000 + static_cast<std::uint64_t>(b)));
     }
     Search search;
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(search.FindHand(boards[i % kBoards], lists[i % kBoards], mode.boxSize));
+        benchmark::DoNotOptimize(
+            search.FindHand(boards[i % kBoards], lists[i % kBoards], mode.boxSize));
         ++i;
     }
 }

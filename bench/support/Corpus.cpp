@@ -69,7 +69,9 @@ struct Move {
     int score = std::numeric_limits<int>::min();
 };
 
-Matrix RandomTurn(const Matrix& shape, Rng& rng) { return Utils::Rotate(shape, 90 * Below(rng, 4)); }
+Matrix RandomTurn(const Matrix& shape, Rng& rng) {
+    return Utils::Rotate(shape, 90 * Below(rng, 4));
+}
 
 void Play(Matrix& board, const Matrix& piece, Move at, int boxSize) {
     SolveGrid::PlacePiece(board, piece, at.row, at.column);
@@ -92,7 +94,8 @@ int GreedyScore(const Matrix& board, const Matrix& piece, Move at, int boxSize) 
     SolveGrid::ClearFilledRowsAndColumns(cleared, boxSize);
     int freed = 0, contact = 0;
     for (int i = 0; i < static_cast<int>(after.Cells().size()); ++i)
-        freed += after.Cells()[static_cast<std::size_t>(i)] != cleared.Cells()[static_cast<std::size_t>(i)];
+        freed += after.Cells()[static_cast<std::size_t>(i)] !=
+                 cleared.Cells()[static_cast<std::size_t>(i)];
     static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (int r = 0; r < piece.Rows(); ++r)
         for (int c = 0; c < piece.Cols(); ++c) {
@@ -119,10 +122,13 @@ Matrix Played(BoardMode mode, const std::vector<Matrix>& shapes, Rng& rng) {
     for (int m = 0; m < moves; ++m) {
         bool placed = false;
         for (int attempt = 0; attempt < 8 && !placed; ++attempt) {
-            const Matrix piece = RandomTurn(shapes[static_cast<std::size_t>(Below(rng, static_cast<int>(shapes.size())))], rng);
+            const Matrix piece = RandomTurn(
+                shapes[static_cast<std::size_t>(Below(rng, static_cast<int>(shapes.size())))], rng);
             const auto legal = LegalMoves(board, piece);
             if (legal.empty()) continue;
-            Play(board, piece, legal[static_cast<std::size_t>(Below(rng, static_cast<int>(legal.size())))], mode.boxSize);
+            Play(board, piece,
+                 legal[static_cast<std::size_t>(Below(rng, static_cast<int>(legal.size())))],
+                 mode.boxSize);
             placed = true;
         }
         if (!placed) break;
@@ -147,7 +153,8 @@ Matrix Late(BoardMode mode, const std::vector<Matrix>& shapes, Rng& rng) {
     for (int deal = 0; deal < 12 * mode.size; ++deal) {
         const Matrix dealtOn = board;
         for (int p = 0; p < 3; ++p) {
-            const Matrix piece = RandomTurn(shapes[static_cast<std::size_t>(Below(rng, static_cast<int>(shapes.size())))], rng);
+            const Matrix piece = RandomTurn(
+                shapes[static_cast<std::size_t>(Below(rng, static_cast<int>(shapes.size())))], rng);
             if (!PlayGreedy(board, piece, mode.boxSize, rng)) return dealtOn;
         }
     }
@@ -159,7 +166,8 @@ bool Isolated(const Matrix& board, int r, int c, bool diagonalsToo) {
         for (int dc = -1; dc <= 1; ++dc) {
             if ((dr == 0 && dc == 0) || (!diagonalsToo && dr != 0 && dc != 0)) continue;
             const int nr = r + dr, nc = c + dc;
-            if (nr >= 0 && nc >= 0 && nr < board.Rows() && nc < board.Cols() && board(nr, nc) == 0) return false;
+            if (nr >= 0 && nc >= 0 && nr < board.Rows() && nc < board.Cols() && board(nr, nc) == 0)
+                return false;
         }
     return true;
 }
@@ -228,7 +236,8 @@ bool CarveHoles(Matrix& board, BoardMode mode, Rng& rng) {
                 if (rank == bestRank) best.emplace_back(r, c);
             }
         if (best.empty()) return false;
-        const auto [r, c] = best[static_cast<std::size_t>(Below(rng, static_cast<int>(best.size())))];
+        const auto [r, c] =
+            best[static_cast<std::size_t>(Below(rng, static_cast<int>(best.size())))];
         board(r, c) = 0;
     }
     return true;
@@ -248,7 +257,9 @@ Matrix Crowded(BoardMode mode, const std::vector<Matrix>& shapes, Rng& rng) {
 
 }  // namespace
 
-std::string DefaultContentDir() { return TESSIVO_CONTENT_DIR; }
+std::string DefaultContentDir() {
+    return TESSIVO_CONTENT_DIR;
+}
 
 bool LoadCatalogues(const std::string& contentDir, Catalogues& out, std::string& error) {
     json settings;
@@ -267,11 +278,14 @@ Matrix ShapeFromTemplate(const json& shapeTemplate) {
     for (const json& child : shapeTemplate.value("children", json::array())) {
         const json pos = child.value("rect", json::object()).value("pos", json::array({0, 0}));
         if (!pos.is_array() || pos.size() < 2) continue;
-        cells.push_back({pos[0].get<int>() / 100, pos[1].get<int>() / 100, child.value("active", true)});
+        cells.push_back(
+            {pos[0].get<int>() / 100, pos[1].get<int>() / 100, child.value("active", true)});
     }
     if (cells.empty()) return {};
-    auto [minX, maxX] = std::minmax_element(cells.begin(), cells.end(), [](auto& a, auto& b) { return a.x < b.x; });
-    auto [minY, maxY] = std::minmax_element(cells.begin(), cells.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    auto [minX, maxX] =
+        std::minmax_element(cells.begin(), cells.end(), [](auto& a, auto& b) { return a.x < b.x; });
+    auto [minY, maxY] =
+        std::minmax_element(cells.begin(), cells.end(), [](auto& a, auto& b) { return a.y < b.y; });
     Matrix shape(maxY->y - minY->y + 1, maxX->x - minX->x + 1);
     for (const Cell& cell : cells)
         if (cell.active) shape(maxY->y - cell.y, cell.x - minX->x) = 1;
@@ -280,9 +294,12 @@ Matrix ShapeFromTemplate(const json& shapeTemplate) {
 
 std::string_view CatalogueName(CatalogueKind kind) {
     switch (kind) {
-        case CatalogueKind::Standard: return "standard";
-        case CatalogueKind::Advanced: return "advanced";
-        case CatalogueKind::Mixed: return "mixed";
+        case CatalogueKind::Standard:
+            return "standard";
+        case CatalogueKind::Advanced:
+            return "advanced";
+        case CatalogueKind::Mixed:
+            return "mixed";
     }
     return "?";
 }
@@ -297,19 +314,27 @@ std::vector<Matrix> Catalogue(const Catalogues& all, CatalogueKind kind) {
 
 std::string_view ClassName(BoardClass cls) {
     switch (cls) {
-        case BoardClass::Empty: return "empty";
-        case BoardClass::Fill30: return "fill30";
-        case BoardClass::Fill50: return "fill50";
-        case BoardClass::Fill70: return "fill70";
-        case BoardClass::Played: return "played";
-        case BoardClass::Late: return "late";
-        case BoardClass::Crowded: return "crowded";
+        case BoardClass::Empty:
+            return "empty";
+        case BoardClass::Fill30:
+            return "fill30";
+        case BoardClass::Fill50:
+            return "fill50";
+        case BoardClass::Fill70:
+            return "fill70";
+        case BoardClass::Played:
+            return "played";
+        case BoardClass::Late:
+            return "late";
+        case BoardClass::Crowded:
+            return "crowded";
     }
     return "?";
 }
 
 std::string ModeName(BoardMode mode) {
-    return std::to_string(mode.size) + "x" + std::to_string(mode.size) + "/" + std::to_string(mode.boxSize);
+    return std::to_string(mode.size) + "x" + std::to_string(mode.size) + "/" +
+           std::to_string(mode.boxSize);
 }
 
 std::string OptionsName(DealOptions options) {
@@ -324,13 +349,20 @@ Matrix MakeBoard(BoardClass cls, BoardMode mode, const std::vector<Matrix>& shap
     Rng rng(seed * 0x9e3779b97f4a7c15ull + static_cast<std::uint64_t>(cls) * 1000 +
             static_cast<std::uint64_t>(mode.size * 16 + mode.boxSize));
     switch (cls) {
-        case BoardClass::Empty: return Matrix(mode.size, mode.size);
-        case BoardClass::Fill30: return RandomFill(mode.size, 30, rng);
-        case BoardClass::Fill50: return RandomFill(mode.size, 50, rng);
-        case BoardClass::Fill70: return RandomFill(mode.size, 70, rng);
-        case BoardClass::Played: return Played(mode, shapes, rng);
-        case BoardClass::Late: return Late(mode, shapes, rng);
-        case BoardClass::Crowded: return Crowded(mode, shapes, rng);
+        case BoardClass::Empty:
+            return Matrix(mode.size, mode.size);
+        case BoardClass::Fill30:
+            return RandomFill(mode.size, 30, rng);
+        case BoardClass::Fill50:
+            return RandomFill(mode.size, 50, rng);
+        case BoardClass::Fill70:
+            return RandomFill(mode.size, 70, rng);
+        case BoardClass::Played:
+            return Played(mode, shapes, rng);
+        case BoardClass::Late:
+            return Late(mode, shapes, rng);
+        case BoardClass::Crowded:
+            return Crowded(mode, shapes, rng);
     }
     return Matrix(mode.size, mode.size);
 }

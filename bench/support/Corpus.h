@@ -43,8 +43,7 @@ struct BoardMode {
     int size = 9;
     int boxSize = 3;
 };
-inline constexpr std::array<BoardMode, 5> kBoardModes{
-    {{6, 3}, {8, 4}, {9, 3}, {12, 3}, {12, 4}}};
+inline constexpr std::array<BoardMode, 5> kBoardModes{{{6, 3}, {8, 4}, {9, 3}, {12, 3}, {12, 4}}};
 std::string ModeName(BoardMode mode);
 
 struct DealOptions {

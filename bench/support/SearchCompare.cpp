@@ -28,8 +28,8 @@ std::string DescribeDifference(const HandResult& expected, const HandResult& act
                std::to_string(actual.orderCount);
     for (std::size_t i = 0; i < expected.orders.size(); ++i)
         if (!(expected.orders[i] == actual.orders[i]))
-            return "solution " + std::to_string(i) + ": expected " + Describe(expected.orders[i]) + " got " +
-                   Describe(actual.orders[i]);
+            return "solution " + std::to_string(i) + ": expected " + Describe(expected.orders[i]) +
+                   " got " + Describe(actual.orders[i]);
     return {};
 }
 

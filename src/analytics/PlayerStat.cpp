@@ -7,7 +7,9 @@
 namespace StandardModule {
 namespace {
 
-std::string Or(const PlayerStat::OptString& s) { return s.value_or(""); }
+std::string Or(const PlayerStat::OptString& s) {
+    return s.value_or("");
+}
 
 std::optional<std::string> ConfigInfo() {
     if (PlayerStat::RemoteConfigInfo) return PlayerStat::RemoteConfigInfo();

@@ -19,8 +19,8 @@ public:
     int score = 0;
     int currentBalance = 0;
     int grantBalance = 0;
-    OptString ad_type, ad_error, ad_unit_id, ad_action, ad_ready, language, app_version, levels_version, kingdom,
-        rconfig3, eventName;
+    OptString ad_type, ad_error, ad_unit_id, ad_action, ad_ready, language, app_version,
+        levels_version, kingdom, rconfig3, eventName;
 
     static constexpr const char* NoIDTag = "000000";
     /// Runs on every record created with defaults.

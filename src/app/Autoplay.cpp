@@ -64,7 +64,8 @@ double Evaluate(Grid g, const std::vector<std::pair<int, int>>& cells, int box,
         if (full) boxes.push_back(b);
     }
     for (int r : rows) std::fill(g[r].begin(), g[r].end(), 0);
-    for (int c : cols) for (int r = 0; r < n; ++r) g[r][c] = 0;
+    for (int c : cols)
+        for (int r = 0; r < n; ++r) g[r][c] = 0;
     for (int b : boxes)
         for (int r = (b / k) * box; r < (b / k + 1) * box; ++r)
             for (int c = (b % k) * box; c < (b % k + 1) * box; ++c) g[r][c] = 0;
@@ -93,11 +94,13 @@ double Evaluate(Grid g, const std::vector<std::pair<int, int>>& cells, int box,
             const double urgency = 600.0 / bombs[r][c];
             if (!g[r][c]) defused += 150.0 + urgency;
             for (auto [pr, pc] : cells)
-                if (pr == r || pc == c || (pr / box == r / box && pc / box == c / box)) defused += urgency / 20.0;
+                if (pr == r || pc == c || (pr / box == r / box && pc / box == c / box))
+                    defused += urgency / 20.0;
         }
     }
     const double lines = static_cast<double>(rows.size() + cols.size() + boxes.size());
-    return defused + lines * 100.0 + static_cast<double>(cells.size()) * 2.0 - holes * 12.0 - edges * 0.5;
+    return defused + lines * 100.0 + static_cast<double>(cells.size()) * 2.0 - holes * 12.0 -
+           edges * 0.5;
 }
 
 }  // namespace
@@ -105,7 +108,8 @@ double Evaluate(Grid g, const std::vector<std::pair<int, int>>& cells, int box,
 std::string Autoplay::Summary::Line() const {
     char buf[256];
     std::snprintf(buf, sizeof buf,
-                  "games=%d moves=%lld lines=%lld mean_score=%.1f max_score=%d deal_ms_p50=%.4f deal_ms_p99=%.4f "
+                  "games=%d moves=%lld lines=%lld mean_score=%.1f max_score=%d deal_ms_p50=%.4f "
+                  "deal_ms_p99=%.4f "
                   "deal_ms_max=%.4f",
                   games, moves, lines, meanScore, maxScore, dealP50, dealP99, dealMax);
     return buf;
@@ -149,7 +153,8 @@ Autoplay::Move Autoplay::Choose() {
     BlockShapePlacementChecker* checker = tray->blockShapePlacementChecker.Get();
     for (auto& handle : tray->allShapeContainers) {
         BlockShape* shape = handle->blockShape.Get();
-        if (shape && checker && checker->CheckShapeCanbePlaced(*shape)) return {shape, 0, 0, 0, true};
+        if (shape && checker && checker->CheckShapeCanbePlaced(*shape))
+            return {shape, 0, 0, 0, true};
     }
     return best;
 }
@@ -217,7 +222,9 @@ Autoplay::Summary Autoplay::Play(int games, GameMode mode) {
     std::sort(deals.begin(), deals.end());
     auto pct = [&](double p) {
         if (deals.empty()) return 0.0;
-        return deals[std::min(deals.size() - 1, static_cast<std::size_t>(std::ceil(p * deals.size())) - (p > 0 ? 1 : 0))];
+        return deals[std::min(
+            deals.size() - 1,
+            static_cast<std::size_t>(std::ceil(p * deals.size())) - (p > 0 ? 1 : 0))];
     };
     s.dealP50 = pct(0.5);
     s.dealP99 = pct(0.99);

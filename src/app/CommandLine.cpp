@@ -5,9 +5,11 @@
 #include <regex>
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
-    CLI::App cli{"Tessivo: drag shapes onto the board, fill rows, columns and boxes to clear them."};
+    CLI::App cli{
+        "Tessivo: drag shapes onto the board, fill rows, columns and boxes to clear them."};
     cli.set_version_flag("--version", std::string("tessivo ") + TESSIVO_VERSION);
-    cli.add_flag("--headless", headless, "No window and no sound; a 60 Hz clock stepped as fast as possible");
+    cli.add_flag("--headless", headless,
+                 "No window and no sound; a 60 Hz clock stepped as fast as possible");
     cli.add_option("--data-dir", dataDir, "Folder of the persistent data (preferences, saves)");
     cli.add_option("--content-dir", contentDir, "The content folder");
     std::uint64_t seedValue = 0;
@@ -18,14 +20,18 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     cli.add_option("--quit-after", quitAfter, "Quit after this many seconds of game time");
     cli.add_option("--frames", frames, "Quit after this many frames");
     std::string window = "540x960";
-    cli.add_option("--window", window, "Window size WxH in pixels")->check([](const std::string& v) {
-        return std::regex_match(v, std::regex("[1-9][0-9]*x[1-9][0-9]*")) ? std::string() : "expected WxH, e.g. 540x960";
-    });
+    cli.add_option("--window", window, "Window size WxH in pixels")
+        ->check([](const std::string& v) {
+            return std::regex_match(v, std::regex("[1-9][0-9]*x[1-9][0-9]*"))
+                       ? std::string()
+                       : "expected WxH, e.g. 540x960";
+        });
     cli.add_option("--log-level", logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "warn", "error", "off"}));
     cli.add_option("--mode", mode, "Start a game at once")
         ->check(CLI::IsMember({"Mode_6X6", "Mode_8X8", "Mode_9X9", "Mode_12X12"}));
-    cli.add_option("--autoplay", autoplay, "Play this many games with a simple bot and print a summary")
+    cli.add_option("--autoplay", autoplay,
+                   "Play this many games with a simple bot and print a summary")
         ->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);

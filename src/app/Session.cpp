@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Autoplay.h"
+#include "core/GameTypes.h"
 #include "engine/app/Application.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "core/GameTypes.h"
 #include "ui/GameComponents.h"
 #include "ui/ModeLauncher.h"
 
@@ -95,11 +95,13 @@ void Session::Frame() {
     if (script_ && backend_) {
         script_->AfterFrame(
             now, [this](const std::string& file) { backend_->Screenshot(file); },
-            [](const std::string& file) { engine::WriteSceneDump(file); }, [this] { app_->Quit(); });
+            [](const std::string& file) { engine::WriteSceneDump(file); },
+            [this] { app_->Quit(); });
     }
     if (options_.quitAfter >= 0 && now + 1e-9 >= options_.quitAfter) app_->Quit();
     if (options_.frames >= 0 && engine::Time::frameCount >= options_.frames) app_->Quit();
-    if (!app_->GetClock().IsStepped() && backend_) backend_->WaitUntil(start + 1.0 / engine::Application::targetFrameRate);
+    if (!app_->GetClock().IsStepped() && backend_)
+        backend_->WaitUntil(start + 1.0 / engine::Application::targetFrameRate);
 }
 
 void Session::StartModeWhenReady() {
@@ -113,7 +115,8 @@ void Session::StartModeWhenReady() {
 }
 
 void Session::Finish() {
-    if (!options_.screenshot.empty() && (!backend_ || !backend_->Screenshot(options_.screenshot))) exitCode_ = 1;
+    if (!options_.screenshot.empty() && (!backend_ || !backend_->Screenshot(options_.screenshot)))
+        exitCode_ = 1;
     if (!options_.dumpScene.empty() && !engine::WriteSceneDump(options_.dumpScene)) exitCode_ = 1;
     app_->Shutdown();
 }

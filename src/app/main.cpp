@@ -23,5 +23,7 @@ int main(int argc, char** argv) {
 #if defined(__SANITIZE_ADDRESS__)
 // Sanitised builds (tests) run the real program too: fontconfig's start-up
 // configuration lives for the whole process by design and is not a leak.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 #endif

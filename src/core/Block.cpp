@@ -108,7 +108,9 @@ void Block::PlayClearAnimations() {
             p->sprite = {};
         }
     });
-    engine::Tweens::Rotate(node, 90, 0.2f).OnComplete([node] { engine::Tweens::Rotate(node, 0, 0.15f); });
+    engine::Tweens::Rotate(node, 90, 0.2f).OnComplete([node] {
+        engine::Tweens::Rotate(node, 0, 0.15f);
+    });
     engine::Tweens::Fade(image, 0.5f, 0.3f).OnComplete([piece] {
         if (engine::Image* p = piece.Get()) {
             p->SetEnabled(false);

@@ -25,9 +25,13 @@ namespace {
 /// Board cells are found by point probes on their own layer.
 constexpr unsigned kBoardLayerMask = 1u << 1;
 
-bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool Contains(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
 
-const GameModeSettings& Mode() { return GamePlayUI::Instance()->currentModeSettings; }
+const GameModeSettings& Mode() {
+    return GamePlayUI::Instance()->currentModeSettings;
+}
 
 }  // namespace
 
@@ -70,37 +74,53 @@ std::vector<std::pair<int, int>> BlockShape::ActiveTemplateCells() const {
     std::vector<std::pair<int, int>> cells;
     const auto& children = GetNode()->Children();
     for (std::size_t i = 0; i < children.size(); ++i) {
-        if (children[i]->ActiveSelf()) cells.emplace_back(static_cast<int>(i) / columnSize, static_cast<int>(i) % columnSize);
+        if (children[i]->ActiveSelf())
+            cells.emplace_back(static_cast<int>(i) / columnSize, static_cast<int>(i) % columnSize);
     }
     return cells;
 }
 
-std::vector<BlockShape::Offset> BlockShape::OffsetsFor(const std::vector<std::pair<int, int>>& activeCells,
-                                                       int rotation) {
+std::vector<BlockShape::Offset> BlockShape::OffsetsFor(
+    const std::vector<std::pair<int, int>>& activeCells, int rotation) {
     std::vector<Offset> offsets;
     if (activeCells.empty()) return offsets;
     const auto [r0, c0] = activeCells.front();
     for (const auto& [r, c] : activeCells) {
         const int dc = c - c0, dr = r - r0;
         switch (rotation) {
-            case 90: offsets.emplace_back(dr, -dc); break;
-            case 180: offsets.emplace_back(-dc, -dr); break;
-            case 270: offsets.emplace_back(-dr, dc); break;
-            default: offsets.emplace_back(dc, dr); break;
+            case 90:
+                offsets.emplace_back(dr, -dc);
+                break;
+            case 180:
+                offsets.emplace_back(-dc, -dr);
+                break;
+            case 270:
+                offsets.emplace_back(-dr, dc);
+                break;
+            default:
+                offsets.emplace_back(dc, dr);
+                break;
         }
     }
     return offsets;
 }
 
-float BlockShape::GetStartPointX(float b, float g) const { return -((columnSize * b + (columnSize - 1) * g) / 2 - b / 2); }
+float BlockShape::GetStartPointX(float b, float g) const {
+    return -((columnSize * b + (columnSize - 1) * g) / 2 - b / 2);
+}
 
-float BlockShape::GetStartPointY(float b, float g) const { return (rowSize * b + (rowSize - 1) * g) / 2 - b / 2; }
+float BlockShape::GetStartPointY(float b, float g) const {
+    return (rowSize * b + (rowSize - 1) * g) / 2 - b / 2;
+}
 
-engine::Node* BlockShape::GetBlockInsideGrid(int childIndex) const { return GetNode()->GetChild(childIndex); }
+engine::Node* BlockShape::GetBlockInsideGrid(int childIndex) const {
+    return GetNode()->GetChild(childIndex);
+}
 
 void BlockShape::PrepareBlockShape() {
     thisTransform = GetNode();
-    if (ThemeManager* theme = ThemeManager::Instance()) thisBlockSprite = theme->GetBlockSpriteWithTag(spriteTag);
+    if (ThemeManager* theme = ThemeManager::Instance())
+        thisBlockSprite = theme->GetBlockSpriteWithTag(spriteTag);
     if (GamePlayUI::Instance()) dragOffset = Mode().shapeDragPositionOffset;
     LayOutCells();
 }
@@ -119,7 +139,8 @@ void BlockShape::LayOutCells() {
         cell->transform.SetAnchoredPosition({x0 + c * pitch, y0 - r * pitch});
         cell->transform.SetLocalRotation(upright);
         cell->transform.SetSizeDelta({b, b});
-        if (engine::Image* image = CellImage(cell); image && thisBlockSprite) image->sprite = thisBlockSprite;
+        if (engine::Image* image = CellImage(cell); image && thisBlockSprite)
+            image->sprite = thisBlockSprite;
         if (cell->ActiveSelf()) activeBlocks.emplace_back(cell);
     }
     // The shape's own rectangle covers its cells; its hit area is at least a
@@ -127,7 +148,8 @@ void BlockShape::LayOutCells() {
     const engine::Vector2 box{columnSize * pitch - g - 1, rowSize * pitch - g - 1};
     GetTransform().SetSizeDelta(box);
     if (engine::HitArea* hit = GetComponent<engine::HitArea>()) {
-        const float inactive = GamePlayUI::Instance() ? std::max(0.1f, Mode().shapeInactiveSize) : 0.5f;
+        const float inactive =
+            GamePlayUI::Instance() ? std::max(0.1f, Mode().shapeInactiveSize) : 0.5f;
         const float minimum = 330.0f / inactive;
         hit->size = {std::max(box.x, minimum), std::max(box.y, minimum)};
     }
@@ -159,7 +181,8 @@ void BlockShape::SetChildShadow(float rotation) {
     const engine::Vector2 local{screenOffset.x * std::cos(rad) - screenOffset.y * std::sin(rad),
                                 screenOffset.x * std::sin(rad) + screenOffset.y * std::cos(rad)};
     for (auto& child : GetNode()->Children()) {
-        if (engine::Node* shadow = child->Find("Shadow")) shadow->transform.SetAnchoredPosition(local);
+        if (engine::Node* shadow = child->Find("Shadow"))
+            shadow->transform.SetAnchoredPosition(local);
     }
 }
 
@@ -236,13 +259,18 @@ bool BlockShape::FindTargets(Targets& t, bool atDrop) {
     for (const auto& [dc, dr] : activeBlocksOffset) {
         const int r = anchor->RowId + dr, c = anchor->ColumnId + dc;
         if (r < 0 || r >= n || c < 0 || c >= n) return false;
-        Block* cell = board->allRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].Get();
-        if (!cell || !cell->isAvailable || std::find(t.cells.begin(), t.cells.end(), cell) != t.cells.end())
+        Block* cell =
+            board->allRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].Get();
+        if (!cell || !cell->isAvailable ||
+            std::find(t.cells.begin(), t.cells.end(), cell) != t.cells.end())
             return false;
         t.cells.push_back(cell);
-        const bool rowDone = atDrop ? board->IsRowCompleted(cell->RowId) : board->CanHighlightRow(cell->RowId);
-        const bool colDone = atDrop ? board->IsColumnCompleted(cell->ColumnId) : board->CanHighlightColumn(cell->ColumnId);
-        const bool gridDone = atDrop ? board->IsGridCompleted(cell->GridId) : board->CanHighlightGrid(cell->GridId);
+        const bool rowDone =
+            atDrop ? board->IsRowCompleted(cell->RowId) : board->CanHighlightRow(cell->RowId);
+        const bool colDone = atDrop ? board->IsColumnCompleted(cell->ColumnId)
+                                    : board->CanHighlightColumn(cell->ColumnId);
+        const bool gridDone =
+            atDrop ? board->IsGridCompleted(cell->GridId) : board->CanHighlightGrid(cell->GridId);
         if (!Contains(t.rows, cell->RowId) && rowDone) t.rows.push_back(cell->RowId);
         if (!Contains(t.columns, cell->ColumnId) && colDone) t.columns.push_back(cell->ColumnId);
         if (!Contains(t.grids, cell->GridId) && gridDone) t.grids.push_back(cell->GridId);
@@ -271,7 +299,8 @@ bool BlockShape::CheckCanPlaceShape() {
     board->StopHighlight(t.rows, t.columns, t.grids);
     for (Block* cell : t.cells) highlightingBlocks.emplace_back(cell);
     board->highlightingRows.insert(board->highlightingRows.end(), t.rows.begin(), t.rows.end());
-    board->highlightingColumns.insert(board->highlightingColumns.end(), t.columns.begin(), t.columns.end());
+    board->highlightingColumns.insert(board->highlightingColumns.end(), t.columns.begin(),
+                                      t.columns.end());
     board->highlightingGrids.insert(board->highlightingGrids.end(), t.grids.begin(), t.grids.end());
     HighlightShape();
     return true;
@@ -290,12 +319,14 @@ bool BlockShape::TryPlacingShape() {
     if (!t.grids.empty()) board->ClearGrids(t.grids);
     const int lines = static_cast<int>(t.rows.size() + t.columns.size() + t.grids.size());
     GamePlayUI* ui = GamePlayUI::Instance();
-    if (ScoreManager* score = ui->scoreManager.Get()) score->AddScore(lines, static_cast<int>(activeBlocksOffset.size()));
+    if (ScoreManager* score = ui->scoreManager.Get())
+        score->AddScore(lines, static_cast<int>(activeBlocksOffset.size()));
     if (lines > 0) {
         if (AudioController* audio = AudioController::Instance()) audio->PlayLineBreakSound(lines);
     }
     if (Mode().addTimeLimits) {
-        if (TimeModeProgresssBar* bar = ui->timeModeProgresssBar.Get()) bar->AddTime(ui->timeModeAddSecondsOnLineBreak() * lines);
+        if (TimeModeProgresssBar* bar = ui->timeModeProgresssBar.Get())
+            bar->AddTime(ui->timeModeAddSecondsOnLineBreak() * lines);
     }
     return true;
 }
@@ -304,7 +335,8 @@ void BlockShape::HighlightShape() {
     if (isHighlighting) return;
     GamePlay* board = GamePlay::Instance();
     for (auto& cell : activeBlocks) {
-        if (engine::Image* image = CellImage(cell.Get())) image->sprite = board->blockHighlightSprite;
+        if (engine::Image* image = CellImage(cell.Get()))
+            image->sprite = board->blockHighlightSprite;
     }
     isHighlighting = true;
 }
@@ -319,19 +351,25 @@ void BlockShape::StopHighlightShape() {
     isHighlighting = false;
 }
 
-void BlockShape::StopHighlight() { StopHighlight({}); }
+void BlockShape::StopHighlight() {
+    StopHighlight({});
+}
 
 void BlockShape::StopHighlight(const std::vector<Block*>& excludingList) {
     for (auto& handle : highlightingBlocks) {
         Block* cell = handle.Get();
-        if (cell && std::find(excludingList.begin(), excludingList.end(), cell) == excludingList.end()) cell->Reset();
+        if (cell &&
+            std::find(excludingList.begin(), excludingList.end(), cell) == excludingList.end())
+            cell->Reset();
     }
     highlightingBlocks.clear();
 }
 
 void BlockShape::CheckForShapeRotation() {
-    if (engine::Time::time - pointerDownTime < 0.3) ResetShapeWithAddRotation();
-    else ResetShape();
+    if (engine::Time::time - pointerDownTime < 0.3)
+        ResetShapeWithAddRotation();
+    else
+        ResetShape();
 }
 
 void BlockShape::ResetShapeWithAddRotation() {

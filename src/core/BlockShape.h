@@ -70,7 +70,8 @@ public:
     /// The shape's rotation as 0, 90, 180 or 270 (counter-clockwise).
     int RotationDegrees() const;
     /// Offsets of the active cells of a rows x columns template, for a rotation.
-    static std::vector<Offset> OffsetsFor(const std::vector<std::pair<int, int>>& activeCells, int rotation);
+    static std::vector<Offset> OffsetsFor(const std::vector<std::pair<int, int>>& activeCells,
+                                          int rotation);
     /// (row, column) of each active cell of the template, in child order.
     std::vector<std::pair<int, int>> ActiveTemplateCells() const;
     /// The piece image of a cell of a shape.

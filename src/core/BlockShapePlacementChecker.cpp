@@ -11,7 +11,8 @@ namespace {
 constexpr int kRotations[] = {0, 90, 180, 270};
 }
 
-bool BlockShapePlacementChecker::FitsAnywhere(const std::vector<std::pair<int, int>>& offsets) const {
+bool BlockShapePlacementChecker::FitsAnywhere(
+    const std::vector<std::pair<int, int>>& offsets) const {
     const auto& rows = GamePlay::Instance()->allRows;
     const int n = static_cast<int>(rows.size());
     auto freeAt = [&](int r, int c) {
@@ -54,7 +55,8 @@ bool BlockShapePlacementChecker::CheckCanPlaceShapeAtPosition(engine::Vector2 po
     engine::Node* copy = shapeClone.Get();
     if (!copy || activeBlocks.empty()) return false;
     // Put the copy so its first active cell's centre is on `position`.
-    copy->transform.SetPosition(copy->transform.Position() + (position - activeBlocks.front()->transform.Position()));
+    copy->transform.SetPosition(copy->transform.Position() +
+                                (position - activeBlocks.front()->transform.Position()));
     std::vector<Block*> found;
     for (auto& cell : activeBlocks) {
         Block* hit = GetHittingBlock(cell.Get());
@@ -68,7 +70,9 @@ bool BlockShapePlacementChecker::ProbeEveryFreeCell() {
     for (const auto& row : GamePlay::Instance()->allRows) {
         for (const auto& handle : row) {
             const Block* cell = handle.Get();
-            if (cell && cell->isAvailable && CheckCanPlaceShapeAtPosition(cell->GetTransform().Position())) return true;
+            if (cell && cell->isAvailable &&
+                CheckCanPlaceShapeAtPosition(cell->GetTransform().Position()))
+                return true;
         }
     }
     return false;

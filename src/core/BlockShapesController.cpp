@@ -29,7 +29,9 @@ void BlockShapesController::OnEnable() {
     placed_ = GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
 }
 
-void BlockShapesController::OnDisable() { placed_.Reset(); }
+void BlockShapesController::OnDisable() {
+    placed_.Reset();
+}
 
 void BlockShapesController::OnApplicationFocus(bool focused) {
     if (focused) ScheduleGameOverTest(0.5f);
@@ -59,7 +61,8 @@ void BlockShapesController::PrepareShapeContainer(const ProgressData* progressDa
     totalShapesPlaced = progressData->totalShapesPlaced;
 }
 
-void BlockShapesController::FillAllShapeContainers(const std::vector<ShapeInfo>& currentShapesInfo) {
+void BlockShapesController::FillAllShapeContainers(
+    const std::vector<ShapeInfo>& currentShapesInfo) {
     BlockSettingsController* supply = BlockSettingsController::Instance();
     for (std::size_t i = 0; i < currentShapesInfo.size() && i < allShapeContainers.size(); ++i) {
         const ShapeInfo& saved = currentShapesInfo[i];
@@ -67,9 +70,11 @@ void BlockShapesController::FillAllShapeContainers(const std::vector<ShapeInfo>&
                                                     : supply->GetStandardBlockShapesInfo();
         const BlockShapeInfo* match = nullptr;
         for (const BlockShapeInfo& entry : catalogue) {
-            if (entry.blockShape && entry.blockShape->GetNode()->name == saved.shapeName) match = &entry;
+            if (entry.blockShape && entry.blockShape->GetNode()->name == saved.shapeName)
+                match = &entry;
         }
-        if (ShapeContainer* slot = allShapeContainers[i].Get()) FillShapeInContainer(*slot, match, saved.shapeRotation);
+        if (ShapeContainer* slot = allShapeContainers[i].Get())
+            FillShapeInContainer(*slot, match, saved.shapeRotation);
     }
     CheckAllShapesCanbePlaced(true);
 }
@@ -83,7 +88,8 @@ BlockShape* BlockShapesController::GetBlockShape(const BlockShapeInfo& info, flo
     return shape;
 }
 
-void BlockShapesController::FillShapeInContainer(ShapeContainer& slot, const BlockShapeInfo* info, float rotation) {
+void BlockShapesController::FillShapeInContainer(ShapeContainer& slot, const BlockShapeInfo* info,
+                                                 float rotation) {
     if (!slot.IsEmpty() || !info || !info->blockShape) return;
     BlockShape* shape = GetBlockShape(*info, rotation);
     engine::Node* node = shape->GetNode();
@@ -111,7 +117,8 @@ void BlockShapesController::AddBombIfDue() {
 
 void BlockShapesController::UpdateShapeContainers() {
     if (IsAllShapeContainerEmpty()) {
-        if (BlockSettingsController* supply = BlockSettingsController::Instance()) supply->FillAllShapeContainers();
+        if (BlockSettingsController* supply = BlockSettingsController::Instance())
+            supply->FillAllShapeContainers();
     } else if (GamePlayUI::Instance()->currentModeSettings.alwaysKeepFilled) {
         ReorderShapeContainer();
     }
@@ -140,15 +147,19 @@ void BlockShapesController::ReorderShapeContainer() {
         shape->GetNode()->SetParent(target->blockParent.Get(), true);
         target->blockShape = shape;
         slot->blockShape.Reset();
-        engine::Tweens::AnchorPosX(shape->GetNode(), 0, 0.3f).SetDelay(0.1f).SetEase(engine::Ease::OutQuad);
+        engine::Tweens::AnchorPosX(shape->GetNode(), 0, 0.3f)
+            .SetDelay(0.1f)
+            .SetEase(engine::Ease::OutQuad);
         i = firstEmpty;  // the walk continues after the slot just filled
         firstEmpty = -1;
     }
-    if (BlockSettingsController* supply = BlockSettingsController::Instance()) supply->FillLastShapeContainer();
+    if (BlockSettingsController* supply = BlockSettingsController::Instance())
+        supply->FillLastShapeContainer();
 }
 
 void BlockShapesController::CheckAllShapesCanbePlaced(bool fromProgress) {
-    if (!CheckBlockShapeCanPlaced(fromProgress)) GamePlayUI::Instance()->TryRescueGame(GameOverReason::GRID_FILLED);
+    if (!CheckBlockShapeCanPlaced(fromProgress))
+        GamePlayUI::Instance()->TryRescueGame(GameOverReason::GRID_FILLED);
 }
 
 bool BlockShapesController::CheckBlockShapeCanPlaced(bool fromProgress) {
@@ -162,7 +173,8 @@ bool BlockShapesController::CheckBlockShapeCanPlaced(bool fromProgress) {
         const bool fits = checker && checker->CheckShapeCanbePlaced(*shape);
         anyFits = anyFits || fits;
         // Every shape is tested and dimmed, even after one that fits.
-        if (auto* group = shape->GetComponent<engine::CanvasGroup>()) group->alpha = fits ? 1.0f : 0.5f;
+        if (auto* group = shape->GetComponent<engine::CanvasGroup>())
+            group->alpha = fits ? 1.0f : 0.5f;
     }
     return anyFits || (!anyShape && !fromProgress);
 }
@@ -176,7 +188,8 @@ std::vector<ShapeInfo> BlockShapesController::GetCurrentShapesInfo() const {
             infos.push_back({});
             continue;
         }
-        infos.push_back({shape->isAdvanceShape, shape->GetNode()->name, static_cast<float>(shape->RotationDegrees())});
+        infos.push_back({shape->isAdvanceShape, shape->GetNode()->name,
+                         static_cast<float>(shape->RotationDegrees())});
     }
     return infos;
 }

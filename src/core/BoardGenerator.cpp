@@ -18,7 +18,8 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     std::size_t start = 0;
     while (true) {
         const auto pos = s.find(sep, start);
-        parts.push_back(s.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
+        parts.push_back(
+            s.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
         if (pos == std::string::npos) return parts;
         start = pos + 1;
     }
@@ -54,7 +55,8 @@ float BoardGenerator::GetGridSizeWithoutBorder(float blockSize, int boardSize) c
 }
 
 float BoardGenerator::GetGridSize(float blockSize, int boardSize) const {
-    return GetGridSizeWithoutBorder(blockSize, boardSize) + GamePlayUI::Instance()->currentModeSettings.boardGridThickness;
+    return GetGridSizeWithoutBorder(blockSize, boardSize) +
+           GamePlayUI::Instance()->currentModeSettings.boardGridThickness;
 }
 
 float BoardGenerator::GetStartPointX(float blockSize, int boardSize) const {
@@ -68,8 +70,10 @@ float BoardGenerator::GetStartPointY(float blockSize, int boardSize) const {
 engine::Vector2 BoardGenerator::CellCentre(int row, int column) const {
     const float x0 = GetStartPointX(blockSize_, boardSize_);
     const float y0 = GetStartPointY(blockSize_, boardSize_);
-    return {x0 + column * (blockSize_ + blockSpace_) + static_cast<float>(column / subGridSize) * subGridSpace_,
-            y0 - row * (blockSize_ + blockSpace_) - static_cast<float>(row / subGridSize) * subGridSpace_};
+    return {x0 + column * (blockSize_ + blockSpace_) +
+                static_cast<float>(column / subGridSize) * subGridSpace_,
+            y0 - row * (blockSize_ + blockSpace_) -
+                static_cast<float>(row / subGridSize) * subGridSpace_};
 }
 
 int BoardGenerator::GetSubGrId(int rowId, int columnId) const {
@@ -127,11 +131,13 @@ void BoardGenerator::CreateCell(int row, int column, std::vector<engine::Handle<
     block->SetBlockLocation(row, column);
     rowList.emplace_back(block);
 
-    const std::string& tag = IsAlternateSubGrid(row, column) ? defaultSpriteTagGrid1 : defaultSpriteTagGrid2;
+    const std::string& tag =
+        IsAlternateSubGrid(row, column) ? defaultSpriteTagGrid1 : defaultSpriteTagGrid2;
     block->defaultSpriteTag = tag;
     block->assignedSpriteTag = tag;
     if (engine::Image* bg = block->BackgroundImage()) {
-        if (ThemeManager* theme = ThemeManager::Instance()) bg->sprite = theme->GetBlockSpriteWithTag(tag);
+        if (ThemeManager* theme = ThemeManager::Instance())
+            bg->sprite = theme->GetBlockSpriteWithTag(tag);
     }
     blockGrid[row][column] = block;
 }
@@ -147,8 +153,10 @@ void BoardGenerator::RestoreProgress(const ProgressData& progress) {
     }
     for (const BombInfo& bomb : progress.allBombInfo) {
         if (bomb.rowId < 0 || bomb.rowId >= n || bomb.columnId < 0 || bomb.columnId >= n) {
-            engine::Log::Warningf("[BoardGenerator] saved bomb at row {}, column {} lies outside the {}x{} board; ignored",
-                                  bomb.rowId, bomb.columnId, n, n);
+            engine::Log::Warningf(
+                "[BoardGenerator] saved bomb at row {}, column {} lies outside the {}x{} board; "
+                "ignored",
+                bomb.rowId, bomb.columnId, n, n);
             continue;
         }
         if (Block* b = rows[bomb.rowId][bomb.columnId].Get()) b->PlaceBomb(bomb.remainCounter);
@@ -159,7 +167,9 @@ void BoardGenerator::SetBlockStatus(Block& block, const std::string& statusData)
     const auto parts = Split(statusData, '-');
     if (parts.size() < 2) {
         // A record the writer never produces: keep the cell empty rather than guess a piece.
-        engine::Log::Warningf("[BoardGenerator] saved cell record \"{}\" has no tag; the cell stays empty", statusData);
+        engine::Log::Warningf(
+            "[BoardGenerator] saved cell record \"{}\" has no tag; the cell stays empty",
+            statusData);
         return;
     }
     const auto free = ParseBool(parts[0]);

@@ -3,9 +3,13 @@
 #include "core/GamePlayUI.h"
 #include "engine/tween/Tweens.h"
 
-void Bomb::OnEnable() { placed_ = GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); }); }
+void Bomb::OnEnable() {
+    placed_ = GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
+}
 
-void Bomb::OnDisable() { placed_.Reset(); }
+void Bomb::OnDisable() {
+    placed_.Reset();
+}
 
 void Bomb::SetCounter(int remainCounter) {
     remainingCounter = remainCounter;

@@ -7,11 +7,13 @@
 #include "core/BoardGenerator.h"
 #include "core/GamePlayUI.h"
 #include "core/ProgressData.h"
-#include "supply/Extensions.h"
 #include "profile/ThemeManager.h"
+#include "supply/Extensions.h"
 
 namespace {
-bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool Contains(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
 }  // namespace
 
 void GamePlay::Reflect(engine::FieldVisitor& v) {
@@ -30,7 +32,9 @@ void GamePlay::Reflect(engine::FieldVisitor& v) {
     v.Field("cachedHighlightingGrids", cachedHighlightingGrids);
 }
 
-void GamePlay::Awake() { UniqueComponent::Awake(); }
+void GamePlay::Awake() {
+    UniqueComponent::Awake();
+}
 
 void GamePlay::OnBoardGridReady() {
     allColumns.clear();
@@ -83,8 +87,9 @@ void GamePlay::ResetGame() {
     if (BoardGenerator* generator = boardGenerator.Get()) generator->ResetGame();
     // The board's lines are gone: ids remembered from this game would suppress
     // highlights on the next board.
-    for (auto* list : {&highlightingRows, &highlightingColumns, &highlightingGrids, &cachedHighlightingRows,
-                       &cachedHighlightingColumns, &cachedHighlightingGrids})
+    for (auto* list :
+         {&highlightingRows, &highlightingColumns, &highlightingGrids, &cachedHighlightingRows,
+          &cachedHighlightingColumns, &cachedHighlightingGrids})
         list->clear();
     allRows.clear();
     allColumns.clear();
@@ -130,9 +135,12 @@ void GamePlay::HighlightAllGrids(const std::vector<int>& ids) {
     for (int id : ids) HighlightGrid(id);
 }
 
-void GamePlay::StopHighlight() { StopHighlight({}, {}, {}); }
+void GamePlay::StopHighlight() {
+    StopHighlight({}, {}, {});
+}
 
-void GamePlay::StopHighlight(const std::vector<int>& excludingRows, const std::vector<int>& excludingColumns,
+void GamePlay::StopHighlight(const std::vector<int>& excludingRows,
+                             const std::vector<int>& excludingColumns,
                              const std::vector<int>& excludingGrids) {
     for (int id : highlightingRows) {
         if (!Contains(excludingRows, id)) StopHighlightingRow(id);
@@ -150,9 +158,11 @@ void GamePlay::StopHighlight(const std::vector<int>& excludingRows, const std::v
 
 void GamePlay::ClearLines(const std::vector<Line>& lines, const std::vector<int>& ids) {
     for (int id : ids) {
-        if (id >= 0 && id < static_cast<int>(lines.size())) StartCoroutine(ClearAllBlocks(lines[static_cast<std::size_t>(id)]));
+        if (id >= 0 && id < static_cast<int>(lines.size()))
+            StartCoroutine(ClearAllBlocks(lines[static_cast<std::size_t>(id)]));
     }
-    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->totalLinesCompleted += static_cast<int>(ids.size());
+    if (GamePlayUI* ui = GamePlayUI::Instance())
+        ui->totalLinesCompleted += static_cast<int>(ids.size());
 }
 
 engine::Routine GamePlay::ClearAllBlocks(Line cells) {
@@ -178,7 +188,8 @@ Block* GamePlay::GetRandomEmptyBlock() const {
 }
 
 void GamePlay::PlaceBombAtRandomPlace() {
-    if (Block* cell = GetRandomEmptyBlock()) cell->PlaceBomb(GamePlayUI::Instance()->blastModeCounter());
+    if (Block* cell = GetRandomEmptyBlock())
+        cell->PlaceBomb(GamePlayUI::Instance()->blastModeCounter());
 }
 
 std::vector<BombInfo> GamePlay::GetAllBombInfo() const {
@@ -186,7 +197,8 @@ std::vector<BombInfo> GamePlay::GetAllBombInfo() const {
     for (const Line& row : allRows) {
         for (const auto& handle : row) {
             const Block* cell = handle.Get();
-            if (cell && cell->isBomb) bombs.push_back({cell->RowId, cell->ColumnId, cell->GetRemainingCounter()});
+            if (cell && cell->isBomb)
+                bombs.push_back({cell->RowId, cell->ColumnId, cell->GetRemainingCounter()});
         }
     }
     return bombs;

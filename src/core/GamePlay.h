@@ -71,7 +71,8 @@ public:
     void StopHighlightingColumn(int id) { StopLine(allColumns, cachedHighlightingColumns, id); }
     void StopHighlightingGrid(int id) { StopLine(allGrids, cachedHighlightingGrids, id); }
     void StopHighlight();
-    void StopHighlight(const std::vector<int>& excludingRows, const std::vector<int>& excludingColumns,
+    void StopHighlight(const std::vector<int>& excludingRows,
+                       const std::vector<int>& excludingColumns,
                        const std::vector<int>& excludingGrids);
     void ClearRows(const std::vector<int>& rowIds) { ClearLines(allRows, rowIds); }
     void ClearColumns(const std::vector<int>& columnIds) { ClearLines(allColumns, columnIds); }

@@ -35,28 +35,39 @@ const GamePlaySettings& GamePlayUI::Settings() const {
 GameModeSettings GamePlayUI::GetCurrentModeSettings() const {
     const GamePlaySettings& s = Settings();
     switch (currentGameMode) {
-        case GameMode::Mode_6X6: return s.mode_6X6;
-        case GameMode::Mode_8X8: return s.mode_8X8;
-        case GameMode::Mode_12X12: return s.mode_12X12;
-        default: return s.mode_9X9;
+        case GameMode::Mode_6X6:
+            return s.mode_6X6;
+        case GameMode::Mode_8X8:
+            return s.mode_8X8;
+        case GameMode::Mode_12X12:
+            return s.mode_12X12;
+        default:
+            return s.mode_9X9;
     }
 }
 
 int GamePlayUI::BoardSideOf(BoardSize size) {
     switch (size) {
-        case BoardSize::BoardSize_6X6: return 6;
-        case BoardSize::BoardSize_8X8: return 8;
-        case BoardSize::BoardSize_9X9: return 9;
-        case BoardSize::BoardSize_12X12: return 12;
+        case BoardSize::BoardSize_6X6:
+            return 6;
+        case BoardSize::BoardSize_8X8:
+            return 8;
+        case BoardSize::BoardSize_9X9:
+            return 9;
+        case BoardSize::BoardSize_12X12:
+            return 12;
     }
     return 9;
 }
 
 int GamePlayUI::BoxSideOf(int subGridSizeCode) {
     switch (subGridSizeCode) {
-        case 0: return 3;
-        case 1: return 4;
-        default: return 9;
+        case 0:
+            return 3;
+        case 1:
+            return 4;
+        default:
+            return 9;
     }
 }
 
@@ -85,7 +96,8 @@ void GamePlayUI::StartGamePlay(GameMode gameMode) {
     if (TimeModeProgresssBar* bar = timeModeProgresssBar.Get()) {
         if (currentModeSettings.addTimeLimits) {
             bar->GetNode()->SetActive(true);
-            bar->SetTimer(saved ? static_cast<float>(saved->remainingTimer) : timeModeInitialTimer());
+            bar->SetTimer(saved ? static_cast<float>(saved->remainingTimer)
+                                : timeModeInitialTimer());
             bar->StartTimer();
         } else if (bar->GetNode()->ActiveSelf()) {
             bar->GetNode()->SetActive(false);
@@ -108,9 +120,13 @@ void GamePlayUI::SendViewEvent(GameMode mode) const {
     stat.SendEvent(StandardModule::StatConsts::EVENT_VIEW);
 }
 
-void GamePlayUI::OnShapePlaced() { OnShapePlacedEvent.Raise(); }
+void GamePlayUI::OnShapePlaced() {
+    OnShapePlacedEvent.Raise();
+}
 
-bool GamePlayUI::CanRescueGame() const { return !rescueDone && currentModeSettings.allowRescueGame; }
+bool GamePlayUI::CanRescueGame() const {
+    return !rescueDone && currentModeSettings.allowRescueGame;
+}
 
 void GamePlayUI::TryRescueGame(GameOverReason reason) {
     currentGameOverReason = reason;
@@ -119,12 +135,17 @@ void GamePlayUI::TryRescueGame(GameOverReason reason) {
     engine::Log::Infof("[GamePlayUI] end of game requested: {}", ToString(reason));
 }
 
-void GamePlayUI::PauseGame() { OnGamePausedEvent.Raise(currentGameMode, true); }
+void GamePlayUI::PauseGame() {
+    OnGamePausedEvent.Raise(currentGameMode, true);
+}
 
-void GamePlayUI::ResumeGame() { OnGamePausedEvent.Raise(currentGameMode, false); }
+void GamePlayUI::ResumeGame() {
+    OnGamePausedEvent.Raise(currentGameMode, false);
+}
 
 void GamePlayUI::RestartGame() {
-    if (GameProgressTracker* tracker = GameProgressTracker::Instance()) tracker->ClearProgressData();
+    if (GameProgressTracker* tracker = GameProgressTracker::Instance())
+        tracker->ClearProgressData();
     ResetGame();
     StartGamePlay(currentGameMode);
 }

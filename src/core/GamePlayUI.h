@@ -51,7 +51,9 @@ public:
     int fixedRewardAmount() const { return Settings().fixedRewardAmount; }
     float rewardPerLine() const { return Settings().rewardPerLineCompleted; }
     bool useProbabilityThresholds() const { return Settings().useProbabilityThresholds; }
-    float timeModeInitialTimer() const { return static_cast<float>(currentModeSettings.timeSettings.initialTime); }
+    float timeModeInitialTimer() const {
+        return static_cast<float>(currentModeSettings.timeSettings.initialTime);
+    }
     float timeModeAddSecondsOnLineBreak() const {
         return static_cast<float>(currentModeSettings.timeSettings.addSecondsOnLineBreak);
     }

@@ -9,9 +9,11 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 void GameProgressTracker::OnEnable() {
-    started_ = GamePlayUI::OnGameStartedEvent.Subscribe([this](GameMode m) { GamePlayUI_OnGameStartedEvent(m); });
+    started_ = GamePlayUI::OnGameStartedEvent.Subscribe(
+        [this](GameMode m) { GamePlayUI_OnGameStartedEvent(m); });
     placed_ = GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
-    over_ = GamePlayUI::OnGameOverEvent.Subscribe([this](GameMode m) { GamePlayUI_OnGameOverEvent(m); });
+    over_ = GamePlayUI::OnGameOverEvent.Subscribe(
+        [this](GameMode m) { GamePlayUI_OnGameOverEvent(m); });
 }
 
 void GameProgressTracker::OnDisable() {
@@ -20,7 +22,9 @@ void GameProgressTracker::OnDisable() {
     over_.Reset();
 }
 
-bool GameProgressTracker::HasGameProgress(GameMode mode) const { return engine::PlayerPrefs::HasKey(KeyOf(mode)); }
+bool GameProgressTracker::HasGameProgress(GameMode mode) const {
+    return engine::PlayerPrefs::HasKey(KeyOf(mode));
+}
 
 std::optional<ProgressData> GameProgressTracker::GetGameProgress(GameMode mode) const {
     if (!HasGameProgress(mode)) return std::nullopt;
@@ -28,32 +32,41 @@ std::optional<ProgressData> GameProgressTracker::GetGameProgress(GameMode mode) 
     std::string error;
     auto data = ProgressData::FromJson(text, &error);
     if (!data) {
-        engine::Log::Errorf("[GameProgressTracker] the saved game of {} is not readable ({}); starting a new game",
-                            ToString(mode), error);
+        engine::Log::Errorf(
+            "[GameProgressTracker] the saved game of {} is not readable ({}); starting a new game",
+            ToString(mode), error);
         DeleteProgress(mode);
     }
     return data;
 }
 
-void GameProgressTracker::DeleteProgress(GameMode mode) const { engine::PlayerPrefs::DeleteKey(KeyOf(mode)); }
+void GameProgressTracker::DeleteProgress(GameMode mode) const {
+    engine::PlayerPrefs::DeleteKey(KeyOf(mode));
+}
 
 void GameProgressTracker::ClearProgressData() {
     if (GamePlayUI* ui = GamePlayUI::Instance()) DeleteProgress(ui->currentGameMode);
     currentProgressData.reset();
 }
 
-void GameProgressTracker::GamePlayUI_OnGameStartedEvent(GameMode) { currentProgressData = ProgressData{}; }
+void GameProgressTracker::GamePlayUI_OnGameStartedEvent(GameMode) {
+    currentProgressData = ProgressData{};
+}
 
 void GameProgressTracker::GamePlayUI_OnShapePlacedEvent() {
     GamePlayUI* ui = GamePlayUI::Instance();
-    if (ui && ui->currentModeSettings.saveProgress) Invoke("SaveProgress", 1.0f, [this] { SaveProgress(); });
+    if (ui && ui->currentModeSettings.saveProgress)
+        Invoke("SaveProgress", 1.0f, [this] { SaveProgress(); });
 }
 
-void GameProgressTracker::GamePlayUI_OnGameOverEvent(GameMode) { ClearProgressData(); }
+void GameProgressTracker::GamePlayUI_OnGameOverEvent(GameMode) {
+    ClearProgressData();
+}
 
 void GameProgressTracker::SaveProgressExplicitly() {
     GamePlayUI* ui = GamePlayUI::Instance();
-    if (ui && ui->currentModeSettings.saveProgress) Invoke("SaveProgress", 2.0f, [this] { SaveProgress(); });
+    if (ui && ui->currentModeSettings.saveProgress)
+        Invoke("SaveProgress", 2.0f, [this] { SaveProgress(); });
 }
 
 ProgressData GameProgressTracker::Snapshot() const {
@@ -65,7 +78,9 @@ ProgressData GameProgressTracker::Snapshot() const {
         for (std::size_t i = 0; i < row.size(); ++i) {
             const Block* cell = row[i].Get();
             if (i > 0) text += ',';
-            if (cell) text += std::string(cell->isAvailable ? "True" : "False") + "-" + cell->assignedSpriteTag;
+            if (cell)
+                text += std::string(cell->isAvailable ? "True" : "False") + "-" +
+                        cell->assignedSpriteTag;
         }
         d.gridData.push_back(std::move(text));
     }
@@ -88,7 +103,8 @@ ProgressData GameProgressTracker::Snapshot() const {
 void GameProgressTracker::SaveProgress() {
     if (!currentProgressData || !GamePlayUI::Instance() || !GamePlay::Instance()) return;
     currentProgressData = Snapshot();
-    engine::PlayerPrefs::SetString(KeyOf(GamePlayUI::Instance()->currentGameMode), currentProgressData->ToJson());
+    engine::PlayerPrefs::SetString(KeyOf(GamePlayUI::Instance()->currentGameMode),
+                                   currentProgressData->ToJson());
     // The saved game must survive the process being killed right after this write.
     engine::PlayerPrefs::Save();
 }

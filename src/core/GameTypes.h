@@ -14,8 +14,13 @@ ENGINE_ENUM_NAMES(GameMode, {GameMode::Tutorial, "Tutorial"}, {GameMode::Mode_6X
                   {GameMode::Mode_8X8, "Mode_8X8"}, {GameMode::Mode_9X9, "Mode_9X9"},
                   {GameMode::Mode_12X12, "Mode_12X12"});
 ENGINE_ENUM_NAMES(GameOverReason, {GameOverReason::GRID_FILLED, "GRID_FILLED"},
-                  {GameOverReason::TIME_OVER, "TIME_OVER"}, {GameOverReason::BOMB_BLAST, "BOMB_BLAST"});
+                  {GameOverReason::TIME_OVER, "TIME_OVER"},
+                  {GameOverReason::BOMB_BLAST, "BOMB_BLAST"});
 
 /// "Mode_9X9" for GameMode::Mode_9X9.
-inline std::string ToString(GameMode mode) { return std::string(engine::EnumToString(mode)); }
-inline std::string ToString(GameOverReason reason) { return std::string(engine::EnumToString(reason)); }
+inline std::string ToString(GameMode mode) {
+    return std::string(engine::EnumToString(mode));
+}
+inline std::string ToString(GameOverReason reason) {
+    return std::string(engine::EnumToString(reason));
+}

@@ -17,12 +17,14 @@ void Read(const nlohmann::json& j, const char* key, T& out) {
 std::string ProgressData::ToJson() const {
     ordered shapes = ordered::array();
     for (const auto& s : currentShapesInfo) {
-        shapes.push_back({{"isAdvanceShape", s.isAdvanceShape}, {"shapeName", s.shapeName},
+        shapes.push_back({{"isAdvanceShape", s.isAdvanceShape},
+                          {"shapeName", s.shapeName},
                           {"shapeRotation", s.shapeRotation}});
     }
     ordered bombs = ordered::array();
     for (const auto& b : allBombInfo) {
-        bombs.push_back({{"rowId", b.rowId}, {"columnId", b.columnId}, {"remainCounter", b.remainCounter}});
+        bombs.push_back(
+            {{"rowId", b.rowId}, {"columnId", b.columnId}, {"remainCounter", b.remainCounter}});
     }
     ordered j;
     j["gridData"] = gridData;

@@ -34,5 +34,6 @@ struct ProgressData {
 
     std::string ToJson() const;
     /// Empty when the text is not a JSON object or a value has the wrong type.
-    static std::optional<ProgressData> FromJson(std::string_view text, std::string* error = nullptr);
+    static std::optional<ProgressData> FromJson(std::string_view text,
+                                                std::string* error = nullptr);
 };

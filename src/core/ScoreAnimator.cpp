@@ -10,7 +10,9 @@ void ScoreAnimator::Awake() {
     if (engine::Text* t = txtAnimatingScore.Get()) t->SetEnabled(false);
 }
 
-void ScoreAnimator::Animate(int score) { Play(std::to_string(score), "Animate", 0.0f); }
+void ScoreAnimator::Animate(int score) {
+    Play(std::to_string(score), "Animate", 0.0f);
+}
 
 void ScoreAnimator::AnimateLine(int lines) {
     if (lines >= 2) Play("x" + std::to_string(lines) + " Bonus!", "AnimateLine", 0.12f);
@@ -36,7 +38,9 @@ void ScoreAnimator::Play(const std::string& text, const std::string& trigger, fl
     node->transform.SetLocalScale(0.2f);
     const engine::Vector2 start = node->transform.AnchoredPosition();
     engine::Tweens::Scale(node, 1.0f, 0.25f).SetDelay(delay).SetEase(engine::Ease::OutBack);
-    engine::Tweens::AnchorPos(node, start + engine::Vector2{0, rise}, 0.9f).SetDelay(delay).SetEase(engine::Ease::OutCubic);
+    engine::Tweens::AnchorPos(node, start + engine::Vector2{0, rise}, 0.9f)
+        .SetDelay(delay)
+        .SetEase(engine::Ease::OutCubic);
     engine::Handle<engine::Text> handle(label);
     engine::Tweens::Fade(label, 0.0f, 0.4f).SetDelay(delay + 0.6f).OnComplete([handle] {
         if (engine::Text* t = handle.Get()) t->SetEnabled(false);

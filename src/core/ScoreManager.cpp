@@ -9,8 +9,8 @@
 #include "core/GamePlayUI.h"
 #include "core/ScoreAnimator.h"
 #include "engine/core/Format.h"
-#include "persistence/ZoltPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "persistence/ZoltPrefs.h"
 #include "profile/AudioController.h"
 #include "profile/ProfileManager.h"
 #include "supply/BlockSettingsController.h"
@@ -28,10 +28,13 @@ void ScoreManager::Reflect(engine::FieldVisitor& v) {
 }
 
 void ScoreManager::OnEnable() {
-    started_ = GamePlayUI::OnGameStartedEvent.Subscribe([this](GameMode m) { GamePlayUI_OnGameStartedEvent(m); });
+    started_ = GamePlayUI::OnGameStartedEvent.Subscribe(
+        [this](GameMode m) { GamePlayUI_OnGameStartedEvent(m); });
 }
 
-void ScoreManager::OnDisable() { started_.Reset(); }
+void ScoreManager::OnDisable() {
+    started_.Reset();
+}
 
 void ScoreManager::GamePlayUI_OnGameStartedEvent(GameMode mode) {
     const GamePlayUI* ui = GamePlayUI::Instance();
@@ -47,25 +50,32 @@ void ScoreManager::GamePlayUI_OnGameStartedEvent(GameMode mode) {
         Blocks += ui->progressData->blocks;
     }
     if (engine::Text* t = txtScore.Get()) t->text = engine::FormatN0(Score);
-    if (engine::Text* t = txtBestScore.Get()) t->text = engine::FormatN0(std::max(Score, ProfileManager::GetBestScore(mode)));
+    if (engine::Text* t = txtBestScore.Get())
+        t->text = engine::FormatN0(std::max(Score, ProfileManager::GetBestScore(mode)));
 }
 
 namespace {
 // Scores are 32-bit and wrap like the stored values do; unsigned arithmetic
 // wraps without undefined behaviour.
-int Wrap(std::uint32_t v) { return static_cast<int>(v); }
-std::uint32_t U(int v) { return static_cast<std::uint32_t>(v); }
+int Wrap(std::uint32_t v) {
+    return static_cast<int>(v);
+}
+std::uint32_t U(int v) {
+    return static_cast<std::uint32_t>(v);
+}
 }  // namespace
 
-int ScoreManager::Gain(int L, int c, int n, int block, int blockBreak, int singleLine, int multiLine) {
-    return Wrap(U(c) * U(block) + U(L) * (U(singleLine) + U(L - 1) * U(multiLine) + U(n) * U(blockBreak)));
+int ScoreManager::Gain(int L, int c, int n, int block, int blockBreak, int singleLine,
+                       int multiLine) {
+    return Wrap(U(c) * U(block) +
+                U(L) * (U(singleLine) + U(L - 1) * U(multiLine) + U(n) * U(blockBreak)));
 }
 
 void ScoreManager::AddScore(int linesCleared, int clearedBlocks) {
     subsequentLines = linesCleared >= 1 ? subsequentLines + 1 : 0;
     const int n = GamePlayUI::Instance()->GetBoardSize();
-    const int gain = Gain(linesCleared, clearedBlocks, n, blockScore, blockBreakScore, singleLineBreakScore,
-                          multiLineScoreMultiplier);
+    const int gain = Gain(linesCleared, clearedBlocks, n, blockScore, blockBreakScore,
+                          singleLineBreakScore, multiLineScoreMultiplier);
     const int lastScore = Score;
     Score = Wrap(U(Score) + U(gain));
     Blocks += 1;
@@ -94,7 +104,8 @@ void ScoreManager::SendMilestones() {
 }
 
 void ScoreManager::CheckScoreThreshold() {
-    if (BlockSettingsController* supply = BlockSettingsController::Instance()) supply->CheckAndUpdateShapePool(Score);
+    if (BlockSettingsController* supply = BlockSettingsController::Instance())
+        supply->CheckAndUpdateShapePool(Score);
 }
 
 void ScoreManager::Pulse() {
@@ -102,7 +113,9 @@ void ScoreManager::Pulse() {
     if (!label) return;
     engine::Node* node = label->GetNode();
     engine::Tweens::Kill(node);
-    engine::Tweens::Scale(node, 1.2f, 0.2f).OnComplete([node] { engine::Tweens::Scale(node, 1.0f, 0.2f); });
+    engine::Tweens::Scale(node, 1.2f, 0.2f).OnComplete([node] {
+        engine::Tweens::Scale(node, 1.0f, 0.2f);
+    });
 }
 
 engine::Routine ScoreManager::SetScore(int lastScore, int currentScore) {
@@ -116,7 +129,8 @@ engine::Routine ScoreManager::SetScore(int lastScore, int currentScore) {
         if (surpassed) {
             if (engine::Text* t = txtBestScore.Get()) t->text = engine::FormatN0(lastScore);
         }
-        if (AudioController* audio = AudioController::Instance()) audio->PlayClipLow(audio->addScoreSoundChord, 0.15f);
+        if (AudioController* audio = AudioController::Instance())
+            audio->PlayClipLow(audio->addScoreSoundChord, 0.15f);
         co_await engine::WaitForSeconds{scoreIterationWait};
     }
     if (engine::Text* t = txtScore.Get()) t->text = engine::FormatN0(currentScore);

@@ -40,8 +40,8 @@ public:
     /// Points of one drop (or of a rescue): L lines cleared, c cells in the shape.
     void AddScore(int linesCleared, int clearedBlocks);
     /// The points formula alone.
-    static int Gain(int linesCleared, int clearedBlocks, int boardSide, int blockScore, int blockBreakScore,
-                    int singleLineBreakScore, int multiLineScoreMultiplier);
+    static int Gain(int linesCleared, int clearedBlocks, int boardSide, int blockScore,
+                    int blockBreakScore, int singleLineBreakScore, int multiLineScoreMultiplier);
     void CheckScoreThreshold();
     engine::Routine SetScore(int lastScore, int currentScore);
     int GetScore() const { return Score; }

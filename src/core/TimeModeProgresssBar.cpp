@@ -10,7 +10,8 @@ constexpr const char* kTick = "StartContinuousTimer";
 }
 
 void TimeModeProgresssBar::OnEnable() {
-    gameOver_ = GamePlayUI::OnGameOverEvent.Subscribe([this](GameMode m) { GamePlayUI_OnGameOverEvent(m); });
+    gameOver_ = GamePlayUI::OnGameOverEvent.Subscribe(
+        [this](GameMode m) { GamePlayUI_OnGameOverEvent(m); });
     paused_ = GamePlayUI::OnGamePausedEvent.Subscribe(
         [this](GameMode m, bool p) { GamePlayUI_OnGamePausedEvent(m, p); });
 }
@@ -35,9 +36,13 @@ void TimeModeProgresssBar::StartTimer() {
     if (!IsInvoking(kTick)) InvokeRepeating(kTick, 1.0f, 1.0f, [this] { StartContinuousTimer(); });
 }
 
-void TimeModeProgresssBar::StopTimer() { CancelInvoke(kTick); }
+void TimeModeProgresssBar::StopTimer() {
+    CancelInvoke(kTick);
+}
 
-void TimeModeProgresssBar::AddTime(float seconds) { remainingTime = std::clamp(remainingTime + seconds, 0.0f, maxTimer); }
+void TimeModeProgresssBar::AddTime(float seconds) {
+    remainingTime = std::clamp(remainingTime + seconds, 0.0f, maxTimer);
+}
 
 void TimeModeProgresssBar::StartContinuousTimer() {
     if (remainingTime > 0) remainingTime -= 1;
@@ -50,9 +55,13 @@ void TimeModeProgresssBar::StartContinuousTimer() {
     if (GamePlayUI* ui = GamePlayUI::Instance()) ui->TryRescueGame(GameOverReason::TIME_OVER);
 }
 
-void TimeModeProgresssBar::GamePlayUI_OnGameOverEvent(GameMode) { StopTimer(); }
+void TimeModeProgresssBar::GamePlayUI_OnGameOverEvent(GameMode) {
+    StopTimer();
+}
 
 void TimeModeProgresssBar::GamePlayUI_OnGamePausedEvent(GameMode, bool paused) {
-    if (paused) StopTimer();
-    else StartTimer();
+    if (paused)
+        StopTimer();
+    else
+        StartTimer();
 }

@@ -5,8 +5,9 @@
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action) {
     if (!action) {
-        engine::Log::Error("Enqueue was called with a null task! Not enqueuing action! Stacktrace: " +
-                           engine::CurrentStackTrace(1));
+        engine::Log::Error(
+            "Enqueue was called with a null task! Not enqueuing action! Stacktrace: " +
+            engine::CurrentStackTrace(1));
         return;
     }
     std::lock_guard lock(mutex_);
@@ -15,24 +16,29 @@ void MainThreadDispatcher::Enqueue(std::function<void()> action) {
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action, float delaySeconds) {
     if (!action) {
-        engine::Log::Error("Enqueue was called with a null task! Not enqueuing action! Stacktrace: " +
-                           engine::CurrentStackTrace(1));
+        engine::Log::Error(
+            "Enqueue was called with a null task! Not enqueuing action! Stacktrace: " +
+            engine::CurrentStackTrace(1));
         return;
     }
     Enqueue([action = std::move(action), delaySeconds]() mutable {
-        if (MainThreadDispatcher* self = ExistingInstance()) self->StartCoroutine(Delayed(std::move(action), delaySeconds));
+        if (MainThreadDispatcher* self = ExistingInstance())
+            self->StartCoroutine(Delayed(std::move(action), delaySeconds));
     });
 }
 
-void MainThreadDispatcher::ThenOnMain(std::shared_ptr<engine::TaskBase> task, Continuation continuation) {
+void MainThreadDispatcher::ThenOnMain(std::shared_ptr<engine::TaskBase> task,
+                                      Continuation continuation) {
     if (!task) {
-        engine::Log::Error("ThenOnMain was called with a null task! Not enqueuing action! Stacktrace: " +
-                           engine::CurrentStackTrace(1));
+        engine::Log::Error(
+            "ThenOnMain was called with a null task! Not enqueuing action! Stacktrace: " +
+            engine::CurrentStackTrace(1));
         return;
     }
     if (!continuation) {
-        engine::Log::Error("ThenOnMain was called with a null action! Not enqueuing action! Stacktrace: " +
-                           engine::CurrentStackTrace(1));
+        engine::Log::Error(
+            "ThenOnMain was called with a null action! Not enqueuing action! Stacktrace: " +
+            engine::CurrentStackTrace(1));
         return;
     }
     std::lock_guard lock(mutex_);

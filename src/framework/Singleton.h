@@ -21,7 +21,8 @@ public:
     static T* Instance() {
         SyncWithApplication();
         if (shuttingDown_) {
-            engine::Log::Warning("[Singleton] Instance '" + TypeName() + "' already destroyed. Returning null.");
+            engine::Log::Warning("[Singleton] Instance '" + TypeName() +
+                                 "' already destroyed. Returning null.");
             return nullptr;
         }
         std::lock_guard lock(Mutex());

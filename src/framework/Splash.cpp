@@ -1,6 +1,8 @@
 #include "framework/Splash.h"
 
-void Splash::Start() { StartCoroutine(LoadNext()); }
+void Splash::Start() {
+    StartCoroutine(LoadNext());
+}
 
 engine::Routine Splash::LoadNext() {
     auto op = engine::SceneManager::LoadSceneAsync(nextSceneName);

@@ -13,6 +13,10 @@ void HapticFeedbackGenerator::Haptic(FeedbackType kind, bool) {
     log.push_back(kind);
 }
 
-const std::vector<FeedbackType>& HapticFeedbackGenerator::Requested() { return Log(); }
+const std::vector<FeedbackType>& HapticFeedbackGenerator::Requested() {
+    return Log();
+}
 
-void HapticFeedbackGenerator::ClearRequested() { Log().clear(); }
+void HapticFeedbackGenerator::ClearRequested() {
+    Log().clear();
+}

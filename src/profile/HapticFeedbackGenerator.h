@@ -4,7 +4,15 @@
 
 #include <vector>
 
-enum class FeedbackType { LightImpact = 0, MediumImpact = 1, HeavyImpact = 2, Selection = 3, Success = 4, Warning = 5, Failure = 6 };
+enum class FeedbackType {
+    LightImpact = 0,
+    MediumImpact = 1,
+    HeavyImpact = 2,
+    Selection = 3,
+    Success = 4,
+    Warning = 5,
+    Failure = 6
+};
 
 class HapticFeedbackGenerator {
 public:

@@ -71,6 +71,10 @@ void ProfileManager::ToggleNotificationStatus() {
     OnNotificationStatusChangedEvent.Raise(isNotificationEnabled);
 }
 
-int ProfileManager::GetBestScore(GameMode mode) { return engine::PlayerPrefs::GetInt(BestScoreKey(mode), 0); }
+int ProfileManager::GetBestScore(GameMode mode) {
+    return engine::PlayerPrefs::GetInt(BestScoreKey(mode), 0);
+}
 
-void ProfileManager::SetBestScore(int score, GameMode mode) { engine::PlayerPrefs::SetInt(BestScoreKey(mode), score); }
+void ProfileManager::SetBestScore(int score, GameMode mode) {
+    engine::PlayerPrefs::SetInt(BestScoreKey(mode), score);
+}

@@ -5,14 +5,18 @@
 #include "persistence/ZoltPrefs.h"
 
 void ThemeManager::Awake() {
-    if (!uiThemeSettings) uiThemeSettings = engine::LoadRecord<UIThemeSettings>("data/UIThemeSettings.json");
+    if (!uiThemeSettings)
+        uiThemeSettings = engine::LoadRecord<UIThemeSettings>("data/UIThemeSettings.json");
     if (uiThemeSettings && uiThemeSettings->useUIThemes) {
         UIThemeEnabled = true;
         Initialise();
         return;
     }
-    if (auto fallback = engine::LoadRecord<UITheme>("data/UIThemes/DefaultTheme.json")) currentUITheme = *fallback;
-    else engine::Log::Error("[ThemeManager] no theme settings and no default theme: blocks will have no sprites");
+    if (auto fallback = engine::LoadRecord<UITheme>("data/UIThemes/DefaultTheme.json"))
+        currentUITheme = *fallback;
+    else
+        engine::Log::Error(
+            "[ThemeManager] no theme settings and no default theme: blocks will have no sprites");
 }
 
 void ThemeManager::Initialise() {
@@ -30,8 +34,11 @@ void ThemeManager::Initialise() {
             }
         }
     }
-    if (const ThemeConfig* config = GetCurrentTheme()) currentUITheme = config->uiTheme;
-    else engine::Log::Errorf("[ThemeManager] theme '{}' is not in the theme settings", currentThemeName);
+    if (const ThemeConfig* config = GetCurrentTheme())
+        currentUITheme = config->uiTheme;
+    else
+        engine::Log::Errorf("[ThemeManager] theme '{}' is not in the theme settings",
+                            currentThemeName);
     hasInitialised = true;
     OnThemeInitializedEvent.Raise(currentThemeName);
 }
@@ -53,7 +60,8 @@ void ThemeManager::SetTheme(const ThemeConfig& config) {
 
 void ThemeManager::ReportMissing(std::string_view kind, std::string_view tag) {
     if (reported_.emplace(std::string(kind) + ":" + std::string(tag)).second)
-        engine::Log::Errorf("[ThemeManager] theme '{}' has no {} tag \"{}\"", currentThemeName, kind, tag);
+        engine::Log::Errorf("[ThemeManager] theme '{}' has no {} tag \"{}\"", currentThemeName,
+                            kind, tag);
 }
 
 engine::Color ThemeManager::GetThemeColorWithTag(std::string_view tag) {
@@ -72,4 +80,6 @@ engine::Sprite ThemeManager::GetThemeSpriteWithTag(std::string_view tag) {
     return {};
 }
 
-engine::Sprite ThemeManager::GetBlockSpriteWithTag(std::string_view tag) { return GetThemeSpriteWithTag(tag); }
+engine::Sprite ThemeManager::GetBlockSpriteWithTag(std::string_view tag) {
+    return GetThemeSpriteWithTag(tag);
+}

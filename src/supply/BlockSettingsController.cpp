@@ -51,10 +51,13 @@ void BlockSettingsController::Init(bool prepareShapes) {
     currentModeSettings = ui ? ui->currentModeSettings : gamePlaySettings->mode_9X9;
     const BlockZoltGameManager* remote = BlockZoltGameManager::ExistingInstance();
     int index = remote ? remote->blockShapeInfo : 0;
-    if (BlockShapeInfoOverride > 0) index = BlockShapeInfoOverride;
-    else if (isDailyChallenge) index = remote ? remote->dailyChallengeBlockShapeInfo : 2;
+    if (BlockShapeInfoOverride > 0)
+        index = BlockShapeInfoOverride;
+    else if (isDailyChallenge)
+        index = remote ? remote->dailyChallengeBlockShapeInfo : 2;
     AssignCurrentBlockSettings(index);
-    shapeInactiveScale = {currentModeSettings.shapeInactiveSize, currentModeSettings.shapeInactiveSize};
+    shapeInactiveScale = {currentModeSettings.shapeInactiveSize,
+                          currentModeSettings.shapeInactiveSize};
     if (prepareShapes) {
         PrepareShapePool(0);
         PrepareUpcomingShapes();
@@ -74,7 +77,8 @@ void BlockSettingsController::AssignCurrentBlockSettings(int index) {
 
 std::vector<BlockShapeInfo> BlockSettingsController::GetAllBlockShapesInfo() const {
     std::vector<BlockShapeInfo> all;
-    if (currentModeSettings.standardShapeAllowed) all = currentBlockSettings.standardBlockShapesInfo;
+    if (currentModeSettings.standardShapeAllowed)
+        all = currentBlockSettings.standardBlockShapesInfo;
     if (currentModeSettings.advancedShapeAllowed)
         all.insert(all.end(), currentBlockSettings.advancedBlockShapesInfo.begin(),
                    currentBlockSettings.advancedBlockShapesInfo.end());
@@ -83,7 +87,8 @@ std::vector<BlockShapeInfo> BlockSettingsController::GetAllBlockShapesInfo() con
 
 int BlockSettingsController::GetThreshold(int score, const std::vector<int>& thresholds) {
     int index = 0;
-    for (std::size_t i = 0; i < thresholds.size() && thresholds[i] < score; ++i) index = static_cast<int>(i);
+    for (std::size_t i = 0; i < thresholds.size() && thresholds[i] < score; ++i)
+        index = static_cast<int>(i);
     return index;
 }
 
@@ -93,7 +98,9 @@ int BlockSettingsController::GetScoreThreshold(int score) const {
 
 int BlockSettingsController::ListValue(const std::vector<int>& list, int index, int fallback) {
     // The fallback profile of an out-of-range index has empty lists.
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : fallback;
+    return index >= 0 && index < static_cast<int>(list.size())
+               ? list[static_cast<std::size_t>(index)]
+               : fallback;
 }
 
 int BlockSettingsController::GetPlaceableBlockValue(int score) const {
@@ -127,8 +134,10 @@ void BlockSettingsController::PrepareShapePool(int thresholdIndex) {
             for (int i = 0; i < weight; ++i) blockShapesPool.emplace_back(shape);
         }
     };
-    if (currentModeSettings.standardShapeAllowed) add(currentBlockSettings.standardBlockShapesInfo, false);
-    if (currentModeSettings.advancedShapeAllowed) add(currentBlockSettings.advancedBlockShapesInfo, true);
+    if (currentModeSettings.standardShapeAllowed)
+        add(currentBlockSettings.standardBlockShapesInfo, false);
+    if (currentModeSettings.advancedShapeAllowed)
+        add(currentBlockSettings.advancedBlockShapesInfo, true);
     hasInitialized = true;
     shapeThresholdInitialized = thresholdIndex;
 }
@@ -139,7 +148,8 @@ void BlockSettingsController::ClearShapePool() {
 }
 
 void BlockSettingsController::PrepareUpcomingShapes() {
-    upcomingBlockShapes.insert(upcomingBlockShapes.end(), blockShapesPool.begin(), blockShapesPool.end());
+    upcomingBlockShapes.insert(upcomingBlockShapes.end(), blockShapesPool.begin(),
+                               blockShapesPool.end());
     Extensions::Shuffle(upcomingBlockShapes);
 }
 
@@ -178,7 +188,8 @@ engine::Handle<BlockShape> BlockSettingsController::GetBlock(float& rotation, bo
     if (upcomingBlockShapes.empty()) return {};  // an empty pool leaves nothing to draw
     engine::Handle<BlockShape> shape = upcomingBlockShapes.front();
     upcomingBlockShapes.erase(upcomingBlockShapes.begin());
-    if (currentModeSettings.spawnRotation) rotation = 90.0f * static_cast<float>(engine::Random::Range(0, 4));
+    if (currentModeSettings.spawnRotation)
+        rotation = 90.0f * static_cast<float>(engine::Random::Range(0, 4));
     return shape;
 }
 
@@ -198,16 +209,19 @@ void BlockSettingsController::RunSearch() {
     GamePlay* board = GamePlay::Instance();
     GamePlayUI* ui = GamePlayUI::Instance();
     if (!board || !ui) return;
-    auto hands = smartBlock_.GetFittableHands(GetAllBlockShapesInfo(), &lastSolutions_, board->GetAllRowsAsGridElements(),
-                                              currentModeSettings.spawnRotation, currentModeSettings.spawnDuplicates,
-                                              ui->GetSubGridSize());
+    auto hands = smartBlock_.GetFittableHands(
+        GetAllBlockShapesInfo(), &lastSolutions_, board->GetAllRowsAsGridElements(),
+        currentModeSettings.spawnRotation, currentModeSettings.spawnDuplicates,
+        ui->GetSubGridSize());
     if (!hands.empty()) fittableBlocks = hands.front();
 }
 
-void BlockSettingsController::CorrectHandSize(std::vector<BlockInfo>& hand, std::vector<int>& counts, int& total,
-                                              int slot, bool floor) {
+void BlockSettingsController::CorrectHandSize(std::vector<BlockInfo>& hand,
+                                              std::vector<int>& counts, int& total, int slot,
+                                              bool floor) {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const bool done = floor ? total >= GetMinBlockValue(curScore) : total <= GetMaxBlockValue(curScore);
+        const bool done =
+            floor ? total >= GetMinBlockValue(curScore) : total <= GetMaxBlockValue(curScore);
         if (done) return;
         BlockInfo& old = hand[static_cast<std::size_t>(slot)];
         if (old.fittable) --fittableBlocksPicked;
@@ -252,7 +266,8 @@ void BlockSettingsController::DealHand() {
     CorrectHandSize(hand, counts, total, largestSlot, false);
     Extensions::Shuffle(hand);
     for (std::size_t i = 0; i < hand.size() && i < allShapeContainers.size(); ++i) {
-        if (ShapeContainer* slot = allShapeContainers[i].Get()) FillShapeInContainer(*slot, hand[i]);
+        if (ShapeContainer* slot = allShapeContainers[i].Get())
+            FillShapeInContainer(*slot, hand[i]);
     }
 }
 

@@ -44,8 +44,12 @@ public:
     void AssignCurrentBlockSettings(int index);
     const GameModeSettings& GetCurrentModeSettings() const { return currentModeSettings; }
     const BlockShapeSettings& GetCurrentBlockSettings() const { return currentBlockSettings; }
-    std::vector<BlockShapeInfo> GetStandardBlockShapesInfo() const { return currentBlockSettings.standardBlockShapesInfo; }
-    std::vector<BlockShapeInfo> GetAdvancedBlockShapesInfo() const { return currentBlockSettings.advancedBlockShapesInfo; }
+    std::vector<BlockShapeInfo> GetStandardBlockShapesInfo() const {
+        return currentBlockSettings.standardBlockShapesInfo;
+    }
+    std::vector<BlockShapeInfo> GetAdvancedBlockShapesInfo() const {
+        return currentBlockSettings.advancedBlockShapesInfo;
+    }
     std::vector<BlockShapeInfo> GetAllBlockShapesInfo() const;
     int GetScoreThreshold(int score) const;
     static int GetThreshold(int score, const std::vector<int>& thresholds);
@@ -66,12 +70,15 @@ public:
     void FillLastShapeContainer();
     void FillShapeInContainer(ShapeContainer& slot, const BlockInfo& info);
 
-    /// Wall-clock time of the last full deal (search, draws, size correction), for performance figures.
+    /// Wall-clock time of the last full deal (search, draws, size correction), for performance
+    /// figures.
     double lastDealMilliseconds = 0;
     int dealsMade = 0;
 
     /// The search's solutions for the last full deal (for logs and tests).
-    const std::vector<BlockModules::Scripts::SoluctionCoordinates>& LastSolutions() const { return lastSolutions_; }
+    const std::vector<BlockModules::Scripts::SoluctionCoordinates>& LastSolutions() const {
+        return lastSolutions_;
+    }
     SmartBlock& Search() { return smartBlock_; }
 
 protected:
@@ -81,7 +88,8 @@ private:
     static int ListValue(const std::vector<int>& list, int index, int fallback);
     void RunSearch();
     void DealHand();
-    void CorrectHandSize(std::vector<BlockInfo>& hand, std::vector<int>& counts, int& total, int slot, bool floor);
+    void CorrectHandSize(std::vector<BlockInfo>& hand, std::vector<int>& counts, int& total,
+                         int slot, bool floor);
     engine::Node* MakeInstance(const BlockInfo& info);
 
     SmartBlock smartBlock_;

@@ -11,10 +11,17 @@
 
 class BlockShape;
 
-enum class BoardSize { BoardSize_6X6 = 0, BoardSize_8X8 = 1, BoardSize_9X9 = 2, BoardSize_12X12 = 3 };
+enum class BoardSize {
+    BoardSize_6X6 = 0,
+    BoardSize_8X8 = 1,
+    BoardSize_9X9 = 2,
+    BoardSize_12X12 = 3
+};
 
-ENGINE_ENUM_NAMES(BoardSize, {BoardSize::BoardSize_6X6, "BoardSize_6X6"}, {BoardSize::BoardSize_8X8, "BoardSize_8X8"},
-                  {BoardSize::BoardSize_9X9, "BoardSize_9X9"}, {BoardSize::BoardSize_12X12, "BoardSize_12X12"});
+ENGINE_ENUM_NAMES(BoardSize, {BoardSize::BoardSize_6X6, "BoardSize_6X6"},
+                  {BoardSize::BoardSize_8X8, "BoardSize_8X8"},
+                  {BoardSize::BoardSize_9X9, "BoardSize_9X9"},
+                  {BoardSize::BoardSize_12X12, "BoardSize_12X12"});
 
 struct TimeModeSettings {
     int initialTime = 60;

@@ -8,7 +8,9 @@ void ShapeContainer::Reflect(engine::FieldVisitor& v) {
     v.Field("blockShape", blockShape);
 }
 
-void ShapeContainer::Awake() { blockParent = GetNode(); }
+void ShapeContainer::Awake() {
+    blockParent = GetNode();
+}
 
 void ShapeContainer::Reset() {
     if (BlockShape* shape = blockShape.Get()) engine::Destroy(shape->GetNode());

@@ -16,15 +16,19 @@ SmartBlock::SmartBlock() : search_(std::make_unique<BlockModules::Scripts::FastF
 
 SmartBlock::~SmartBlock() = default;
 
-void SmartBlock::SetSearch(std::unique_ptr<BlockModules::Scripts::IFittableSearch> search) { search_ = std::move(search); }
+void SmartBlock::SetSearch(std::unique_ptr<BlockModules::Scripts::IFittableSearch> search) {
+    search_ = std::move(search);
+}
 
 Matrix SmartBlock::ConvertBoardToMat(const std::vector<std::vector<const GridElement*>>& rows) {
     const int n = static_cast<int>(rows.size());
     const int m = n ? static_cast<int>(rows.front().size()) : 0;
     Matrix mat(n, m);
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < m && c < static_cast<int>(rows[static_cast<std::size_t>(r)].size()); ++c) {
-            const GridElement* cell = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+        for (int c = 0; c < m && c < static_cast<int>(rows[static_cast<std::size_t>(r)].size());
+             ++c) {
+            const GridElement* cell =
+                rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             mat(r, c) = cell && cell->isFilled ? 1 : 0;
         }
     }
@@ -48,7 +52,8 @@ Matrix SmartBlock::ConvertShapeToMat(const BlockShape& shape, float cellSize, bo
         const engine::Vector2 p = child->transform.LocalPosition() / cellSize;
         const int c = static_cast<int>(p.x - minX);
         const int r = static_cast<int>(topDown ? p.y - minY : maxY - p.y);
-        if (r >= 0 && r < mat.Rows() && c >= 0 && c < mat.Cols()) mat(r, c) = child->ActiveSelf() ? 1 : 0;
+        if (r >= 0 && r < mat.Rows() && c >= 0 && c < mat.Cols())
+            mat(r, c) = child->ActiveSelf() ? 1 : 0;
     }
     return mat;
 }
@@ -58,14 +63,16 @@ const Matrix& SmartBlock::MatrixOf(const BlockShape& shape) {
         if (handle.Get() == &shape) return mat;
     }
     std::erase_if(matrices_, [](auto& entry) { return !entry.first; });
-    matrices_.emplace_back(engine::Handle<BlockShape>(const_cast<BlockShape*>(&shape)), ConvertShapeToMat(shape));
+    matrices_.emplace_back(engine::Handle<BlockShape>(const_cast<BlockShape*>(&shape)),
+                           ConvertShapeToMat(shape));
     return matrices_.back().second;
 }
 
 std::vector<std::vector<FittableBlock>> SmartBlock::GetFittableHands(
-    const std::vector<BlockShapeInfo>& candidates, std::vector<BlockModules::Scripts::SoluctionCoordinates>* solutions,
-    const std::vector<std::vector<const GridElement*>>& boardRows, bool spawnRotation, bool spawnDuplicates,
-    int boxSize) {
+    const std::vector<BlockShapeInfo>& candidates,
+    std::vector<BlockModules::Scripts::SoluctionCoordinates>* solutions,
+    const std::vector<std::vector<const GridElement*>>& boardRows, bool spawnRotation,
+    bool spawnDuplicates, int boxSize) {
     const Matrix board = ConvertBoardToMat(boardRows);
     std::vector<Matrix> catalogue;
     std::vector<const BlockShapeInfo*> entries;
@@ -82,7 +89,9 @@ std::vector<std::vector<FittableBlock>> SmartBlock::GetFittableHands(
     std::vector<FittableBlock> hand;
     for (int position : result.selection) {
         const auto& candidate = list[static_cast<std::size_t>(position)];
-        hand.push_back({entries[static_cast<std::size_t>(candidate.catalogueIndex)]->blockShape, {candidate.rotation}, 0});
+        hand.push_back({entries[static_cast<std::size_t>(candidate.catalogueIndex)]->blockShape,
+                        {candidate.rotation},
+                        0});
     }
     return {hand};
 }

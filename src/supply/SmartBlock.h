@@ -22,12 +22,15 @@ public:
 
     /// At most one hand (three entries); `solutions` receives every solvable order of it.
     std::vector<std::vector<FittableBlock>> GetFittableHands(
-        const std::vector<BlockShapeInfo>& candidates, std::vector<BlockModules::Scripts::SoluctionCoordinates>* solutions,
-        const std::vector<std::vector<const GridElement*>>& boardRows, bool spawnRotation, bool spawnDuplicates,
-        int boxSize);
+        const std::vector<BlockShapeInfo>& candidates,
+        std::vector<BlockModules::Scripts::SoluctionCoordinates>* solutions,
+        const std::vector<std::vector<const GridElement*>>& boardRows, bool spawnRotation,
+        bool spawnDuplicates, int boxSize);
 
-    static BlockModules::Scripts::Matrix ConvertBoardToMat(const std::vector<std::vector<const GridElement*>>& rows);
-    static BlockModules::Scripts::Matrix ConvertShapeToMat(const BlockShape& shape, float cellSize = 100,
+    static BlockModules::Scripts::Matrix ConvertBoardToMat(
+        const std::vector<std::vector<const GridElement*>>& rows);
+    static BlockModules::Scripts::Matrix ConvertShapeToMat(const BlockShape& shape,
+                                                           float cellSize = 100,
                                                            bool topDown = false);
 
     /// The search used; tests may swap in the reference.

@@ -48,8 +48,10 @@ void RegisterGameComponents() {
     r.Register<BlockSettingsController>("BlockSettingsController");
     r.Register<BlockZoltGameManager>("BlockZoltGameManager");
     r.Register<ShapeContainer>("ShapeContainer");
-    r.Register<ModeLauncher>("ModeLauncher").Handler("OnModeButton", &ModeLauncher::OnModeButton).Handler(
-        "GoHome", &ModeLauncher::GoHome);
-    r.Register<SoundToggleLabel>("SoundToggleLabel").Handler("OnPressed", &SoundToggleLabel::OnPressed);
+    r.Register<ModeLauncher>("ModeLauncher")
+        .Handler("OnModeButton", &ModeLauncher::OnModeButton)
+        .Handler("GoHome", &ModeLauncher::GoHome);
+    r.Register<SoundToggleLabel>("SoundToggleLabel")
+        .Handler("OnPressed", &SoundToggleLabel::OnPressed);
     r.Register<UIFeedback>("UIFeedback");
 }

@@ -15,7 +15,8 @@ void ModeLauncher::OnModeButton(int mode) {
 
 void ModeLauncher::StartMode(GameMode mode) {
     if (engine::Node* home = homePanel.Get()) home->SetActive(false);
-    if (engine::Node* game = gamePanel.Get()) game->SetActive(true);  // wakes the game screen's controllers
+    if (engine::Node* game = gamePanel.Get())
+        game->SetActive(true);  // wakes the game screen's controllers
     GamePlayUI* ui = GamePlayUI::Instance();
     if (!ui) {
         engine::Log::Error("[ModeLauncher] the game panel has no GamePlayUI");
@@ -25,7 +26,9 @@ void ModeLauncher::StartMode(GameMode mode) {
     ui->StartGamePlay(mode);
 }
 
-bool ModeLauncher::InGame() const { return gamePanel && gamePanel->ActiveSelf(); }
+bool ModeLauncher::InGame() const {
+    return gamePanel && gamePanel->ActiveSelf();
+}
 
 void ModeLauncher::GoHome() {
     if (GamePlayUI* ui = GamePlayUI::Instance()) ui->ResetGame();

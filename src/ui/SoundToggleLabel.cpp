@@ -9,7 +9,9 @@ void SoundToggleLabel::OnEnable() {
     Show(ProfileManager::IsSoundEnabled());
 }
 
-void SoundToggleLabel::OnDisable() { changed_.Reset(); }
+void SoundToggleLabel::OnDisable() {
+    changed_.Reset();
+}
 
 void SoundToggleLabel::Show(bool on) {
     if (engine::Text* t = label.Get()) t->text = on ? onText : offText;

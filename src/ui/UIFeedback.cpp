@@ -8,7 +8,9 @@ namespace {
 void Pulse(FeedbackType kind) {
     if (ProfileManager::IsVibrationEnabled()) HapticFeedbackGenerator::Haptic(kind);
 }
-AudioController* Audio() { return AudioController::Instance(); }
+AudioController* Audio() {
+    return AudioController::Instance();
+}
 }  // namespace
 
 void UIFeedback::PlayButtonPressEffect() {
@@ -31,6 +33,12 @@ void UIFeedback::PlayBlockShapeResetEffect() {
     PlayHapticLight();
 }
 
-void UIFeedback::PlayHapticLight() { Pulse(FeedbackType::LightImpact); }
-void UIFeedback::PlayHapticMedium() { Pulse(FeedbackType::MediumImpact); }
-void UIFeedback::PlayHapticHeavy() { Pulse(FeedbackType::HeavyImpact); }
+void UIFeedback::PlayHapticLight() {
+    Pulse(FeedbackType::LightImpact);
+}
+void UIFeedback::PlayHapticMedium() {
+    Pulse(FeedbackType::MediumImpact);
+}
+void UIFeedback::PlayHapticHeavy() {
+    Pulse(FeedbackType::HeavyImpact);
+}

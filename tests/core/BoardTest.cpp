@@ -16,7 +16,8 @@ protected:
     std::string Shading() {
         std::string s;
         for (int r = 0; r < Side(); ++r) {
-            for (int c = 0; c < Side(); ++c) s += Cell(r, c).defaultSpriteTag == "GridA" ? '1' : '2';
+            for (int c = 0; c < Side(); ++c)
+                s += Cell(r, c).defaultSpriteTag == "GridA" ? '1' : '2';
             s += '\n';
         }
         return s;
@@ -24,7 +25,9 @@ protected:
     std::string BoxIds() {
         std::string s;
         for (int r = 0; r < Side(); ++r) {
-            for (int c = 0; c < Side(); ++c) s += static_cast<char>(Cell(r, c).GridId < 10 ? '0' + Cell(r, c).GridId : 'a' + Cell(r, c).GridId - 10);
+            for (int c = 0; c < Side(); ++c)
+                s += static_cast<char>(Cell(r, c).GridId < 10 ? '0' + Cell(r, c).GridId
+                                                              : 'a' + Cell(r, c).GridId - 10);
             s += '\n';
         }
         return s;
@@ -41,8 +44,10 @@ TEST_F(BoardTest, BoxesAndCheckerboardFollowTheModesBoardAndBoxSize) {
         const char* shading;
     } cases[] = {
         {"9x9 with 3x3 boxes", GameMode::Mode_9X9, 0, 9,
-         "000111222\n000111222\n000111222\n333444555\n333444555\n333444555\n666777888\n666777888\n666777888\n",
-         "111222111\n111222111\n111222111\n222111222\n222111222\n222111222\n111222111\n111222111\n111222111\n"},
+         "000111222\n000111222\n000111222\n333444555\n333444555\n333444555\n666777888\n666777888\n6"
+         "66777888\n",
+         "111222111\n111222111\n111222111\n222111222\n222111222\n222111222\n111222111\n111222111\n1"
+         "11222111\n"},
         {"8x8 with 4x4 boxes", GameMode::Mode_8X8, 1, 4,
          "00001111\n00001111\n00001111\n00001111\n22223333\n22223333\n22223333\n22223333\n",
          "11112222\n11112222\n11112222\n11112222\n22221111\n22221111\n22221111\n22221111\n"},
@@ -52,8 +57,10 @@ TEST_F(BoardTest, BoxesAndCheckerboardFollowTheModesBoardAndBoxSize) {
          "111222111222\n111222111222\n111222111222\n222111222111\n222111222111\n222111222111\n"
          "111222111222\n111222111222\n111222111222\n222111222111\n222111222111\n222111222111\n"},
         {"9x9 as one box", GameMode::Mode_9X9, 2, 1,
-         "000000000\n000000000\n000000000\n000000000\n000000000\n000000000\n000000000\n000000000\n000000000\n",
-         "111111111\n111111111\n111111111\n111111111\n111111111\n111111111\n111111111\n111111111\n111111111\n"},
+         "000000000\n000000000\n000000000\n000000000\n000000000\n000000000\n000000000\n000000000\n0"
+         "00000000\n",
+         "111111111\n111111111\n111111111\n111111111\n111111111\n111111111\n111111111\n111111111\n1"
+         "11111111\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,22 +84,24 @@ TEST_F(BoardTest, CellsAreLaidOutWithGapsAndWiderGapsBetweenBoxes) {
     struct Case {
         int r, c;
         engine::Vector2 centre;
-    } cases[] = {{0, 0, {-424, 424}}, {0, 2, {-216, 424}}, {0, 3, {-104, 424}}, {4, 4, {0, 0}},
-                 {8, 8, {424, -424}}, {3, 6, {216, 104}}};
+    } cases[] = {{0, 0, {-424, 424}}, {0, 2, {-216, 424}}, {0, 3, {-104, 424}},
+                 {4, 4, {0, 0}},      {8, 8, {424, -424}}, {3, 6, {216, 104}}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.r << "," << k.c);
         EXPECT_EQ(Cell(k.r, k.c).GetTransform().AnchoredPosition(), k.centre);
         EXPECT_EQ(Cell(k.r, k.c).GetTransform().Size(), (engine::Vector2{100, 100}));
         EXPECT_EQ(Cell(k.r, k.c).thisCollider->size, (engine::Vector2{100, 100}));
     }
-    EXPECT_EQ(Board().boardGenerator->boardContainer->transform.Size(), (engine::Vector2{948, 948}));
+    EXPECT_EQ(Board().boardGenerator->boardContainer->transform.Size(),
+              (engine::Vector2{948, 948}));
     EXPECT_EQ(Cell(1, 11 % 9).GetNode()->name, "block-12");
 }
 
 TEST_F(BoardTest, SavedCellRecordsRestoreTheBoardAndIgnoreWhatLiesBeyondIt) {
     ProgressData saved;
     saved.gridData = {
-        "True-GridA,False-Red,FALSE-Blue,tRuE-Green,junk-Pink,True-GridB,True-GridB,True-GridB,True-GridB,False-Red,False-Red",
+        "True-GridA,False-Red,FALSE-Blue,tRuE-Green,junk-Pink,True-GridB,True-GridB,True-GridB,"
+        "True-GridB,False-Red,False-Red",
         "True",  // no tag: stays empty
     };
     saved.currentShapesInfo = {{false, "Single", 0}, {}, {}};
@@ -102,8 +111,10 @@ TEST_F(BoardTest, SavedCellRecordsRestoreTheBoardAndIgnoreWhatLiesBeyondIt) {
     EXPECT_EQ(BoardText().substr(0, 20), ".##.#....\n.........\n");
     EXPECT_EQ(Cell(0, 1).assignedSpriteTag, "Red");
     EXPECT_EQ(Cell(0, 2).assignedSpriteTag, "Blue");
-    EXPECT_EQ(Cell(0, 4).assignedSpriteTag, "Pink") << "a first part that is no boolean fills the cell";
-    EXPECT_EQ(Cell(0, 1).blockImage->sprite, ThemeManager::Instance()->GetBlockSpriteWithTag("Red"));
+    EXPECT_EQ(Cell(0, 4).assignedSpriteTag, "Pink")
+        << "a first part that is no boolean fills the cell";
+    EXPECT_EQ(Cell(0, 1).blockImage->sprite,
+              ThemeManager::Instance()->GetBlockSpriteWithTag("Red"));
     EXPECT_TRUE(logs.Contains("has no tag"));
     ASSERT_NE(SlotShape(0), nullptr);
     EXPECT_EQ(SlotShape(0)->GetNode()->name, "Single");

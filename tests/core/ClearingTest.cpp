@@ -56,7 +56,8 @@ TEST_F(ClearingTest, HoverMovingAwayFromACompletableRowRemovesItsHighlight) {
     EXPECT_EQ(Cell(4, 5).blockImage->sprite, Board().blockHighlightSprite);
     ASSERT_TRUE(Hover(bar, 0, 0));  // completes nothing
     EXPECT_TRUE(Board().cachedHighlightingRows.empty());
-    EXPECT_EQ(Cell(4, 5).blockImage->sprite, Cell(4, 5).defaultSprite) << "occupied cells show their piece again";
+    EXPECT_EQ(Cell(4, 5).blockImage->sprite, Cell(4, 5).defaultSprite)
+        << "occupied cells show their piece again";
     EXPECT_TRUE(Cell(4, 5).isFilled);
     EXPECT_FALSE(Cell(4, 0).isFilled) << "the cells the bar left are free again";
     EXPECT_FALSE(Cell(4, 0).blockImage->Enabled());
@@ -72,7 +73,8 @@ TEST_F(ClearingTest, ATwelveCellLineClearsItsLastCellAThirdOfASecondAfterTheFirs
     std::vector<double> clearedAt(12, -1);
     while (engine::Time::time - start < 0.5) {
         for (int c = 0; c < 12; ++c)
-            if (clearedAt[c] < 0 && Cell(3, c).isAvailable) clearedAt[c] = engine::Time::time - start;
+            if (clearedAt[c] < 0 && Cell(3, c).isAvailable)
+                clearedAt[c] = engine::Time::time - start;
         Frame();
     }
     EXPECT_NEAR(clearedAt[0], 0.0, 1e-6) << "the first cell at once";

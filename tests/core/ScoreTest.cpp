@@ -22,7 +22,8 @@ TEST(ScoreFormulaTest, PointsOfAMove) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ScoreManager::Gain(c.lines, c.cells, c.side, 10, 10, 50, 30), c.gain);
     }
-    EXPECT_EQ(ScoreManager::Gain(0, 2, 9, 2000000000, 0, 0, 0), -294967296) << "32-bit wrap, no undefined behaviour";
+    EXPECT_EQ(ScoreManager::Gain(0, 2, 9, 2000000000, 0, 0, 0), -294967296)
+        << "32-bit wrap, no undefined behaviour";
 }
 
 class ScoreTest : public testsupport::GameTest {

@@ -25,7 +25,7 @@ TEST_F(ShapeTest, OffsetsFollowTheRotationCounterClockwise) {
         {"Bar3H", 90, {{0, 0}, {0, -1}, {0, -2}}},  // covers the anchor and the two cells above
         {"Bar3H", 180, {{0, 0}, {-1, 0}, {-2, 0}}},
         {"Bar3H", 270, {{0, 0}, {0, 1}, {0, 2}}},
-        {"L1", 0, {{0, 0}, {1, 0}, {2, 0}, {0, 1}}},      // XXX / X..
+        {"L1", 0, {{0, 0}, {1, 0}, {2, 0}, {0, 1}}},  // XXX / X..
         {"L1", 90, {{0, 0}, {0, -1}, {0, -2}, {1, 0}}},
         {"L1", 180, {{0, 0}, {-1, 0}, {-2, 0}, {0, -1}}},
         {"L1", 270, {{0, 0}, {0, 1}, {0, 2}, {-1, 0}}},
@@ -36,7 +36,9 @@ TEST_F(ShapeTest, OffsetsFollowTheRotationCounterClockwise) {
         BlockShape* shape = SlotShape(0);
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->activeBlocksOffset, c.offsets) << "from the laid-out cells";
-        EXPECT_EQ(BlockShape::OffsetsFor(shape->ActiveTemplateCells(), static_cast<int>(c.rotation)), c.offsets);
+        EXPECT_EQ(
+            BlockShape::OffsetsFor(shape->ActiveTemplateCells(), static_cast<int>(c.rotation)),
+            c.offsets);
     }
 }
 
@@ -65,7 +67,9 @@ TEST_F(ShapeTest, AHoverOverFreeCellsPreviewsThemAndAFailedHoverPreviewsNothing)
 TEST_F(ShapeTest, ADropOnFreeCellsFillsThemAndEmptiesTheSlot) {
     SetTray({"Square2", "Single", "Single"});
     Drop(*SlotShape(0), 7, 7);
-    EXPECT_EQ(BoardText(), ".........\n.........\n.........\n.........\n.........\n.........\n.........\n.......##\n.......##\n");
+    EXPECT_EQ(BoardText(),
+              ".........\n.........\n.........\n.........\n.........\n.........\n.........\n......."
+              "##\n.......##\n");
     EXPECT_EQ(Cell(7, 7).assignedSpriteTag, "Yellow");
     EXPECT_FALSE(Cell(7, 7).thisCollider->Enabled());
     EXPECT_EQ(SlotShape(0), nullptr);
@@ -88,7 +92,8 @@ TEST_F(ShapeTest, ADropOnAGapOrOutsideTheBoardChangesNoCellAndTheShapeFliesBack)
     }
     RunFor(0.3);
     EXPECT_EQ(shape.GetTransform().AnchoredPosition(), (engine::Vector2{0, 0}));
-    EXPECT_FLOAT_EQ(shape.GetTransform().LocalScale().x, Ui().currentModeSettings.shapeInactiveSize);
+    EXPECT_FLOAT_EQ(shape.GetTransform().LocalScale().x,
+                    Ui().currentModeSettings.shapeInactiveSize);
 }
 
 TEST_F(ShapeTest, TrayIsRefilledATenthAfterTheLastShapeAndTestedHalfASecondLater) {
@@ -110,7 +115,8 @@ TEST_F(ShapeTest, TrayIsRefilledATenthAfterTheLastShapeAndTestedHalfASecondLater
     RunFor(0.03);
     EXPECT_TRUE(Ui().tryingToRescueGame) << "no shape fits: the end of the game is requested";
     EXPECT_EQ(Ui().currentGameOverReason, GameOverReason::GRID_FILLED);
-    EXPECT_FLOAT_EQ(SlotShape(0)->GetComponent<engine::CanvasGroup>()->alpha, 0.5f) << "shapes that fit nowhere are dimmed";
+    EXPECT_FLOAT_EQ(SlotShape(0)->GetComponent<engine::CanvasGroup>()->alpha, 0.5f)
+        << "shapes that fit nowhere are dimmed";
 }
 
 TEST_F(ShapeTest, AlwaysKeepFilledClosesUpAndRefillsTheLastSlot) {
@@ -151,9 +157,11 @@ TEST_F(ShapeTest, PlacementCheckerAgreesWithTheProbeOfAHiddenCopy) {
                 if (engine::Random::value() < 0.45f + 0.04f * board) Cell(r, c).PlaceBlock("Blue");
         for (const char* name : shapes) {
             for (float rotation : {0.0f, 270.0f}) {
-                SCOPED_TRACE(testing::Message() << "board " << board << " " << name << " " << rotation);
+                SCOPED_TRACE(testing::Message()
+                             << "board " << board << " " << name << " " << rotation);
                 SetTray({name}, rotation);
-                EXPECT_EQ(checker.CheckShapeCanbePlaced(*SlotShape(0)), checker.CheckShapeCanbePlacedByProbe(*SlotShape(0)));
+                EXPECT_EQ(checker.CheckShapeCanbePlaced(*SlotShape(0)),
+                          checker.CheckShapeCanbePlacedByProbe(*SlotShape(0)));
             }
         }
     }
@@ -170,7 +178,8 @@ TEST_F(ShapeTest, ATapTurnsAShapeAQuarterClockwiseWhereRotationIsAllowed) {
     bar.OnPointerUp(e);
     RunFor(0.3);
     EXPECT_EQ(bar.RotationDegrees(), 270);
-    EXPECT_EQ(bar.activeBlocksOffset, (Offsets{{0, 0}, {0, 1}, {0, 2}})) << "offsets follow the new turn";
+    EXPECT_EQ(bar.activeBlocksOffset, (Offsets{{0, 0}, {0, 1}, {0, 2}}))
+        << "offsets follow the new turn";
 
     bar.OnPointerDown(e);
     RunFor(0.4);  // a long press that fails only returns it
@@ -183,9 +192,8 @@ TEST_F(ShapeTest, GameEventsReachSubscribersInSubscriptionOrder) {
     std::vector<std::string> order;
     auto a = GamePlayUI::OnShapePlacedEvent.Subscribe([&] { order.push_back("a"); });
     auto b = GamePlayUI::OnShapePlacedEvent.Subscribe([&] { order.push_back("b"); });
-    auto paused = GamePlayUI::OnGamePausedEvent.Subscribe([&](GameMode m, bool p) {
-        order.push_back(ToString(m) + (p ? " paused" : " resumed"));
-    });
+    auto paused = GamePlayUI::OnGamePausedEvent.Subscribe(
+        [&](GameMode m, bool p) { order.push_back(ToString(m) + (p ? " paused" : " resumed")); });
     Ui().OnShapePlaced();
     Ui().PauseGame();
     Ui().ResumeGame();

@@ -41,9 +41,10 @@ const json& Component(const json& dump, const std::string& path, const std::stri
 class GameplayEndToEndTest : public ::testing::Test {
 protected:
     e2e::RunResult Play(const std::string& script) {
-        return e2e::RunTessivo({"--headless", "--mode", "Mode_9X9", "--seed", "7", "--data-dir", "data", "--script",
-                                e2e::Script(script).string(), "--dump-scene", "out.json", "--screenshot", "out.png"},
-                               dir.Path());
+        return e2e::RunTessivo(
+            {"--headless", "--mode", "Mode_9X9", "--seed", "7", "--data-dir", "data", "--script",
+             e2e::Script(script).string(), "--dump-scene", "out.json", "--screenshot", "out.png"},
+            dir.Path());
     }
     json Dump() const { return json::parse(e2e::ReadFile(dir.Path() / "out.json")); }
 
@@ -58,8 +59,10 @@ TEST_F(GameplayEndToEndTest, FirstMoveFillsTheBoardUnderTheDroppedShapeAndEmptie
     ASSERT_NE(centre, nullptr);
     EXPECT_EQ((*centre)["isFilled"], true);
     EXPECT_EQ(FilledCells(dump), 1) << "seed 7 deals a single cell first";
-    EXPECT_TRUE(Component(dump, "/Canvas/GamePanel/Tray/Slot0", "ShapeContainer")["blockShape"].is_null());
-    EXPECT_FALSE(Component(dump, "/Canvas/GamePanel/Tray/Slot1", "ShapeContainer")["blockShape"].is_null());
+    EXPECT_TRUE(
+        Component(dump, "/Canvas/GamePanel/Tray/Slot0", "ShapeContainer")["blockShape"].is_null());
+    EXPECT_FALSE(
+        Component(dump, "/Canvas/GamePanel/Tray/Slot1", "ShapeContainer")["blockShape"].is_null());
     EXPECT_EQ(Component(dump, "/Canvas/GamePanel", "ScoreManager")["Score"], 10);
     EXPECT_EQ(e2e::PngSize(dir.Path() / "out.png"), std::make_pair(540, 960));
 }
@@ -72,14 +75,18 @@ TEST_F(GameplayEndToEndTest, CompletingASavedRowClearsItAndScoresTheFormula) {
         json grid = json::array();
         for (int r = 0; r < 9; ++r) {
             std::string row;
-            for (int c = 0; c < 9; ++c) row += std::string(c ? "," : "") + (r == 4 && c != 4 ? "False-Pink" : "True-GridA");
+            for (int c = 0; c < 9; ++c)
+                row += std::string(c ? "," : "") + (r == 4 && c != 4 ? "False-Pink" : "True-GridA");
             grid.push_back(row);
         }
         json shapes = json::array();
         for (const char* name : {"Single", "Bar2H", "Square2"})
-            shapes.push_back({{"isAdvanceShape", false}, {"shapeName", name}, {"shapeRotation", 0}});
-        store.SetString("gameProgress_Mode_9X9",
-                        json{{"gridData", grid}, {"currentShapesInfo", shapes}, {"score", 0}, {"blocks", 8}}.dump());
+            shapes.push_back(
+                {{"isAdvanceShape", false}, {"shapeName", name}, {"shapeRotation", 0}});
+        store.SetString(
+            "gameProgress_Mode_9X9",
+            json{{"gridData", grid}, {"currentShapesInfo", shapes}, {"score", 0}, {"blocks", 8}}
+                .dump());
         ASSERT_TRUE(store.Flush());
     }
     const e2e::RunResult run = Play("line_clear.script");

@@ -28,7 +28,9 @@ TEST_F(ProgramEndToEndTest, HeadlessFramesEndInAScreenshotOfTheWindowSize) {
 }
 
 TEST_F(ProgramEndToEndTest, AScriptedTapOnTheSoundButtonChangesItsLabel) {
-    const e2e::RunResult run = Run({"--seed", "3", "--script", e2e::Script("sound_toggle.script").string(), "--dump-scene", "out.json"});
+    const e2e::RunResult run =
+        Run({"--seed", "3", "--script", e2e::Script("sound_toggle.script").string(), "--dump-scene",
+             "out.json"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const json dump = json::parse(e2e::ReadFile(dir.Path() / "out.json"));
     const json* label = e2e::FindNode(dump, "/Canvas/HomePanel/SoundButton/Label");
@@ -54,18 +56,20 @@ TEST_F(ProgramEndToEndTest, AMalformedScriptIsRefusedWithItsLineNumber) {
         const e2e::RunResult run = Run({"--script", "bad.script", "--dump-scene", "out.json"});
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.json")) << "a refused script runs nothing";
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.json"))
+            << "a refused script runs nothing";
     }
 }
 
 TEST_F(ProgramEndToEndTest, TheSameSeedAndScriptReplayToAByteIdenticalDump) {
     std::string dumps[2];
     for (int i = 0; i < 2; ++i) {
-        const std::string data = "data" + std::to_string(i), out = "out" + std::to_string(i) + ".json";
-        const e2e::RunResult run =
-            e2e::RunTessivo({"--headless", "--data-dir", data, "--mode", "Mode_12X12", "--seed", "11", "--script",
-                             e2e::Script("first_move.script").string(), "--dump-scene", out},
-                            dir.Path());
+        const std::string data = "data" + std::to_string(i),
+                          out = "out" + std::to_string(i) + ".json";
+        const e2e::RunResult run = e2e::RunTessivo(
+            {"--headless", "--data-dir", data, "--mode", "Mode_12X12", "--seed", "11", "--script",
+             e2e::Script("first_move.script").string(), "--dump-scene", out},
+            dir.Path());
         ASSERT_EQ(run.exitCode, 0) << run.output;
         dumps[i] = e2e::ReadFile(dir.Path() / out);
     }
@@ -82,11 +86,13 @@ TEST_F(ProgramEndToEndTest, AutoplayPlaysWholeGamesAndSumsThemUpInOneLine) {
     ASSERT_TRUE(std::regex_search(run.output, m, summary)) << run.output;
     const int moves = std::stoi(m[1]), maxScore = std::stoi(m[4]);
     const double meanScore = std::stod(m[3]);
-    // Two games of a 6x6 board end only when the tray's shapes no longer fit, after dozens of drops.
+    // Two games of a 6x6 board end only when the tray's shapes no longer fit, after dozens of
+    // drops.
     EXPECT_GT(moves, 20);
     EXPECT_GE(maxScore, meanScore);
     EXPECT_GE(meanScore, moves * 10.0 / 2) << "every drop scores at least 10 for its cells";
-    EXPECT_NE(run.output.find("end of game requested: GRID_FILLED"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("end of game requested: GRID_FILLED"), std::string::npos)
+        << run.output;
 }
 
 TEST_F(ProgramEndToEndTest, AGarbagePreferenceFileIsSetAsideAndTheProgramStarts) {

@@ -24,7 +24,8 @@ RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -42,7 +43,9 @@ RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem
     return result;
 }
 
-std::filesystem::path Script(const std::string& name) { return std::filesystem::path(TESSIVO_E2E_DIR) / name; }
+std::filesystem::path Script(const std::string& name) {
+    return std::filesystem::path(TESSIVO_E2E_DIR) / name;
+}
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -53,9 +56,11 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 namespace {
 
-const nlohmann::json* FindIn(const nlohmann::json& nodes, const std::string& path, std::size_t from) {
+const nlohmann::json* FindIn(const nlohmann::json& nodes, const std::string& path,
+                             std::size_t from) {
     const std::size_t end = path.find('/', from);
-    const std::string name = path.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    const std::string name =
+        path.substr(from, end == std::string::npos ? std::string::npos : end - from);
     for (const auto& node : nodes) {
         if (node.value("name", "") != name) continue;
         if (end == std::string::npos) return &node;
@@ -81,7 +86,8 @@ const nlohmann::json* FindComponent(const nlohmann::json& node, const std::strin
 
 std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
     const std::string bytes = ReadFile(file);
-    static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P',  'N',  'G',
+                                                             '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 24) return std::nullopt;
     for (std::size_t i = 0; i < kSignature.size(); ++i)
         if (static_cast<unsigned char>(bytes[i]) != kSignature[i]) return std::nullopt;

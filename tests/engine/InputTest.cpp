@@ -40,7 +40,8 @@ protected:
         canvas->AddComponent<engine::Canvas>();
     }
     /// A square hit area of `size` reference units centred at canvas point `at`.
-    engine::Node* Area(const char* name, engine::Vector2 at, float size, engine::Node* parent = nullptr) {
+    engine::Node* Area(const char* name, engine::Vector2 at, float size,
+                       engine::Node* parent = nullptr) {
         engine::Node* n = engine::Node::Create(name, parent ? parent : canvas);
         n->transform.SetAnchoredPosition(at);
         n->transform.SetSizeDelta({size, size});
@@ -48,7 +49,9 @@ protected:
         n->AddComponent<Pad>()->log = &log;
         return n;
     }
-    engine::Vector2 World(engine::Vector2 canvasPoint) { return canvasPoint / engine::Camera::pixelsPerUnit; }
+    engine::Vector2 World(engine::Vector2 canvasPoint) {
+        return canvasPoint / engine::Camera::pixelsPerUnit;
+    }
     void Send(engine::InputEvent::Type type, engine::Vector2 canvasPoint) {
         engine::Input::Push({type, 0, engine::Camera::CanvasToScreenPoint(canvasPoint)});
     }
@@ -76,7 +79,8 @@ TEST_F(InputTest, ProbeFindsTheTopmostEnabledAreaAndSkipsDisabledOnes) {
 TEST_F(InputTest, ProbeHonoursLayersChildrenOrderAndRotation) {
     engine::Node* parent = Area("Parent", {0, 0}, 300);
     engine::Node* child = Area("Child", {0, 0}, 100, parent);
-    EXPECT_EQ(engine::HitArea::Probe(World({0, 0}))->GetNode(), child) << "children draw over their parent";
+    EXPECT_EQ(engine::HitArea::Probe(World({0, 0}))->GetNode(), child)
+        << "children draw over their parent";
     child->GetComponent<engine::HitArea>()->layer = 1;
     EXPECT_EQ(engine::HitArea::Probe(World({0, 0}), 1u)->GetNode(), parent);
     EXPECT_EQ(engine::HitArea::Probe(World({0, 0}), 2u)->GetNode(), child);
@@ -98,7 +102,8 @@ TEST_F(InputTest, DragGoesToThePressedHandlerAndATapClicks) {
     Send(engine::InputEvent::Type::PointerMove, {400, 0});  // over Other: still Shape's drag
     Send(engine::InputEvent::Type::PointerUp, {400, 0});
     Frame();
-    EXPECT_EQ(log, (Strings{"Shape.down", "Shape.begin", "Shape.drag", "Shape.drag", "Shape.up", "Shape.end"}));
+    EXPECT_EQ(log, (Strings{"Shape.down", "Shape.begin", "Shape.drag", "Shape.drag", "Shape.up",
+                            "Shape.end"}));
 
     log.clear();
     Send(engine::InputEvent::Type::PointerDown, {400, 0});

@@ -119,7 +119,8 @@ TEST_F(InstantiateTest, CopyIsNamedCloneAndCopiesEveryReflectedField) {
     EXPECT_EQ(copiedChild->tag, "cell");
     EXPECT_FALSE(copiedChild->ActiveSelf());
     EXPECT_EQ(copiedChild->transform.AnchoredPosition(), (engine::Vector2{100, -100}));
-    EXPECT_EQ(copiedChild->GetComponent<engine::Image>()->color, (engine::Color{0.5f, 0.25f, 1, 0.75f}));
+    EXPECT_EQ(copiedChild->GetComponent<engine::Image>()->color,
+              (engine::Color{0.5f, 0.25f, 1, 0.75f}));
 
     EXPECT_EQ(c->inside.Get(), copiedChild) << "references inside the tree point to the copies";
     EXPECT_EQ(c->picture.Get(), copiedChild->GetComponent<engine::Image>());
@@ -142,17 +143,20 @@ TEST_F(InstantiateTest, DumpWritesPathsAndLoadReadsThemBack) {
     EXPECT_EQ(json["tint"], "#ff0000ff");
 
     Everything* fresh = engine::Node::Create("Fresh")->AddComponent<Everything>();
-    ASSERT_TRUE(engine::LoadFields(json, [&](engine::FieldVisitor& v) { fresh->Reflect(v); }, refs, "Everything"));
+    ASSERT_TRUE(engine::LoadFields(
+        json, [&](engine::FieldVisitor& v) { fresh->Reflect(v); }, refs, "Everything"));
     EXPECT_EQ(fresh->inside.Get(), child);
     EXPECT_EQ(fresh->records[0].count, 1);
 }
 
 TEST_F(InstantiateTest, BadContentValuesAreLoggedAndLeaveTheField) {
     engine::PathRefCodec refs(original, {original}, "scene X");
-    nlohmann::json bad = {{"number", "many"}, {"flavour", "Sour"}, {"inside", "/Shape/Nope"}, {"typo", 1}};
+    nlohmann::json bad = {
+        {"number", "many"}, {"flavour", "Sour"}, {"inside", "/Shape/Nope"}, {"typo", 1}};
     Everything* fresh = engine::Node::Create("Fresh")->AddComponent<Everything>();
     fresh->number = 5;
-    EXPECT_FALSE(engine::LoadFields(bad, [&](engine::FieldVisitor& v) { fresh->Reflect(v); }, refs, "Everything"));
+    EXPECT_FALSE(engine::LoadFields(
+        bad, [&](engine::FieldVisitor& v) { fresh->Reflect(v); }, refs, "Everything"));
     EXPECT_EQ(fresh->number, 5);
     EXPECT_EQ(fresh->flavour, Flavour::Plain);
     EXPECT_TRUE(logs.Contains("scene X Everything.number"));
@@ -165,7 +169,8 @@ TEST(ColorCodecTest, ReadsTheWrittenFormsAndRefusesOthers) {
         nlohmann::json EncodeNode(const engine::Node*) override { return nullptr; }
         nlohmann::json EncodeComponent(const engine::Component*) override { return nullptr; }
         engine::Node* DecodeNode(const nlohmann::json&) override { return nullptr; }
-        engine::Component* DecodeComponent(const nlohmann::json&, bool (*)(const engine::Component*)) override {
+        engine::Component* DecodeComponent(const nlohmann::json&,
+                                           bool (*)(const engine::Component*)) override {
             return nullptr;
         }
         std::string_view Location() const override { return ""; }
@@ -181,7 +186,8 @@ TEST(ColorCodecTest, ReadsTheWrittenFormsAndRefusesOthers) {
     EXPECT_FALSE(C::Load("red", c, refs));
     EXPECT_FALSE(C::Load("#12345", c, refs));
     EXPECT_EQ(C::Dump({1, 1, 1, 128 / 255.0f}, refs), "#ffffff80");
-    EXPECT_EQ(C::Dump({1, 1, 1, 0.5f}, refs), nlohmann::json::array({1.0, 1.0, 1.0, 0.5})) << "kept exact";
+    EXPECT_EQ(C::Dump({1, 1, 1, 0.5f}, refs), nlohmann::json::array({1.0, 1.0, 1.0, 0.5}))
+        << "kept exact";
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneGraph.h"
-#include "engine/tween/Tweens.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/Recorder.h"
 
@@ -35,7 +35,8 @@ TEST_F(LifecycleTest, ActivationAwakesParentsBeforeChildrenAndStartsBeforeTheFir
     EXPECT_TRUE(TakeJournal().empty()) << "nothing runs while inactive";
 
     parent->SetActive(true);
-    EXPECT_EQ(TakeJournal(), (Strings{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"}));
+    EXPECT_EQ(TakeJournal(),
+              (Strings{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"}));
 
     Frame();
     EXPECT_EQ(TakeJournal(), (Strings{"A.Start", "B.Start", "C.Start"}));
@@ -73,8 +74,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadNullAfter
     EXPECT_TRUE(TakeJournal().empty());
 
     Frame();
-    EXPECT_EQ(TakeJournal(), (Strings{"C.OnDisable", "B.OnDisable", "A.OnDisable", "C.OnDestroy", "B.OnDestroy",
-                                      "A.OnDestroy"}));
+    EXPECT_EQ(TakeJournal(), (Strings{"C.OnDisable", "B.OnDisable", "A.OnDisable", "C.OnDestroy",
+                                      "B.OnDestroy", "A.OnDestroy"}));
     EXPECT_FALSE(parentHandle);
     EXPECT_FALSE(c);
 }
@@ -85,7 +86,8 @@ TEST_F(LifecycleTest, FrameRunsUpdatesThenLateUpdatesInCreationOrder) {
     Frame();
     TakeJournal();
     Frame();
-    EXPECT_EQ(TakeJournal(), (Strings{"First.Update", "Second.Update", "First.LateUpdate", "Second.LateUpdate"}));
+    EXPECT_EQ(TakeJournal(),
+              (Strings{"First.Update", "Second.Update", "First.LateUpdate", "Second.LateUpdate"}));
     first->SetEnabled(false);
     TakeJournal();
     Frame();
@@ -119,7 +121,8 @@ class Spawner : public engine::Component {
 protected:
     void Awake() override {
         enginetest::Journal().push_back("Spawner.Awake");
-        engine::Node::Create("Spawned", GetNode())->AddComponent<QuietRecorder>()->label = "Spawned";
+        engine::Node::Create("Spawned", GetNode())->AddComponent<QuietRecorder>()->label =
+            "Spawned";
     }
 };
 
@@ -148,7 +151,8 @@ TEST_F(LifecycleTest, ObjectDestroyedMidFrameFinishesTheFrameThenIsGone) {
     TakeJournal();
     killer->victim = victim;
     Frame();
-    EXPECT_EQ(TakeJournal(), (Strings{"Victim.Update", "Victim.LateUpdate", "Victim.OnDisable", "Victim.OnDestroy"}));
+    EXPECT_EQ(TakeJournal(), (Strings{"Victim.Update", "Victim.LateUpdate", "Victim.OnDisable",
+                                      "Victim.OnDestroy"}));
     EXPECT_FALSE(handle);
     Frame();
     EXPECT_TRUE(TakeJournal().empty());
@@ -164,7 +168,8 @@ TEST_F(LifecycleTest, PauseAndQuitReachActiveComponentsAndPauseFlushesPreference
     App().SetPaused(false);
     App().Shutdown();
     const Strings j = TakeJournal();
-    EXPECT_EQ(Strings(j.begin(), j.begin() + 3), (Strings{"Live.Pause", "Live.Resume", "Live.Quit"}));
+    EXPECT_EQ(Strings(j.begin(), j.begin() + 3),
+              (Strings{"Live.Pause", "Live.Resume", "Live.Quit"}));
 }
 
 TEST_F(LifecycleTest, DontDestroyOnLoadMovesTheRootToTheSurvivorsScene) {

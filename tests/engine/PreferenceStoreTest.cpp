@@ -58,7 +58,8 @@ TEST(PreferenceStoreFileTest, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) 
         engine::PreferenceStore store(file);
         EXPECT_FALSE(store.RecoveredFrom().empty());
         EXPECT_TRUE(std::filesystem::exists(store.RecoveredFrom()));
-        EXPECT_NE(store.RecoveredFrom().filename().string().find("prefs.sqlite.corrupt-"), std::string::npos);
+        EXPECT_NE(store.RecoveredFrom().filename().string().find("prefs.sqlite.corrupt-"),
+                  std::string::npos);
         store.SetInt("after", 5);
         EXPECT_TRUE(store.Flush());
     }
@@ -84,7 +85,9 @@ TEST(PreferenceStoreFileTest, AFileThatIsOnlyLockedIsLeftAloneAndNotReset) {
     }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
     testsupport::LogCapture logs;
     {
         engine::PreferenceStore blocked(file);
@@ -96,7 +99,8 @@ TEST(PreferenceStoreFileTest, AFileThatIsOnlyLockedIsLeftAloneAndNotReset) {
     engine::PreferenceStore reopened(file);
     EXPECT_EQ(reopened.GetInt("kept"), 7);
     for (auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+            << entry.path();
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ public:
     void Reflect(engine::FieldVisitor& v) override { v.Field("label", label); }
 
 protected:
-    void Note(const char* hook) { Journal().push_back((label.empty() ? Name() : label) + "." + hook); }
+    void Note(const char* hook) {
+        Journal().push_back((label.empty() ? Name() : label) + "." + hook);
+    }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -51,7 +53,9 @@ public:
     std::string label;
 
 protected:
-    void Note(const char* hook) { Journal().push_back((label.empty() ? Name() : label) + "." + hook); }
+    void Note(const char* hook) {
+        Journal().push_back((label.empty() ? Name() : label) + "." + hook);
+    }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }

@@ -25,10 +25,38 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeDefineTheRectangleInTheParent) {
         engine::Rect rect;
         Vector2 local;
     } cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {50, 40}, {-25, -20, 50, 40}, {10, 20}},
-        {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 40}, {0, -40, 50, 40}, {-195, 95}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {-190, -95, 380, 190}, {0, 0}},
-        {"stretched across the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 60}, {-200, 0, 400, 60}, {0, -70}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, 20},
+         {50, 40},
+         {-25, -20, 50, 40},
+         {10, 20}},
+        {"top-left corner, pivot top-left",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {5, -5},
+         {50, 40},
+         {0, -40, 50, 40},
+         {-195, 95}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -10},
+         {-190, -95, 380, 190},
+         {0, 0}},
+        {"stretched across the bottom",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 30},
+         {0, 60},
+         {-200, 0, 400, 60},
+         {0, -70}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,7 +77,8 @@ TEST_F(RectTransformTest, WorldTransformFollowsTheParentChainAndConvertsBothWays
     engine::Node* child = engine::Node::Create("Child", parent);
     child->transform.SetAnchoredPosition({10, 0});
 
-    ExpectNear(child->transform.Position(), {100, 20});  // turned a quarter counter-clockwise, doubled
+    ExpectNear(child->transform.Position(),
+               {100, 20});  // turned a quarter counter-clockwise, doubled
     EXPECT_FLOAT_EQ(child->transform.Rotation(), 90);
     ExpectNear(child->transform.InverseTransformPoint({100, 20}), {0, 0});
     ExpectNear(child->transform.TransformPoint({5, 0}), {100, 30});

@@ -48,12 +48,15 @@ protected:
     SceneTest() : EngineTest(1.0 / 60.0, TESSIVO_TEST_CONTENT_DIR) {
         auto& r = engine::ComponentRegistry::Get();
         r.Register<TestTile>("TestTile");
-        r.Register<TestController>("TestController").Handler("OnPlay", &TestController::OnPlay).Handler(
-            "OnPlain", &TestController::OnPlain);
+        r.Register<TestController>("TestController")
+            .Handler("OnPlay", &TestController::OnPlay)
+            .Handler("OnPlain", &TestController::OnPlain);
         enginetest::TakeJournal();
     }
     TestController* Controller() {
-        return engine::SceneManager::GetActiveScene()->FindRoot("Controller")->GetComponent<TestController>();
+        return engine::SceneManager::GetActiveScene()
+            ->FindRoot("Controller")
+            ->GetComponent<TestController>();
     }
 };
 
@@ -71,12 +74,14 @@ TEST_F(SceneTest, LoadsNodesComponentsFieldsAndReferencesByPath) {
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(controller->tile.Get(), tile->GetComponent<TestTile>());
     EXPECT_EQ(tile->tag, "tile") << "copied from the template";
-    EXPECT_EQ(tile->transform.AnchoredPosition(), (engine::Vector2{-200, 300})) << "rect overridden";
+    EXPECT_EQ(tile->transform.AnchoredPosition(), (engine::Vector2{-200, 300}))
+        << "rect overridden";
     auto* t = tile->GetComponent<TestTile>();
     EXPECT_EQ(t->label, "override") << "field overridden";
     EXPECT_EQ(t->self.Get(), tile) << "template-internal reference remapped to the copy";
     EXPECT_EQ(t->face.Get(), tile->Find("Face"));
-    EXPECT_EQ(tile->Find("Face")->GetComponent<engine::Image>()->color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(tile->Find("Face")->GetComponent<engine::Image>()->color,
+              (engine::Color{1, 0, 0, 1}));
     EXPECT_EQ(tile->Find("Face")->transform.Size(), (engine::Vector2{90, 90}));
     EXPECT_FALSE(scene->FindByPath("/Canvas/Hidden")->ActiveSelf());
 }
@@ -96,14 +101,16 @@ TEST_F(SceneTest, AsyncLoadHoldsActivationBackUntilAllowed) {
     enginetest::TakeJournal();
     engine::Node* keeper = engine::Node::Create("Keeper");
     engine::DontDestroyOnLoad(keeper);
-    engine::Handle<engine::Node> oldRoot(engine::SceneManager::GetActiveScene()->FindRoot("Canvas"));
+    engine::Handle<engine::Node> oldRoot(
+        engine::SceneManager::GetActiveScene()->FindRoot("Canvas"));
 
     auto op = engine::SceneManager::LoadSceneAsync("Second");
     op->allowSceneActivation = false;
     Frame(5);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_FALSE(op->isDone());
-    EXPECT_TRUE(enginetest::Journal().empty()) << "nothing of the new scene wakes before activation";
+    EXPECT_TRUE(enginetest::Journal().empty())
+        << "nothing of the new scene wakes before activation";
     EXPECT_TRUE(oldRoot);
 
     op->allowSceneActivation = true;

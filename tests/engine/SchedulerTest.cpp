@@ -124,7 +124,8 @@ TEST_F(SchedulerTest, TimeScaleZeroStopsScaledWaitsButNotRealTimeOnes) {
     EXPECT_EQ(log, (Strings{"realtime"}));
     engine::Time::timeScale = 1;
     RunFor(0.2);
-    EXPECT_EQ(log, (Strings{"realtime", "invoke", "scaled"})) << "delayed calls run before routines";
+    EXPECT_EQ(log, (Strings{"realtime", "invoke", "scaled"}))
+        << "delayed calls run before routines";
 }
 
 engine::Routine Waiter(Strings& log, bool& flag) {

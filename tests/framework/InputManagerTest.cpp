@@ -46,7 +46,8 @@ TEST_F(InputManagerTest, TheLastDelayWins) {
     RunFor(0.01);
     EXPECT_TRUE(InputManager::isTouchAvailable) << "reopened 1.5 s after the first call";
     RunFor(1.0);
-    EXPECT_TRUE(InputManager::isTouchAvailable) << "the cancelled 2 s reopening does not close or reopen later";
+    EXPECT_TRUE(InputManager::isTouchAvailable)
+        << "the cancelled 2 s reopening does not close or reopen later";
 }
 
 TEST_F(InputManagerTest, APausedGameDoesNotKeepInputClosed) {

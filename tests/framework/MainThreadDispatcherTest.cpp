@@ -54,22 +54,29 @@ TEST_F(MainThreadDispatcherTest, ADrainHandlesOnlyWhatWasQueuedBeforeItBegan) {
     EXPECT_EQ(log, (Strings{"first", "queued during the drain"}));
 }
 
-TEST_F(MainThreadDispatcherTest, ContinuationRunsInTheFirstFrameAfterItsTaskEndsWhateverTheOutcome) {
+TEST_F(MainThreadDispatcherTest,
+       ContinuationRunsInTheFirstFrameAfterItsTaskEndsWhateverTheOutcome) {
     auto completed = std::make_shared<engine::Task<int>>();
     auto faulted = std::make_shared<engine::Task<int>>();
     auto cancelled = std::make_shared<engine::Task<void>>();
     Strings log;
     MainThreadDispatcher::ThenOnMain(completed, [&](const auto& t) {
-        log.push_back("completed " + std::to_string(*std::static_pointer_cast<engine::Task<int>>(t)->Result()));
+        log.push_back("completed " +
+                      std::to_string(*std::static_pointer_cast<engine::Task<int>>(t)->Result()));
     });
-    MainThreadDispatcher::ThenOnMain(faulted, [&](const auto& t) { log.push_back(t->IsFaulted() ? "faulted" : "?"); });
-    MainThreadDispatcher::ThenOnMain(cancelled, [&](const auto& t) { log.push_back(t->IsCanceled() ? "cancelled" : "?"); });
+    MainThreadDispatcher::ThenOnMain(
+        faulted, [&](const auto& t) { log.push_back(t->IsFaulted() ? "faulted" : "?"); });
+    MainThreadDispatcher::ThenOnMain(
+        cancelled, [&](const auto& t) { log.push_back(t->IsCanceled() ? "cancelled" : "?"); });
     Frame(3);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(MainThreadDispatcher::PendingContinuations(), 3u) << "unfinished tasks go back to the queue";
+    EXPECT_EQ(MainThreadDispatcher::PendingContinuations(), 3u)
+        << "unfinished tasks go back to the queue";
 
     completed->SetResult(5);
-    std::thread([&] { faulted->SetException(std::make_exception_ptr(std::runtime_error("x"))); }).join();
+    std::thread([&] {
+        faulted->SetException(std::make_exception_ptr(std::runtime_error("x")));
+    }).join();
     Frame();
     EXPECT_EQ(log, (Strings{"completed 5", "faulted"}));
     cancelled->Cancel();
@@ -90,9 +97,12 @@ TEST_F(MainThreadDispatcherTest, NullWorkIsRefusedWithTheCallersStack) {
     MainThreadDispatcher::Enqueue(std::function<void()>{});
     MainThreadDispatcher::ThenOnMain(nullptr, [](const auto&) {});
     MainThreadDispatcher::ThenOnMain(std::make_shared<engine::Task<void>>(), nullptr);
-    EXPECT_TRUE(logs.Contains("Enqueue was called with a null task! Not enqueuing action! Stacktrace: "));
-    EXPECT_TRUE(logs.Contains("ThenOnMain was called with a null task! Not enqueuing action! Stacktrace: "));
-    EXPECT_TRUE(logs.Contains("ThenOnMain was called with a null action! Not enqueuing action! Stacktrace: "));
+    EXPECT_TRUE(
+        logs.Contains("Enqueue was called with a null task! Not enqueuing action! Stacktrace: "));
+    EXPECT_TRUE(logs.Contains(
+        "ThenOnMain was called with a null task! Not enqueuing action! Stacktrace: "));
+    EXPECT_TRUE(logs.Contains(
+        "ThenOnMain was called with a null action! Not enqueuing action! Stacktrace: "));
     EXPECT_TRUE(logs.Contains("  at "));
     EXPECT_EQ(MainThreadDispatcher::PendingActions(), 0u);
     EXPECT_EQ(MainThreadDispatcher::PendingContinuations(), 0u);

@@ -135,7 +135,8 @@ TEST_F(DrawListTest, CarriesImageAndTextSettings) {
     Node* scaled = Node::Create("Scaled", canvas);
     scaled->transform.SetLocalScale({1.5f, 2.0f});
     engine::Image* image = Image(scaled, "Image");
-    image->sprite = engine::Sprite(std::make_shared<engine::SpriteData>(engine::SpriteData{"sprites/x.svg", 64, 32}));
+    image->sprite = engine::Sprite(
+        std::make_shared<engine::SpriteData>(engine::SpriteData{"sprites/x.svg", 64, 32}));
     image->fillAmount = 0.25f;
     image->fillMethod = engine::FillMethod::Radial360;
     image->fillOrigin = 2;

@@ -9,11 +9,14 @@ namespace {
 
 using engine::sdl::FontLocator;
 
-bool Installed(FontLocator& fonts, const char* family) { return fonts.Family(family, false).has_value(); }
+bool Installed(FontLocator& fonts, const char* family) {
+    return fonts.Family(family, false).has_value();
+}
 
 TEST(FontLocatorTest, FindsInstalledFamiliesAndTheirBoldFaces) {
     FontLocator fonts;
-    for (const char* family : {"Noto Sans", "DejaVu Sans", "Noto Sans Devanagari", "Noto Sans CJK JP"}) {
+    for (const char* family :
+         {"Noto Sans", "DejaVu Sans", "Noto Sans Devanagari", "Noto Sans CJK JP"}) {
         SCOPED_TRACE(family);
         if (!Installed(fonts, family)) continue;
         const auto regular = fonts.Family(family, false);
@@ -52,7 +55,8 @@ TEST(FontLocatorTest, FallsBackToAFamilyWithTheTextsGlyphs) {
         {"Japanese not in DejaVu", plain, "DejaVu Sans", "日本語", "Noto Sans CJK JP"},
         {"missing family", plain, "No Such Family Anywhere", "Hello", "Noto Sans"},
         {"override replaces the label's family", overridden, "Noto Sans", "Hello", "DejaVu Sans"},
-        {"override still falls back for other scripts", overridden, "Noto Sans", "हिन्दी", "Noto Sans Devanagari"},
+        {"override still falls back for other scripts", overridden, "Noto Sans", "हिन्दी",
+         "Noto Sans Devanagari"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

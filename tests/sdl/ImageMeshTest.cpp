@@ -18,7 +18,9 @@ using engine::Vector2;
 using Corners = std::array<Vector2, 4>;
 constexpr Corners kUnit{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
 
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 /// Covered area, and whether every triangle winds the same way (no folds).
 struct Coverage {
@@ -30,7 +32,9 @@ Coverage Cover(const std::vector<MeshVertex>& mesh) {
     Coverage c;
     int sign = 0;
     for (std::size_t i = 0; i + 2 < mesh.size(); i += 3) {
-        const float a = Cross(mesh[i + 1].position - mesh[i].position, mesh[i + 2].position - mesh[i].position) / 2;
+        const float a = Cross(mesh[i + 1].position - mesh[i].position,
+                              mesh[i + 2].position - mesh[i].position) /
+                        2;
         c.area += std::fabs(a);
         const int s = a > 1e-7f ? 1 : a < -1e-7f ? -1 : 0;
         if (s != 0 && sign != 0 && s != sign) c.consistent = false;
@@ -77,7 +81,8 @@ TEST(ImageMeshTest, FilledAreaMatchesTheFillOnTheUnitSquare) {
 }
 
 TEST(ImageMeshTest, TextureCoordinatesFollowThePositionsWithTheSpriteUpright) {
-    const Corners turned{{{10, 0}, {10, 20}, {0, 20}, {0, 0}}};  // a quarter turn, 10 x 20 on screen
+    const Corners turned{
+        {{10, 0}, {10, 20}, {0, 20}, {0, 0}}};  // a quarter turn, 10 x 20 on screen
     struct Case {
         const char* what;
         ImageDraw image;
@@ -94,7 +99,8 @@ TEST(ImageMeshTest, TextureCoordinatesFollowThePositionsWithTheSpriteUpright) {
         ASSERT_FALSE(mesh.empty());
         for (const MeshVertex& v : mesh) {
             // uv (0,0) is the sprite's top-left, which sits at the top-left corner.
-            const Vector2 expected = turned[3] + (turned[2] - turned[3]) * v.uv.x + (turned[0] - turned[3]) * v.uv.y;
+            const Vector2 expected =
+                turned[3] + (turned[2] - turned[3]) * v.uv.x + (turned[0] - turned[3]) * v.uv.y;
             EXPECT_NEAR(v.position.x, expected.x, 1e-4);
             EXPECT_NEAR(v.position.y, expected.y, 1e-4);
         }
@@ -112,8 +118,14 @@ TEST(ImageMeshTest, PreservedAspectCentresTheSpriteInsideTheRect) {
         Vector2 native;
         Corners expected;
     } cases[] = {
-        {"square sprite in a wide rect", wide, {50, 50}, {{{150, 0}, {250, 0}, {250, 100}, {150, 100}}}},
-        {"wide sprite in a square", kUnit, {200, 100}, {{{0, 0.25f}, {1, 0.25f}, {1, 0.75f}, {0, 0.75f}}}},
+        {"square sprite in a wide rect",
+         wide,
+         {50, 50},
+         {{{150, 0}, {250, 0}, {250, 100}, {150, 100}}}},
+        {"wide sprite in a square",
+         kUnit,
+         {200, 100},
+         {{{0, 0.25f}, {1, 0.25f}, {1, 0.75f}, {0, 0.75f}}}},
         {"unknown size keeps the rect", wide, {0, 0}, wide},
     };
     for (const Case& c : cases) {

@@ -4,4 +4,6 @@
 // library, where fast unwinding stops before any named frame, so the library
 // is named as a whole; our own fontconfig objects are owned by handles.
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

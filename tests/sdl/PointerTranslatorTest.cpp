@@ -14,20 +14,23 @@ using Phase = engine::sdl::PointerTranslator::Phase;
 
 std::string Describe(const InputEvent& e) {
     static const char* names[] = {"down", "move", "up", "keydown", "keyup"};
-    return std::string(names[static_cast<int>(e.type)]) + " #" + std::to_string(e.pointerId) + " (" +
-           std::to_string(static_cast<int>(e.position.x)) + "," + std::to_string(static_cast<int>(e.position.y)) + ")";
+    return std::string(names[static_cast<int>(e.type)]) + " #" + std::to_string(e.pointerId) +
+           " (" + std::to_string(static_cast<int>(e.position.x)) + "," +
+           std::to_string(static_cast<int>(e.position.y)) + ")";
 }
 
 TEST(PointerTranslatorTest, MouseIsPointerZeroInDrawablePixelsOnAHighDensityScreen) {
     engine::sdl::PointerTranslator t;
     t.SetPixelDensity(2.0f);
     std::vector<std::string> got;
-    for (auto [phase, at] : {std::pair{Phase::Move, Vector2{5, 7}}, {Phase::Down, {100, 50}},
-                             {Phase::Move, {110.5f, 60}}, {Phase::Up, {120, 70}}}) {
+    for (auto [phase, at] : {std::pair{Phase::Move, Vector2{5, 7}},
+                             {Phase::Down, {100, 50}},
+                             {Phase::Move, {110.5f, 60}},
+                             {Phase::Up, {120, 70}}}) {
         got.push_back(Describe(t.Mouse(phase, at)));
     }
-    EXPECT_EQ(got, (std::vector<std::string>{"move #0 (10,14)", "down #0 (200,100)", "move #0 (221,120)",
-                                             "up #0 (240,140)"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"move #0 (10,14)", "down #0 (200,100)",
+                                             "move #0 (221,120)", "up #0 (240,140)"}));
 }
 
 TEST(PointerTranslatorTest, FingersGetSmallReusedIdsAndUnknownFingersAreIgnored) {

@@ -21,17 +21,21 @@ using engine::sdl::SdlAudioOutput;
 std::string SilentWav() {
     const std::uint32_t samples = 80000;
     std::string w = "RIFF";
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF); };
-    auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        for (int i = 0; i < 2; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
     u32(36 + samples);
     w += "WAVEfmt ";
     u32(16);
-    u16(1);      // PCM
-    u16(1);      // mono
-    u32(8000);   // rate
-    u32(8000);   // bytes per second
-    u16(1);      // block align
-    u16(8);      // bits
+    u16(1);     // PCM
+    u16(1);     // mono
+    u32(8000);  // rate
+    u32(8000);  // bytes per second
+    u16(1);     // block align
+    u16(8);     // bits
     w += "data";
     u32(samples);
     w.append(samples, static_cast<char>(128));
@@ -50,8 +54,10 @@ public:
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -89,7 +95,8 @@ TEST_F(SdlAudioTest, NoOpenableDeviceFallsBackToSilenceWithOneWarning) {
     logs.Clear();
     SdlAudioOutput audio(true);
     EXPECT_FALSE(audio.HasDevice());
-    audio.PlayOneShot(engine::Resources::LoadAudioClip("sounds/blip.wav"), 1, AudioChannel::Effects);
+    audio.PlayOneShot(engine::Resources::LoadAudioClip("sounds/blip.wav"), 1,
+                      AudioChannel::Effects);
     audio.PlayMusic(engine::Resources::LoadAudioClip("sounds/blip.wav"), 1, true);
     EXPECT_TRUE(audio.PlayingVolumes(AudioChannel::Effects).empty());
     EXPECT_EQ(audio.MusicVolume(), -1);
@@ -119,8 +126,10 @@ TEST_F(SdlAudioTest, MixerPlaysGroupsAtTheirLevelsUnderTheMasterVolume) {
     EXPECT_EQ(audio.MusicVolume(), 32);
 
     // More effects than channels: the oldest give way, quiet ones are untouched.
-    for (int i = 0; i < 2 * SdlAudioOutput::EffectChannels; ++i) audio.PlayOneShot(blip, 1.0f, AudioChannel::Effects);
-    EXPECT_EQ(audio.PlayingVolumes(AudioChannel::Effects).size(), static_cast<std::size_t>(SdlAudioOutput::EffectChannels));
+    for (int i = 0; i < 2 * SdlAudioOutput::EffectChannels; ++i)
+        audio.PlayOneShot(blip, 1.0f, AudioChannel::Effects);
+    EXPECT_EQ(audio.PlayingVolumes(AudioChannel::Effects).size(),
+              static_cast<std::size_t>(SdlAudioOutput::EffectChannels));
     EXPECT_EQ(audio.PlayingVolumes(AudioChannel::Quiet), (std::vector<int>{32}));
     audio.StopMusic();
     EXPECT_EQ(audio.MusicVolume(), -1);

@@ -43,7 +43,8 @@ inline engine::sdl::SdlBackendOptions Headless(int width = 540, int height = 960
 
 /// Channels within `tolerance` of each other (alpha ignored: frames are opaque).
 inline bool Near(Rgba a, Rgba b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 inline std::string Describe(Rgba c) {
@@ -88,7 +89,8 @@ protected:
         return canvas;
     }
 
-    /// A node whose rectangle is (x, y, w, h) in reference pixels, y down from the parent's top-left.
+    /// A node whose rectangle is (x, y, w, h) in reference pixels, y down from the parent's
+    /// top-left.
     static engine::Node* MakeNode(engine::Node* parent, const std::string& name, engine::Rect r) {
         engine::Node* n = engine::Node::Create(name, parent);
         n->transform.SetAnchors({0, 1}, {0, 1});
@@ -107,7 +109,8 @@ protected:
         return image;
     }
 
-    static engine::Text* MakeText(engine::Node* parent, engine::Rect r, const std::string& text, float size) {
+    static engine::Text* MakeText(engine::Node* parent, engine::Rect r, const std::string& text,
+                                  float size) {
         engine::Node* n = MakeNode(parent, "Text", r);
         auto* label = n->AddComponent<engine::Text>();
         label->text = text;

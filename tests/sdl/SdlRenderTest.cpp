@@ -19,8 +19,8 @@ constexpr char kWideSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="
   <rect width="200" height="100" fill="#ffffff"/>
 </svg>)";
 
-constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
-    kBlack{0, 0, 0, 255};
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 
 struct Sample {
     const char* what;
@@ -32,8 +32,8 @@ void ExpectSamples(const sdltest::PngImage& shot, std::initializer_list<Sample> 
     for (const Sample& s : samples) {
         const Rgba got = shot.At(s.x, s.y);
         EXPECT_TRUE(sdltest::Near(got, s.expected))
-            << s.what << " at (" << s.x << "," << s.y << "): " << sdltest::Describe(got) << ", expected "
-            << sdltest::Describe(s.expected);
+            << s.what << " at (" << s.x << "," << s.y << "): " << sdltest::Describe(got)
+            << ", expected " << sdltest::Describe(s.expected);
     }
 }
 
@@ -62,15 +62,15 @@ TEST_F(SdlRenderTest, ColouredAndSpriteImagesLandOnTheirPixelsTinted) {
     EXPECT_EQ(shot->Width(), 540);
     EXPECT_EQ(shot->Height(), 960);
     ExpectSamples(*shot, {
-        {"plain quad", 150, 100, kRed},
-        {"just inside the quad's corner", 52, 52, kRed},
-        {"just outside the quad's corner", 47, 47, kBlue},
-        {"canvas clear colour", 400, 100, kBlue},
-        {"sprite's left half", 100, 400, kGreen},
-        {"sprite's right half", 200, 400, kWhite},
-        {"red-tinted green half", 340, 400, kBlack},
-        {"red-tinted white half", 440, 400, kRed},
-    });
+                             {"plain quad", 150, 100, kRed},
+                             {"just inside the quad's corner", 52, 52, kRed},
+                             {"just outside the quad's corner", 47, 47, kBlue},
+                             {"canvas clear colour", 400, 100, kBlue},
+                             {"sprite's left half", 100, 400, kGreen},
+                             {"sprite's right half", 200, 400, kWhite},
+                             {"red-tinted green half", 340, 400, kBlack},
+                             {"red-tinted white half", 440, 400, kRed},
+                         });
 }
 
 TEST_F(SdlRenderTest, ResizedWindowLetterboxesTheCanvasWithBlackBarsAndClipsToIt) {
@@ -89,14 +89,14 @@ TEST_F(SdlRenderTest, ResizedWindowLetterboxesTheCanvasWithBlackBarsAndClipsToIt
     EXPECT_EQ(shot->Width(), 640);
     // Canvas scale 0.5: 540 pixels wide, centred, 50-pixel bars on each side.
     ExpectSamples(*shot, {
-        {"left bar", 20, 480, kBlack},
-        {"right bar", 620, 480, kBlack},
-        {"canvas", 320, 480, kBlue},
-        {"top strip starts at the canvas edge", 53, 25, kRed},
-        {"top strip ends at the canvas edge", 587, 25, kRed},
-        {"overhanging image clipped in the bar", 25, 125, kBlack},
-        {"overhanging image inside the canvas", 100, 125, kGreen},
-    });
+                             {"left bar", 20, 480, kBlack},
+                             {"right bar", 620, 480, kBlack},
+                             {"canvas", 320, 480, kBlue},
+                             {"top strip starts at the canvas edge", 53, 25, kRed},
+                             {"top strip ends at the canvas edge", 587, 25, kRed},
+                             {"overhanging image clipped in the bar", 25, 125, kBlack},
+                             {"overhanging image inside the canvas", 100, 125, kGreen},
+                         });
 }
 
 TEST_F(SdlRenderTest, RotatedImageCoversADiamond) {
@@ -111,15 +111,15 @@ TEST_F(SdlRenderTest, RotatedImageCoversADiamond) {
     ASSERT_TRUE(shot);
     // Centre (270, 480); the square's half-diagonal is 100 * sqrt(2) = 141 pixels.
     ExpectSamples(*shot, {
-        {"centre", 270, 480, kRed},
-        {"near the top vertex", 270, 345, kRed},
-        {"near the right vertex", 405, 480, kRed},
-        {"near the bottom vertex", 270, 615, kRed},
-        {"near the left vertex", 135, 480, kRed},
-        {"past the top vertex", 270, 335, kBlue},
-        {"unrotated top-left corner", 180, 390, kBlue},
-        {"unrotated bottom-right corner", 360, 570, kBlue},
-    });
+                             {"centre", 270, 480, kRed},
+                             {"near the top vertex", 270, 345, kRed},
+                             {"near the right vertex", 405, 480, kRed},
+                             {"near the bottom vertex", 270, 615, kRed},
+                             {"near the left vertex", 135, 480, kRed},
+                             {"past the top vertex", 270, 335, kBlue},
+                             {"unrotated top-left corner", 180, 390, kBlue},
+                             {"unrotated bottom-right corner", 360, 570, kBlue},
+                         });
 }
 
 // Quarter turns and mirrors keep the sprite's rectangle upright on screen,
@@ -134,11 +134,14 @@ TEST_F(SdlRenderTest, TurnedAndMirroredSpritesKeepTheirOrientation) {
         engine::Vector2 scale;
         engine::Vector2 greenSide;  // unit step from the centre towards the green half, y down
     } cases[] = {
-        {"upright", 0, {1, 1}, {-1, 0}},          {"quarter turn", 90, {1, 1}, {0, 1}},
-        {"half turn", 180, {1, 1}, {1, 0}},       {"three quarter turn", 270, {1, 1}, {0, -1}},
-        {"mirrored", 0, {-1, 1}, {1, 0}},         {"mirrored, quarter turn", 90, {-1, 1}, {0, -1}},
+        {"upright", 0, {1, 1}, {-1, 0}},    {"quarter turn", 90, {1, 1}, {0, 1}},
+        {"half turn", 180, {1, 1}, {1, 0}}, {"three quarter turn", 270, {1, 1}, {0, -1}},
+        {"mirrored", 0, {-1, 1}, {1, 0}},   {"mirrored, quarter turn", 90, {-1, 1}, {0, -1}},
     };
-    const auto centreOf = [](int i) { return engine::Vector2{200.0f + 340.0f * static_cast<float>(i % 3), 300.0f + 400.0f * static_cast<float>(i / 3)}; };
+    const auto centreOf = [](int i) {
+        return engine::Vector2{200.0f + 340.0f * static_cast<float>(i % 3),
+                               300.0f + 400.0f * static_cast<float>(i / 3)};
+    };
     int i = 0;
     for (const Case& c : cases) {
         engine::Node* n = MakeNode(canvas, c.what, {0, 0, 240, 240});
@@ -180,10 +183,10 @@ TEST_F(SdlRenderTest, CanvasGroupAlphaScalesColourOverBlack) {
     auto shot = Shot("group-alpha");
     ASSERT_TRUE(shot);
     ExpectSamples(*shot, {
-        {"group at one half", 100, 100, {128, 128, 128, 255}},
-        {"group one half, colour one half", 250, 100, {64, 64, 64, 255}},
-        {"disabled group has no effect", 400, 100, kWhite},
-    });
+                             {"group at one half", 100, 100, {128, 128, 128, 255}},
+                             {"group one half, colour one half", 250, 100, {64, 64, 64, 255}},
+                             {"disabled group has no effect", 400, 100, kWhite},
+                         });
 }
 
 TEST_F(SdlRenderTest, FillsAndPreservedAspectShowOnlyTheirPart) {
@@ -199,20 +202,70 @@ TEST_F(SdlRenderTest, FillsAndPreservedAspectShowOnlyTheirPart) {
         // Points as fractions of the cell, y down.
         engine::Vector2 filled, empty;
     } cases[] = {
-        {"horizontal half from the left", engine::FillMethod::Horizontal, 0.5f, 0, false, {0.25f, 0.5f}, {0.75f, 0.5f}},
-        {"horizontal half from the right", engine::FillMethod::Horizontal, 0.5f, 1, false, {0.75f, 0.5f}, {0.25f, 0.5f}},
-        {"vertical half from the bottom", engine::FillMethod::Vertical, 0.5f, 0, false, {0.5f, 0.75f}, {0.5f, 0.25f}},
-        {"vertical quarter from the top", engine::FillMethod::Vertical, 0.25f, 1, false, {0.5f, 0.1f}, {0.5f, 0.5f}},
-        {"radial quarter from the top", engine::FillMethod::Radial360, 0.25f, 0, false, {0.75f, 0.25f}, {0.25f, 0.25f}},
-        {"radial three quarters", engine::FillMethod::Radial360, 0.75f, 0, false, {0.25f, 0.75f}, {0.25f, 0.25f}},
-        {"radial quarter from the right", engine::FillMethod::Radial360, 0.25f, 1, false, {0.75f, 0.75f}, {0.75f, 0.25f}},
-        {"2:1 sprite kept in a square", engine::FillMethod::Horizontal, 1.0f, 0, true, {0.5f, 0.5f}, {0.5f, 0.1f}},
+        {"horizontal half from the left",
+         engine::FillMethod::Horizontal,
+         0.5f,
+         0,
+         false,
+         {0.25f, 0.5f},
+         {0.75f, 0.5f}},
+        {"horizontal half from the right",
+         engine::FillMethod::Horizontal,
+         0.5f,
+         1,
+         false,
+         {0.75f, 0.5f},
+         {0.25f, 0.5f}},
+        {"vertical half from the bottom",
+         engine::FillMethod::Vertical,
+         0.5f,
+         0,
+         false,
+         {0.5f, 0.75f},
+         {0.5f, 0.25f}},
+        {"vertical quarter from the top",
+         engine::FillMethod::Vertical,
+         0.25f,
+         1,
+         false,
+         {0.5f, 0.1f},
+         {0.5f, 0.5f}},
+        {"radial quarter from the top",
+         engine::FillMethod::Radial360,
+         0.25f,
+         0,
+         false,
+         {0.75f, 0.25f},
+         {0.25f, 0.25f}},
+        {"radial three quarters",
+         engine::FillMethod::Radial360,
+         0.75f,
+         0,
+         false,
+         {0.25f, 0.75f},
+         {0.25f, 0.25f}},
+        {"radial quarter from the right",
+         engine::FillMethod::Radial360,
+         0.25f,
+         1,
+         false,
+         {0.75f, 0.75f},
+         {0.75f, 0.25f}},
+        {"2:1 sprite kept in a square",
+         engine::FillMethod::Horizontal,
+         1.0f,
+         0,
+         true,
+         {0.5f, 0.5f},
+         {0.5f, 0.1f}},
     };
     const float cell = 300;
     int i = 0;
     for (const Case& c : cases) {
-        const Rect r{60 + cell * static_cast<float>(i % 3), 60 + cell * static_cast<float>(i / 3), cell - 40, cell - 40};
-        engine::Image* image = MakeImage(canvas, r, {1, 0, 0, 1}, c.aspect ? "sprites/wide.svg" : "");
+        const Rect r{60 + cell * static_cast<float>(i % 3), 60 + cell * static_cast<float>(i / 3),
+                     cell - 40, cell - 40};
+        engine::Image* image =
+            MakeImage(canvas, r, {1, 0, 0, 1}, c.aspect ? "sprites/wide.svg" : "");
         image->fillMethod = c.method;
         image->fillAmount = c.amount;
         image->fillOrigin = c.origin;
@@ -224,13 +277,17 @@ TEST_F(SdlRenderTest, FillsAndPreservedAspectShowOnlyTheirPart) {
     i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Rect r{60 + cell * static_cast<float>(i % 3), 60 + cell * static_cast<float>(i / 3), cell - 40, cell - 40};
+        const Rect r{60 + cell * static_cast<float>(i % 3), 60 + cell * static_cast<float>(i / 3),
+                     cell - 40, cell - 40};
         auto at = [&](engine::Vector2 f) {
-            return shot->At(static_cast<int>((r.x + f.x * r.width) / 2), static_cast<int>((r.y + f.y * r.height) / 2));
+            return shot->At(static_cast<int>((r.x + f.x * r.width) / 2),
+                            static_cast<int>((r.y + f.y * r.height) / 2));
         };
         // A red quad, or the white sprite tinted red.
-        EXPECT_TRUE(sdltest::Near(at(c.filled), kRed)) << "filled: " << sdltest::Describe(at(c.filled));
-        EXPECT_TRUE(sdltest::Near(at(c.empty), kBlue)) << "empty: " << sdltest::Describe(at(c.empty));
+        EXPECT_TRUE(sdltest::Near(at(c.filled), kRed))
+            << "filled: " << sdltest::Describe(at(c.filled));
+        EXPECT_TRUE(sdltest::Near(at(c.empty), kBlue))
+            << "empty: " << sdltest::Describe(at(c.empty));
         ++i;
     }
 }

@@ -39,13 +39,17 @@ Ink InkIn(const PngImage& shot, int x0, int y0, int x1, int y1) {
     return ink;
 }
 
-Ink InkAll(const PngImage& shot) { return InkIn(shot, 0, 0, shot.Width(), shot.Height()); }
+Ink InkAll(const PngImage& shot) {
+    return InkIn(shot, 0, 0, shot.Width(), shot.Height());
+}
 
 /// Screen pixels of a rectangle in reference pixels (the window is half the reference size).
 struct Box {
     int x0, y0, x1, y1;
     explicit Box(Rect r)
-        : x0(static_cast<int>(r.x / 2)), y0(static_cast<int>(r.y / 2)), x1(static_cast<int>(r.xMax() / 2)),
+        : x0(static_cast<int>(r.x / 2)),
+          y0(static_cast<int>(r.y / 2)),
+          x1(static_cast<int>(r.xMax() / 2)),
           y1(static_cast<int>(r.yMax() / 2)) {}
 };
 
@@ -61,7 +65,9 @@ struct ScriptCase {
     const char* family;
 };
 
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SdlTextScriptTest : public SdlTextTest, public ::testing::WithParamInterface<ScriptCase> {};
 
@@ -88,14 +94,16 @@ TEST_P(SdlTextScriptTest, RendersInkInsideItsRectWithAFamilyThatHasTheGlyphs) {
 INSTANTIATE_TEST_SUITE_P(Scripts, SdlTextScriptTest,
                          ::testing::Values(ScriptCase{"Latin", "Tessivo", "Noto Sans"},
                                            ScriptCase{"Cyrillic", "Привет", "Noto Sans"},
-                                           ScriptCase{"Devanagari", "हिन्दी", "Noto Sans Devanagari"},
+                                           ScriptCase{"Devanagari", "हिन्दी",
+                                                      "Noto Sans Devanagari"},
                                            ScriptCase{"Arabic", "العربية", "Noto Sans Arabic"},
                                            ScriptCase{"Japanese", "日本語", "Noto Sans CJK JP"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SdlTextTest, MixedScriptsTakeEachPieceFromAFamilyThatHasIt) {
     engine::sdl::FontLocator fonts;
-    for (const char* family : {"Noto Sans", "Noto Sans Devanagari", "Noto Sans Arabic", "Noto Sans CJK JP"}) {
+    for (const char* family :
+         {"Noto Sans", "Noto Sans Devanagari", "Noto Sans Arabic", "Noto Sans CJK JP"}) {
         if (!fonts.Family(family, false)) GTEST_SKIP() << family << " is not installed";
     }
     // No installed font has all of these, so one font for the whole label would draw boxes.
@@ -130,13 +138,15 @@ int TallestStrokeColumn(const PngImage& shot, const Ink& within) {
 // right to left they stand at its right end, drawn left to right at its left.
 TEST_F(SdlTextTest, ArabicIsDrawnRightToLeft) {
     engine::sdl::FontLocator fonts;
-    if (!fonts.Family("Noto Sans Arabic", false)) GTEST_SKIP() << "Noto Sans Arabic is not installed";
+    if (!fonts.Family("Noto Sans Arabic", false))
+        GTEST_SKIP() << "Noto Sans Arabic is not installed";
     MakeText(MakeCanvas(), {40, 760, 1000, 400}, "العربية", 200);
     auto shot = Shot("arabic-direction");
     ASSERT_TRUE(shot);
     const Ink word = InkAll(*shot);
     ASSERT_GT(word.count, 0);
-    EXPECT_GT(static_cast<float>(TallestStrokeColumn(*shot, word)), word.CentreX() + word.Width() / 4.0f);
+    EXPECT_GT(static_cast<float>(TallestStrokeColumn(*shot, word)),
+              word.CentreX() + word.Width() / 4.0f);
 }
 
 TEST_F(SdlTextTest, AlignmentPlacesTheBlockInTheMatchingPartOfTheRect) {
@@ -144,8 +154,9 @@ TEST_F(SdlTextTest, AlignmentPlacesTheBlockInTheMatchingPartOfTheRect) {
         TextAnchor anchor;
         int column, row;  // thirds of the rectangle, 0..2
     } cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::MiddleRight, 2, 1},
-        {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::LowerRight, 2, 2},
+        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0},
+        {TextAnchor::MiddleRight, 2, 1}, {TextAnchor::MiddleCenter, 1, 1},
+        {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerRight, 2, 2},
     };
     const Rect rect{140, 560, 800, 800};
     engine::Text* label = MakeText(MakeCanvas(), rect, "Ab", 100);
@@ -188,8 +199,10 @@ TEST_F(SdlTextTest, WrapBreaksIntoLinesAndBestFitShrinksIntoTheRect) {
         ASSERT_TRUE(shot);
         const Ink ink = InkAll(*shot);
         ASSERT_GT(ink.count, 0);
-        EXPECT_EQ(ink.minX >= box.x0 && ink.maxX < box.x1, c.withinWidth) << ink.minX << ".." << ink.maxX;
-        EXPECT_EQ(ink.minY >= box.y0 && ink.maxY < box.y1, c.withinHeight) << ink.minY << ".." << ink.maxY;
+        EXPECT_EQ(ink.minX >= box.x0 && ink.maxX < box.x1, c.withinWidth)
+            << ink.minX << ".." << ink.maxX;
+        EXPECT_EQ(ink.minY >= box.y0 && ink.maxY < box.y1, c.withinHeight)
+            << ink.minY << ".." << ink.maxY;
         if (!c.bestFit) {
             EXPECT_GE(ink.Height(), lineHeight * (c.minLines - 1) + 20);
         }
@@ -222,8 +235,10 @@ TEST_F(SdlTextTest, ColourTintsTheWhiteGlyphs) {
     for (int y = 0; y < shot->Height(); ++y) {
         for (int x = 0; x < shot->Width(); ++x) {
             const auto p = shot->At(x, y);
-            if (p.r == 255 && p.g == 0 && p.b == 0) ++red;
-            else if (p.g > 0 || p.b > 0) ++other;
+            if (p.r == 255 && p.g == 0 && p.b == 0)
+                ++red;
+            else if (p.g > 0 || p.b > 0)
+                ++other;
         }
     }
     EXPECT_GT(red, 500);

@@ -56,9 +56,14 @@ TEST(DirectionRunsTest, SplitsMixedLinesIntoRunsInVisualOrder) {
         {"Latin", "Hello", false, {{"Hello", false}}},
         {"Arabic", "العربية", true, {{"العربية", true}}},
         {"number after an Arabic word", "المستوى 12", true, {{"12", false}, {"المستوى ", true}}},
-        {"Arabic inside English", "Score: عربي 5", false, {{"Score: ", false}, {"عربي", true}, {" 5", false}}},
+        {"Arabic inside English",
+         "Score: عربي 5",
+         false,
+         {{"Score: ", false}, {"عربي", true}, {" 5", false}}},
         {"brackets take the line's direction", "(مرحبا)", true, {{"(مرحبا)", true}}},
-        {"Latin inside Arabic", "أهلا Tessivo يا", true,
+        {"Latin inside Arabic",
+         "أهلا Tessivo يا",
+         true,
          {{" يا", true}, {"Tessivo", false}, {"أهلا ", true}}},
     };
     for (const Case& c : cases) {
@@ -75,9 +80,9 @@ TEST(TextScriptTest, DetectsTheScriptToShapeWith) {
         std::string_view tag;
         bool rightToLeft;
     } cases[] = {
-        {"Hello", "Latn", false},        {"Привет", "Cyrl", false},       {"हिन्दी", "Deva", false},
-        {"العربية", "Arab", true},        {"日本語", "Hani", false},         {"ひらがな", "Hira", false},
-        {"Level 5: हिन्दी", "Deva", false}, {"123 !?", "Latn", false},       {"שלום", "Hebr", true},
+        {"Hello", "Latn", false},           {"Привет", "Cyrl", false}, {"हिन्दी", "Deva", false},
+        {"العربية", "Arab", true},          {"日本語", "Hani", false}, {"ひらがな", "Hira", false},
+        {"Level 5: हिन्दी", "Deva", false},  {"123 !?", "Latn", false}, {"שלום", "Hebr", true},
         {"\xff\xfe broken", "Latn", false},
     };
     for (const Case& c : cases) {
@@ -93,8 +98,8 @@ TEST(TextScriptTest, AParagraphTakesTheDirectionOfItsFirstLetter) {
         std::string text;
         bool rightToLeft;
     } cases[] = {
-        {"Hello", false}, {"العربية", true}, {"Score 12 — العربية", false}, {"12 العربية Score", true},
-        {"«שלום» world", true}, {"!?", false},
+        {"Hello", false},           {"العربية", true},      {"Score 12 — العربية", false},
+        {"12 العربية Score", true}, {"«שלום» world", true}, {"!?", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -108,7 +113,8 @@ TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
     std::size_t i = 0;
     char32_t cp = 0;
     while (engine::Utf8::Next(text, i, cp)) got.push_back(cp);
-    const std::vector<char32_t> expected{'a', 0xE9, 0x939, 0x1F642, 0xFFFD, '(', 0xFFFD, 0xFFFD, 0xFFFD};
+    const std::vector<char32_t> expected{'a', 0xE9,   0x939,  0x1F642, 0xFFFD,
+                                         '(', 0xFFFD, 0xFFFD, 0xFFFD};
     EXPECT_EQ(got, expected);
 }
 

@@ -20,7 +20,9 @@ inline Matrix Picture(const std::vector<std::string>& rows) {
 }
 
 /// A square board with every cell set to `fill`.
-inline Matrix Filled(int size, int fill) { return Matrix(size, size, fill); }
+inline Matrix Filled(int size, int fill) {
+    return Matrix(size, size, fill);
+}
 
 // Small pieces the search tests share.
 inline const Matrix kSingle{{1}};

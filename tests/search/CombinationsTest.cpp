@@ -22,8 +22,16 @@ Selections All(const List& list, int k) {
 
 TEST(GetPermutationsTest, ThreeOfFiveInLexicographicOrder) {
     const std::vector<char> items{'a', 'b', 'c', 'd', 'e'};
-    EXPECT_EQ(All(items, 3), (Selections{{0, 1, 2}, {0, 1, 3}, {0, 1, 4}, {0, 2, 3}, {0, 2, 4},
-                                         {0, 3, 4}, {1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}}));
+    EXPECT_EQ(All(items, 3), (Selections{{0, 1, 2},
+                                         {0, 1, 3},
+                                         {0, 1, 4},
+                                         {0, 2, 3},
+                                         {0, 2, 4},
+                                         {0, 3, 4},
+                                         {1, 2, 3},
+                                         {1, 2, 4},
+                                         {1, 3, 4},
+                                         {2, 3, 4}}));
 }
 
 TEST(GetPermutationsTest, EdgeSizes) {

@@ -16,9 +16,9 @@ TEST(CorpusTest, LoadsBothShippedCatalogues) {
     ASSERT_TRUE(LoadCatalogues(DefaultContentDir(), c, error)) << error;
     EXPECT_EQ(c.standard.size(), 36u);
     EXPECT_EQ(c.advanced.size(), 28u);
-    EXPECT_EQ(c.standard[0], (Matrix{{1}}));                        // Single
-    EXPECT_EQ(c.standard[19], (Matrix{{1, 0}, {1, 0}, {1, 1}}));    // L0
-    EXPECT_EQ(c.advanced[0], (Matrix{{1, 1, 1}, {1, 1, 1}}));       // Rect2x3
+    EXPECT_EQ(c.standard[0], (Matrix{{1}}));                      // Single
+    EXPECT_EQ(c.standard[19], (Matrix{{1, 0}, {1, 0}, {1, 1}}));  // L0
+    EXPECT_EQ(c.advanced[0], (Matrix{{1, 1, 1}, {1, 1, 1}}));     // Rect2x3
 }
 
 TEST(CorpusTest, MissingContentIsReportedWithItsPath) {

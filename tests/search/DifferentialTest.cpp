@@ -15,7 +15,8 @@ namespace {
 /// A few shapes, so that the reference can refute every selection of a crowded board
 /// with rotations or duplicates on within the time of a unit test.
 std::vector<Matrix> SmallCatalogue(const Catalogues& c) {
-    return {c.standard[0], c.standard[1], c.standard[11], c.advanced[24]};  // single, 2-bar, corner, diagonal
+    return {c.standard[0], c.standard[1], c.standard[11],
+            c.advanced[24]};  // single, 2-bar, corner, diagonal
 }
 
 enum class Shapes { Standard, Advanced, Mixed, Small };
@@ -30,10 +31,14 @@ struct Slice {
 
 std::vector<Matrix> ShapesOf(const Catalogues& c, Shapes s) {
     switch (s) {
-        case Shapes::Standard: return Catalogue(c, CatalogueKind::Standard);
-        case Shapes::Advanced: return Catalogue(c, CatalogueKind::Advanced);
-        case Shapes::Mixed: return Catalogue(c, CatalogueKind::Mixed);
-        case Shapes::Small: return SmallCatalogue(c);
+        case Shapes::Standard:
+            return Catalogue(c, CatalogueKind::Standard);
+        case Shapes::Advanced:
+            return Catalogue(c, CatalogueKind::Advanced);
+        case Shapes::Mixed:
+            return Catalogue(c, CatalogueKind::Mixed);
+        case Shapes::Small:
+            return SmallCatalogue(c);
     }
     return {};
 }
@@ -60,8 +65,10 @@ std::vector<Slice> Slices() {
     // 12x12 ones cost the reference most; fittable_compare covers them in bulk.
     for (BoardMode m : {k6, k8, k9, k12by3, k12by4}) {
         const bool large = m.size == 12;
-        slices.push_back({BoardClass::Crowded, m, large ? Shapes::Mixed : Shapes::Standard, kPlain, large ? 2 : 4});
-        for (DealOptions o : kDealOptions) slices.push_back({BoardClass::Crowded, m, Shapes::Small, o, large ? 10 : 25});
+        slices.push_back({BoardClass::Crowded, m, large ? Shapes::Mixed : Shapes::Standard, kPlain,
+                          large ? 2 : 4});
+        for (DealOptions o : kDealOptions)
+            slices.push_back({BoardClass::Crowded, m, Shapes::Small, o, large ? 10 : 25});
     }
     return slices;
 }
@@ -102,8 +109,8 @@ TEST(DifferentialTest, FastSearchGivesTheReferenceAnswerOnTheCorpus) {
         for (int b = 0; b < slice.boards && failures < 5; ++b) {
             const std::uint64_t seed = 17 + static_cast<std::uint64_t>(b);
             const Matrix board = MakeBoard(slice.cls, slice.mode, shapes, seed);
-            const auto candidates = ShuffledCandidates(shapes, slice.options.spawnRotation,
-                                                       slice.options.spawnDuplicates, seed * 31 + 7);
+            const auto candidates = ShuffledCandidates(
+                shapes, slice.options.spawnRotation, slice.options.spawnDuplicates, seed * 31 + 7);
             const HandResult actual = fast.FindHand(board, candidates, slice.mode.boxSize);
             if (slice.cls != BoardClass::Crowded &&
                 SelectionsTried(actual, static_cast<int>(candidates.size())) > kMaxSelections) {
@@ -111,8 +118,8 @@ TEST(DifferentialTest, FastSearchGivesTheReferenceAnswerOnTheCorpus) {
                 continue;
             }
             ++compared;
-            const std::string diff =
-                DescribeDifference(reference.FindHand(board, candidates, slice.mode.boxSize), actual);
+            const std::string diff = DescribeDifference(
+                reference.FindHand(board, candidates, slice.mode.boxSize), actual);
             if (diff.empty()) continue;
             ++failures;
             ADD_FAILURE() << Describe(slice) << " seed " << seed << ": " << diff << "board:\n"

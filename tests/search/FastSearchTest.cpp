@@ -2,10 +2,10 @@
 // memo, the fallback), each checked against the reference.
 #include <gtest/gtest.h>
 
+#include <random>
 #include "../../bench/support/SearchCompare.h"
 #include "BoardPicture.h"
 #include "QuietLog.h"
-#include <random>
 
 #include "supply/search/BitBoard.h"
 #include "supply/search/BitPiece.h"
@@ -18,10 +18,10 @@ namespace {
 using searchtest::Filled;
 using searchtest::Picture;
 
-using searchtest::kSingle;
 using searchtest::kBar2;
 using searchtest::kBar3;
 using searchtest::kCorner;
+using searchtest::kSingle;
 
 struct Case {
     const char* name;
@@ -51,18 +51,27 @@ TEST(FastFittableSearchTest, AgreesWithTheReferenceOnUnusualInput) {
     valueTwo(0, 2) = 2;  // placeable for the reference's test, yet counts as filled
     Matrix oddPiece{{1, 2}};
     const Case cases[] = {
-        {"full row on the start board clears after the first placement", Picture({"XXXX", "X.X.", ".X.X", "XX.."}),
+        {"full row on the start board clears after the first placement",
+         Picture({"XXXX", "X.X.", ".X.X", "XX.."}),
          Candidates({{kBar3, 0}, {kBar3, 0}, {kSingle, 0}}), 4},
-        {"a full start board", Filled(6, 1), Candidates({{kSingle, 0}, {kSingle, 0}, {kSingle, 0}}), 3},
+        {"a full start board", Filled(6, 1), Candidates({{kSingle, 0}, {kSingle, 0}, {kSingle, 0}}),
+         3},
         {"rotations of the same entry", Picture({"..X.", "....", "X...", "...."}),
          Candidates({{kCorner, 90}, {kCorner, 450}, {kCorner, 270}, {kCorner, -90}}), 2},
-        {"a board of 5 x 7", Matrix(5, 7), Candidates({{Matrix(1, 7, 1), 0}, {Matrix(5, 1, 1), 0}, {kBar3, 90}}), 3},
-        {"no boxes", Picture({"XXX.", "XXX.", "XXX.", "...."}), Candidates({{kBar2, 90}, {kBar2, 0}, {kSingle, 0}}), 0},
-        {"a cell holding 2 goes to the reference", valueTwo, Candidates({{kBar3, 0}, {kSingle, 0}, {kSingle, 0}}), 3},
-        {"a piece cell holding 2 goes to the reference", Filled(4, 0), Candidates({{kSingle, 0}, {oddPiece, 0}, {kSingle, 0}}), 2},
-        {"a board wider than bit rows goes to the reference", Matrix(3, 17), Candidates({{kBar3, 0}, {kBar3, 90}, {kSingle, 0}}), 3},
-        {"a 16 x 16 board fits bit rows", Matrix(16, 16, 0), Candidates({{Matrix(1, 16, 1), 0}, {Matrix(16, 1, 1), 0}, {kSingle, 0}}), 4},
-        {"an empty piece", Filled(3, 0), Candidates({{Matrix(), 0}, {kSingle, 0}, {kSingle, 0}}), 3},
+        {"a board of 5 x 7", Matrix(5, 7),
+         Candidates({{Matrix(1, 7, 1), 0}, {Matrix(5, 1, 1), 0}, {kBar3, 90}}), 3},
+        {"no boxes", Picture({"XXX.", "XXX.", "XXX.", "...."}),
+         Candidates({{kBar2, 90}, {kBar2, 0}, {kSingle, 0}}), 0},
+        {"a cell holding 2 goes to the reference", valueTwo,
+         Candidates({{kBar3, 0}, {kSingle, 0}, {kSingle, 0}}), 3},
+        {"a piece cell holding 2 goes to the reference", Filled(4, 0),
+         Candidates({{kSingle, 0}, {oddPiece, 0}, {kSingle, 0}}), 2},
+        {"a board wider than bit rows goes to the reference", Matrix(3, 17),
+         Candidates({{kBar3, 0}, {kBar3, 90}, {kSingle, 0}}), 3},
+        {"a 16 x 16 board fits bit rows", Matrix(16, 16, 0),
+         Candidates({{Matrix(1, 16, 1), 0}, {Matrix(16, 1, 1), 0}, {kSingle, 0}}), 4},
+        {"an empty piece", Filled(3, 0), Candidates({{Matrix(), 0}, {kSingle, 0}, {kSingle, 0}}),
+         3},
     };
     FastFittableSearch fast;
     for (const Case& c : cases) ExpectSameAsReference(fast, c);
@@ -81,10 +90,13 @@ TEST(FastFittableSearchTest, APieceThatFitsNowhereWaitsForALineTheOthersCanCompl
     // Column 0 lacks rows 4-5: once it is filled and cleared, the square fits at rows 2-3.
     const Matrix column = Picture({"XX.X.X", "X.X.X.", "X..X.X", "X.X.X.", ".X.X.X", "..X.X."});
     const Case cases[] = {
-        {"two bars complete a split row", split, Candidates({{kSquare2, 0}, {kBar2, 0}, {kBar2, 0}}), 3},
+        {"two bars complete a split row", split,
+         Candidates({{kSquare2, 0}, {kBar2, 0}, {kBar2, 0}}), 3},
         {"gaps in three runs", spread, Candidates({{kSquare2, 0}, {kBar2, 0}, {kBar2, 0}}), 3},
-        {"a vertical bar completes a column", column, Candidates({{kSquare2, 0}, {kBar2, 90}, {kSingle, 0}}), 3},
-        {"two singles complete the column", column, Candidates({{kSquare2, 0}, {kSingle, 0}, {kSingle, 0}}), 3},
+        {"a vertical bar completes a column", column,
+         Candidates({{kSquare2, 0}, {kBar2, 90}, {kSingle, 0}}), 3},
+        {"two singles complete the column", column,
+         Candidates({{kSquare2, 0}, {kSingle, 0}, {kSingle, 0}}), 3},
         {"one single cannot", column, Candidates({{kSquare2, 0}, {kSingle, 0}, {kSquare2, 0}}), 3},
     };
     FastFittableSearch fast;
@@ -93,7 +105,8 @@ TEST(FastFittableSearchTest, APieceThatFitsNowhereWaitsForALineTheOthersCanCompl
     ReferenceFittableSearch reference;
     const bool expected[] = {true, false, true, true, false};
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(reference.FindHand(cases[i].board, cases[i].candidates, 3).found, expected[i]) << cases[i].name;
+        EXPECT_EQ(reference.FindHand(cases[i].board, cases[i].candidates, 3).found, expected[i])
+            << cases[i].name;
 }
 
 TEST(FastFittableSearchTest, LibraryTrustsNoSlotWhoseShapeChanged) {
@@ -134,15 +147,18 @@ TEST(FastFittableSearchTest, OneInstanceServesBoardsOfEverySize) {
 TEST(BitBoardTest, PlaceAndClearMatchesPlacingThenClearingTheWholeBoard) {
     const Matrix square3(3, 3, 1), bar5(1, 5, 1), column4(4, 1, 1);
     const Matrix tee{{1, 1, 1}, {0, 1, 0}}, ell{{1, 0}, {1, 0}, {1, 1}};
-    const std::vector<BitPiece> pieces{BitPiece(kSingle), BitPiece(kBar2), BitPiece(kCorner), BitPiece(square3),
-                                       BitPiece(bar5),    BitPiece(column4), BitPiece(tee),  BitPiece(ell)};
+    const std::vector<BitPiece> pieces{BitPiece(kSingle), BitPiece(kBar2), BitPiece(kCorner),
+                                       BitPiece(square3), BitPiece(bar5),  BitPiece(column4),
+                                       BitPiece(tee),     BitPiece(ell)};
     const struct {
         int rows, cols, boxSize;
-    } geometries[] = {{6, 6, 3}, {8, 8, 4}, {9, 9, 3}, {12, 12, 3}, {12, 12, 4}, {5, 7, 3}, {16, 16, 4}, {9, 9, 0}};
+    } geometries[] = {{6, 6, 3},   {8, 8, 4}, {9, 9, 3},   {12, 12, 3},
+                      {12, 12, 4}, {5, 7, 3}, {16, 16, 4}, {9, 9, 0}};
     std::mt19937 random(7);
     int cleared = 0;
     for (auto [rows, cols, boxSize] : geometries) {
-        SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols) + "/" + std::to_string(boxSize));
+        SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols) + "/" +
+                     std::to_string(boxSize));
         const BitGeometry g(rows, cols, boxSize);
         for (int trial = 0; trial < 400; ++trial) {
             // Dense random fills, cleared once, so that nothing is full and many lines are close.
@@ -166,7 +182,8 @@ TEST(BitBoardTest, PlaceAndClearMatchesPlacingThenClearingTheWholeBoard) {
             whole.Place(piece, at.row, at.column);
             const bool wholeCleared = whole.ClearFull(g);
             EXPECT_EQ(touched.PlaceAndClear(piece, at.row, at.column, g), wholeCleared);
-            EXPECT_EQ(touched.rows, whole.rows) << "piece at row " << at.row << ", column " << at.column;
+            EXPECT_EQ(touched.rows, whole.rows)
+                << "piece at row " << at.row << ", column " << at.column;
             cleared += wholeCleared;
         }
     }

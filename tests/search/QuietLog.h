@@ -8,7 +8,9 @@ namespace BlockModules::Scripts::searchtest {
 
 class QuietLog {
 public:
-    QuietLog() : previous(engine::Log::GetLevel()) { engine::Log::SetLevel(engine::LogLevel::Info); }
+    QuietLog() : previous(engine::Log::GetLevel()) {
+        engine::Log::SetLevel(engine::LogLevel::Info);
+    }
     ~QuietLog() { engine::Log::SetLevel(previous); }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;

@@ -12,13 +12,14 @@ namespace {
 using searchtest::Filled;
 using searchtest::Picture;
 
-using searchtest::kSingle;
 using searchtest::kBar2;
 using searchtest::kBar3;
+using searchtest::kSingle;
 
 std::vector<SearchCandidate> Unrotated(const std::vector<Matrix>& shapes) {
     std::vector<SearchCandidate> out;
-    for (std::size_t i = 0; i < shapes.size(); ++i) out.push_back({static_cast<int>(i), shapes[i], 0});
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        out.push_back({static_cast<int>(i), shapes[i], 0});
     return out;
 }
 
@@ -32,7 +33,8 @@ SoluctionCoordinates Solution(std::vector<Matrix> pieces, std::vector<std::array
 class HandSearchTest : public ::testing::Test {
 protected:
     /// Both searches must give this answer; the reference defines it.
-    HandResult Search(const Matrix& board, const std::vector<SearchCandidate>& candidates, int boxSize) {
+    HandResult Search(const Matrix& board, const std::vector<SearchCandidate>& candidates,
+                      int boxSize) {
         HandResult expected = reference.FindHand(board, candidates, boxSize);
         EXPECT_EQ(fast.FindHand(board, candidates, boxSize), expected);
         return expected;
@@ -109,11 +111,12 @@ TEST(BuildCandidatesTest, RotationsPerShape) {
     const Matrix plus{{0, 1, 0}, {1, 1, 1}, {0, 1, 0}};
     EXPECT_EQ(Rotations(BuildCandidates({square}, true, false)), (std::vector<int>{0}));
     EXPECT_EQ(Rotations(BuildCandidates({plus}, true, false)), (std::vector<int>{0}));
-    EXPECT_EQ(Rotations(BuildCandidates({kBar3}, true, false)), (std::vector<int>{0, 270, 180, 90}));
+    EXPECT_EQ(Rotations(BuildCandidates({kBar3}, true, false)),
+              (std::vector<int>{0, 270, 180, 90}));
     EXPECT_EQ(Rotations(BuildCandidates({kBar3}, false, false)), (std::vector<int>{0}));
     EXPECT_EQ(Rotations(BuildCandidates({kBar3, square}, true, true)),
-              (std::vector<int>{0, 0, 0, 0, 270, 270, 270, 270, 180, 180, 180, 180, 90, 90, 90, 90,
-                                0, 0, 0, 0}));
+              (std::vector<int>{0,   0,   0,  0,  270, 270, 270, 270, 180, 180,
+                                180, 180, 90, 90, 90,  90,  0,   0,   0,   0}));
 }
 
 TEST(BuildCandidatesTest, CandidatesKeepTheUnrotatedShapeAndItsEntry) {

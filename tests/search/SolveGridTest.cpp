@@ -82,10 +82,10 @@ TEST(ClearFilledRowsAndColumnsTest, SmallBoards) {
 }
 
 TEST(ClearFilledRowsAndColumnsTest, TwelveByTwelve) {
-    const std::vector<std::string> boxes{
-        "XXX.........", "XXX.........", "XXX.........", ".........XXX", "....XXXX.XXX",
-        "....XXXX.XXX", "....XXXX....", "....XXXX....", "............", "............",
-        "............", "............"};
+    const std::vector<std::string> boxes{"XXX.........", "XXX.........", "XXX.........",
+                                         ".........XXX", "....XXXX.XXX", "....XXXX.XXX",
+                                         "....XXXX....", "....XXXX....", "............",
+                                         "............", "............", "............"};
     const ClearCase cases[] = {
         // Sixteen 3x3 boxes: the two aligned ones clear, the 4x4 block is no 3x3 box.
         {"3x3 boxes", 3, Picture(boxes),

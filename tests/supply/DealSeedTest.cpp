@@ -25,7 +25,8 @@ protected:
             Deal();
             for (std::size_t i = 0; i < 3; ++i) {
                 const BlockShape& s = *Slot(i).blockShape;
-                deals.push_back(s.GetNode()->name + "@" + std::to_string(s.GetTransform().LocalRotation()));
+                deals.push_back(s.GetNode()->name + "@" +
+                                std::to_string(s.GetTransform().LocalRotation()));
             }
             deals.push_back("picked " + std::to_string(Supply().fittableBlocksPicked));
         }
@@ -35,7 +36,8 @@ protected:
 
 TEST_F(DealSeedTest, TheSameSeedDealsTheSameHandsAndAnotherSeedOthers) {
     Supply().currentModeSettings.spawnRotation = true;
-    Fill({{0, 0}, {0, 1}, {1, 0}, {4, 4}, {4, 5}, {8, 8}});  // a board the search has to work around
+    Fill(
+        {{0, 0}, {0, 1}, {1, 0}, {4, 4}, {4, 5}, {8, 8}});  // a board the search has to work around
     const std::vector<std::string> first = DealsFrom(7);
     EXPECT_EQ(DealsFrom(7), first);
     EXPECT_NE(DealsFrom(8), first);

@@ -13,7 +13,8 @@ using supplytest::SupplyTest;
 class DuplicateShapeTest : public SupplyTest {
 protected:
     DuplicateShapeTest() {
-        UseProfile({Info("Single", 0), Info("Bar2H", 0), Info("Bar3H", 0)}, Limits{.placeable = {0}});
+        UseProfile({Info("Single", 0), Info("Bar2H", 0), Info("Bar3H", 0)},
+                   Limits{.placeable = {0}});
     }
 };
 
@@ -26,11 +27,23 @@ TEST_F(DuplicateShapeTest, ADuplicateQueueDrawIsReplacedByOneFreshDraw) {
         std::vector<std::string> left;
     } cases[] = {
         {false, 0, {"Single", "Single", "Bar2H", "Bar3H"}, {"Bar2H", "Bar3H", "Single"}, {}},
-        {false, 0, {"Single", "Bar2H", "Single", "Bar3H"}, {"Bar2H", "Bar3H", "Single"}, {}},  // any earlier slot
-        {false, 0, {"Single", "Single", "Single", "Bar2H"}, {"Bar2H", "Single", "Single"}, {}},  // the redraw is kept
+        {false,
+         0,
+         {"Single", "Bar2H", "Single", "Bar3H"},
+         {"Bar2H", "Bar3H", "Single"},
+         {}},  // any earlier slot
+        {false,
+         0,
+         {"Single", "Single", "Single", "Bar2H"},
+         {"Bar2H", "Single", "Single"},
+         {}},  // the redraw is kept
         {true, 0, {"Single", "Single", "Bar2H", "Bar3H"}, {"Bar2H", "Single", "Single"}, {"Bar3H"}},
         // Only the redrawn shape counts towards the hand's size: 1 + 2 + 4 is short of 8.
-        {false, 8, {"Single", "Single", "Bar2H", "Square2", "Bar3H", "Bar5H"}, {"Bar2H", "Bar3H", "Square2"}, {"Bar5H"}},
+        {false,
+         8,
+         {"Single", "Single", "Bar2H", "Square2", "Bar3H", "Bar5H"},
+         {"Bar2H", "Bar3H", "Square2"},
+         {"Bar5H"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "duplicates " << c.duplicatesAllowed << ", queue "
@@ -52,7 +65,8 @@ TEST_F(DuplicateShapeTest, TheSameTemplateAtAnotherRotationIsNoDuplicate) {
     Deal();
     EXPECT_EQ(HandNames(), (std::vector<std::string>{"Bar2H", "Bar2H", "Bar2H"}));
     std::vector<float> turns;
-    for (std::size_t i = 0; i < 3; ++i) turns.push_back(-Slot(i).blockShape->GetTransform().LocalRotation());
+    for (std::size_t i = 0; i < 3; ++i)
+        turns.push_back(-Slot(i).blockShape->GetTransform().LocalRotation());
     std::sort(turns.begin(), turns.end());
     EXPECT_EQ(turns, (std::vector<float>{0, 90, 180}));
     EXPECT_EQ(QueueNames(), (std::vector<std::string>{"Square3", "Bar5H"})) << "nothing redrawn";
@@ -68,14 +82,16 @@ TEST_F(DuplicateShapeTest, AQueueDrawOfAShapeAlsoDealtFromTheFittableHandIsNoDup
         SetQueue({"Single", "Bar2H", "Square3", "Square3"});
         Deal();
         ASSERT_EQ(Supply().fittableBlocks.size(), 2u);
-        std::vector<std::string> held{NameOf(Supply().fittableBlocks[0].block), NameOf(Supply().fittableBlocks[1].block)};
+        std::vector<std::string> held{NameOf(Supply().fittableBlocks[0].block),
+                                      NameOf(Supply().fittableBlocks[1].block)};
         std::string fittable;
         for (const char* n : {"Single", "Bar2H", "Bar3H"}) {
             if (std::find(held.begin(), held.end(), n) == held.end()) fittable = n;
         }
         matchedAQueueDraw = fittable != "Bar3H";
         EXPECT_EQ(HandNames(), Sorted({fittable, "Single", "Bar2H"}));
-        EXPECT_EQ(QueueNames(), (std::vector<std::string>{"Square3", "Square3"})) << "nothing redrawn";
+        EXPECT_EQ(QueueNames(), (std::vector<std::string>{"Square3", "Square3"}))
+            << "nothing redrawn";
     }
     EXPECT_TRUE(matchedAQueueDraw);
 }

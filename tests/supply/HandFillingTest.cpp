@@ -25,10 +25,8 @@ TEST_F(HandFillingTest, ThePlaceableCountSaysHowManyDealtShapesComeFromTheFittab
         bool handFound;
         int fromHand;
     } cases[] = {
-        {3, true, 3},
-        {1, true, 1},
-        {0, true, 0},
-        {5, true, 3},  // the fittable hand has only three
+        {3, true, 3},  {1, true, 1},
+        {0, true, 0},  {5, true, 3},  // the fittable hand has only three
         {3, false, 0},
     };
     // The catalogue the search picks from is never pooled, so a dealt
@@ -36,10 +34,13 @@ TEST_F(HandFillingTest, ThePlaceableCountSaysHowManyDealtShapesComeFromTheFittab
     const std::vector<std::string> catalogue{"Bar2H", "Bar3H", "Single"};
     const std::vector<std::string> queue{"Bar5H", "Bar5V", "Square3"};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "placeable " << c.placeable << ", hand found " << c.handFound);
-        UseProfile({Info("Single", 0), Info("Bar2H", 0), Info("Bar3H", 0)}, Limits{.placeable = {c.placeable}});
+        SCOPED_TRACE(testing::Message()
+                     << "placeable " << c.placeable << ", hand found " << c.handFound);
+        UseProfile({Info("Single", 0), Info("Bar2H", 0), Info("Bar3H", 0)},
+                   Limits{.placeable = {c.placeable}});
         if (c.handFound)
-            Supply().Search().SetSearch(std::make_unique<BlockModules::Scripts::FastFittableSearch>());
+            Supply().Search().SetSearch(
+                std::make_unique<BlockModules::Scripts::FastFittableSearch>());
         else
             UseSearch({});
         SetQueue(queue);
@@ -50,9 +51,11 @@ TEST_F(HandFillingTest, ThePlaceableCountSaysHowManyDealtShapesComeFromTheFittab
         for (const auto& n : hand) (Contains(catalogue, n) ? fromHand : fromQueue).push_back(n);
         EXPECT_EQ(static_cast<int>(fromHand.size()), c.fromHand) << testing::PrintToString(hand);
         EXPECT_EQ(Supply().fittableBlocksPicked, c.fromHand);
-        EXPECT_EQ(fromQueue, std::vector<std::string>(queue.begin(), queue.begin() + (3 - c.fromHand)))
+        EXPECT_EQ(fromQueue,
+                  std::vector<std::string>(queue.begin(), queue.begin() + (3 - c.fromHand)))
             << "the rest from the queue's front";
-        EXPECT_EQ(QueueNames(), std::vector<std::string>(queue.begin() + (3 - c.fromHand), queue.end()));
+        EXPECT_EQ(QueueNames(),
+                  std::vector<std::string>(queue.begin() + (3 - c.fromHand), queue.end()));
 
         // What was not dealt of a found hand is still held, each catalogue shape once.
         std::vector<std::string> whole = fromHand;
@@ -72,22 +75,25 @@ TEST_F(HandFillingTest, FittableShapesAreDealtTurnedAsTheSearchPlacedThem) {
         const std::string name = shape.GetNode()->name;
         SCOPED_TRACE(name);
         const float turn = name == "Bar2H" ? 90.0f : name == "Bar3H" ? 270.0f : 0.0f;
-        // The search turns matrices clockwise; the view turns counter-clockwise for positive angles.
+        // The search turns matrices clockwise; the view turns counter-clockwise for positive
+        // angles.
         EXPECT_FLOAT_EQ(shape.GetTransform().LocalRotation(), -turn);
     }
 }
 
 TEST_F(HandFillingTest, AnUnpooledShapeDealtFromTheFittableHandCarriesItsCataloguesColour) {
     Template("Plus")->spriteTag.clear();
-    UseProfile({Info("Single", 1, {}, "Pink"), Info("Bar2H", 1, {}, "Green"), Info("Plus", 0, {}, "Cyan")},
-               Limits{.placeable = {3}});
+    UseProfile(
+        {Info("Single", 1, {}, "Pink"), Info("Bar2H", 1, {}, "Green"), Info("Plus", 0, {}, "Cyan")},
+        Limits{.placeable = {3}});
     ASSERT_EQ(Copies(Supply().blockShapesPool, Template("Plus")), 0);
     UseSearch({{2, 0}, {0, 0}, {1, 0}});
     Deal();
     Frame();  // the dealt shapes start and take their theme sprite
     const BlockShape* plus = nullptr;
     for (std::size_t i = 0; i < 3; ++i) {
-        if (Slot(i).blockShape && Slot(i).blockShape->GetNode()->name == "Plus") plus = Slot(i).blockShape.Get();
+        if (Slot(i).blockShape && Slot(i).blockShape->GetNode()->name == "Plus")
+            plus = Slot(i).blockShape.Get();
     }
     ASSERT_NE(plus, nullptr) << testing::PrintToString(HandNames());
     EXPECT_EQ(plus->spriteTag, "Cyan");
@@ -107,12 +113,15 @@ TEST_F(HandFillingTest, EachDealtShapeIsAnUnsuffixedCopyUnderItsSlotSlidingInFro
         EXPECT_FLOAT_EQ(shape->GetTransform().LocalScale().x, Supply().shapeInactiveScale.x);
         EXPECT_FLOAT_EQ(shape->GetTransform().AnchoredPosition().x, 2500);
     }
-    EXPECT_EQ(HandNames(), (std::vector<std::string>{"Bar2H", "L0", "Square2"})) << "names keep no \"(Clone)\"";
+    EXPECT_EQ(HandNames(), (std::vector<std::string>{"Bar2H", "L0", "Square2"}))
+        << "names keep no \"(Clone)\"";
 
     RunFor(0.2);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(Slot(i).blockShape->GetTransform().AnchoredPosition().x, 2500);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(Slot(i).blockShape->GetTransform().AnchoredPosition().x, 2500);
     RunFor(0.7);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(Slot(i).blockShape->GetTransform().AnchoredPosition().x, 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(Slot(i).blockShape->GetTransform().AnchoredPosition().x, 0);
 }
 
 TEST_F(HandFillingTest, AShapeIsNeverPutIntoAnOccupiedSlot) {

@@ -13,8 +13,9 @@ using supplytest::SupplyTest;
 class LastSlotRefillTest : public SupplyTest {
 protected:
     LastSlotRefillTest() {
-        UseProfile({Info("Single", 0), Info("Bar2H", 0), Info("Bar3H", 0)},
-                   Limits{.thresholds = {0, 100}, .min = {0, 0}, .max = {100, 100}, .placeable = {1, 3}});
+        UseProfile(
+            {Info("Single", 0), Info("Bar2H", 0), Info("Bar3H", 0)},
+            Limits{.thresholds = {0, 100}, .min = {0, 0}, .max = {100, 100}, .placeable = {1, 3}});
         UseSearch({{0, 0}, {1, 0}, {2, 0}});
         SetQueue({"Square2", "Bar4H", "L0", "Bar5H", "Square3"});
         Deal();  // one fittable shape and Square2 and Bar4H from the queue

@@ -35,11 +35,13 @@ TEST_F(ShapeDrawTest, TheFittableHandServesAsManyDrawsAsThePlaceableCountThenThe
         bool fittable = false;
         EXPECT_EQ(NameOf(Supply().GetBlock(rotation, fittable)), "Bar3H");
         EXPECT_TRUE(fittable);
-        EXPECT_EQ(rotation, spawnRotation ? 270.0f : 0.0f) << "the rotation the search placed it under";
+        EXPECT_EQ(rotation, spawnRotation ? 270.0f : 0.0f)
+            << "the rotation the search placed it under";
         EXPECT_EQ(Supply().fittableBlocksPicked, 1);
         EXPECT_EQ(Supply().fittableBlocks.size(), 1u) << "a dealt entry leaves the hand";
 
-        EXPECT_EQ(NameOf(Supply().GetBlock(rotation, fittable)), "Square2") << "placeable count reached";
+        EXPECT_EQ(NameOf(Supply().GetBlock(rotation, fittable)), "Square2")
+            << "placeable count reached";
         EXPECT_FALSE(fittable);
         EXPECT_EQ(Supply().fittableBlocksPicked, 1);
         EXPECT_EQ(QueueNames(), std::vector<std::string>{"Bar5H"});
@@ -50,13 +52,18 @@ TEST_F(ShapeDrawTest, TheFittableEntryIsPickedAtRandomAmongThoseLeft) {
     UseProfile({Info("Single", 1)}, Limits{.placeable = {3}});
     std::set<std::string> firstPicks;
     for (int round = 0; round < 40; ++round) {
-        HoldFittable({{Template("Bar2H"), {0}, 0}, {Template("Bar3H"), {0}, 0}, {Template("Bar4H"), {0}, 0}});
+        HoldFittable({{Template("Bar2H"), {0}, 0},
+                      {Template("Bar3H"), {0}, 0},
+                      {Template("Bar4H"), {0}, 0}});
         float rotation = 0;
         bool fittable = false;
         std::multiset<std::string> drawn;
         for (int i = 0; i < 3; ++i) drawn.insert(NameOf(Supply().GetBlock(rotation, fittable)));
-        EXPECT_EQ(drawn, (std::multiset<std::string>{"Bar2H", "Bar3H", "Bar4H"})) << "each entry once";
-        HoldFittable({{Template("Bar2H"), {0}, 0}, {Template("Bar3H"), {0}, 0}, {Template("Bar4H"), {0}, 0}});
+        EXPECT_EQ(drawn, (std::multiset<std::string>{"Bar2H", "Bar3H", "Bar4H"}))
+            << "each entry once";
+        HoldFittable({{Template("Bar2H"), {0}, 0},
+                      {Template("Bar3H"), {0}, 0},
+                      {Template("Bar4H"), {0}, 0}});
         firstPicks.insert(NameOf(Supply().GetBlock(rotation, fittable)));
     }
     EXPECT_EQ(firstPicks.size(), 3u) << "not always the same position";

@@ -27,15 +27,13 @@ TEST_F(ShapePoolTest, TheWeightAtTheThresholdIndexReplacesTheFixedWeightWhileThe
         int index;
         int copies;
     } cases[] = {
-        {true, 0, 0},  // a listed 0 wins over the fixed weight
-        {true, 1, 5},
-        {true, 2, 2},
-        {true, 3, 1},  // past the list's end: the fixed weight
-        {false, 0, 1},
-        {false, 1, 1},
+        {true, 0, 0},                                // a listed 0 wins over the fixed weight
+        {true, 1, 5},  {true, 2, 2},  {true, 3, 1},  // past the list's end: the fixed weight
+        {false, 0, 1}, {false, 1, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "by threshold " << c.useThresholds << ", index " << c.index);
+        SCOPED_TRACE(testing::Message()
+                     << "by threshold " << c.useThresholds << ", index " << c.index);
         Supply().gamePlaySettings->useProbabilityThresholds = c.useThresholds;
         UseProfile({Info("Square2", 1, {0, 5, 2})});
         Supply().ClearShapePool();
@@ -65,7 +63,8 @@ TEST_F(ShapePoolTest, OnlyAllowedCataloguesFeedThePoolAndAdvancedTemplatesAreMar
         {false, false, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "standard " << c.standard << ", advanced " << c.advanced);
+        SCOPED_TRACE(testing::Message()
+                     << "standard " << c.standard << ", advanced " << c.advanced);
         Template("Single")->isAdvanceShape = false;
         Template("Rect2x3")->isAdvanceShape = false;
         Template("Rect2x3")->spriteTag.clear();
@@ -75,11 +74,14 @@ TEST_F(ShapePoolTest, OnlyAllowedCataloguesFeedThePoolAndAdvancedTemplatesAreMar
 
         std::vector<std::string> pooled, offered;
         for (const auto& s : Supply().blockShapesPool) pooled.push_back(NameOf(s));
-        for (const auto& e : Supply().GetAllBlockShapesInfo()) offered.push_back(NameOf(e.blockShape));
+        for (const auto& e : Supply().GetAllBlockShapesInfo())
+            offered.push_back(NameOf(e.blockShape));
         EXPECT_EQ(pooled, c.pooled);
-        EXPECT_EQ(offered, c.pooled) << "the hand search is offered the same catalogues, standard first";
+        EXPECT_EQ(offered, c.pooled)
+            << "the hand search is offered the same catalogues, standard first";
         EXPECT_FALSE(Template("Single")->isAdvanceShape);
-        EXPECT_EQ(Template("Rect2x3")->isAdvanceShape, c.advanced) << "saved as advanced only when pooled as such";
+        EXPECT_EQ(Template("Rect2x3")->isAdvanceShape, c.advanced)
+            << "saved as advanced only when pooled as such";
         EXPECT_EQ(Template("Rect2x3")->spriteTag, c.advanced ? "Yellow" : "");
     }
 }
@@ -101,8 +103,9 @@ TEST_F(ShapePoolTest, ThePoolIsBuiltOnceUntilCleared) {
 
 TEST_F(ShapePoolTest, RefillingAppendsThePoolToTheLeftoversAndShufflesThemTogether) {
     std::vector<BlockShapeInfo> catalogue;
-    for (const char* name : {"Single", "Bar2H", "Bar2V", "Bar3H", "Bar3V", "Bar4H", "Bar4V", "Bar5H", "Bar5V",
-                             "Square2", "Square3", "L0", "L1", "L2", "L3", "J0", "J1", "J2", "J3", "T0"})
+    for (const char* name : {"Single", "Bar2H", "Bar2V",   "Bar3H",   "Bar3V", "Bar4H", "Bar4V",
+                             "Bar5H",  "Bar5V", "Square2", "Square3", "L0",    "L1",    "L2",
+                             "L3",     "J0",    "J1",      "J2",      "J3",    "T0"})
         catalogue.push_back(Info(name, 1));
     UseProfile(catalogue);
     SetQueue({"Plus"});
@@ -111,15 +114,17 @@ TEST_F(ShapePoolTest, RefillingAppendsThePoolToTheLeftoversAndShufflesThemTogeth
     const auto& queue = Supply().upcomingBlockShapes;
     ASSERT_EQ(queue.size(), 21u);
     EXPECT_EQ(Copies(queue, Template("Plus")), 1) << "the leftover stays";
-    for (const auto& e : catalogue) EXPECT_EQ(Copies(queue, e.blockShape), 1) << NameOf(e.blockShape);
+    for (const auto& e : catalogue)
+        EXPECT_EQ(Copies(queue, e.blockShape), 1) << NameOf(e.blockShape);
     std::vector<engine::Handle<BlockShape>> appended(Supply().blockShapesPool);
     appended.insert(appended.begin(), Template("Plus"));
     EXPECT_NE(queue, appended) << "shuffled, leftover included";
 }
 
 TEST_F(ShapePoolTest, ANewGameDropsTheQueueAndRebuildsThePoolForTheFirstThreshold) {
-    UseProfile({Info("Single", 1, {1, 3})}, Limits{.thresholds = {0, 100}, .min = {0, 0}, .max = {100, 100},
-                                                   .placeable = {0, 0}});
+    UseProfile(
+        {Info("Single", 1, {1, 3})},
+        Limits{.thresholds = {0, 100}, .min = {0, 0}, .max = {100, 100}, .placeable = {0, 0}});
     Supply().CheckAndUpdateShapePool(101);
     ASSERT_EQ(Supply().shapeThresholdInitialized, 1);
     SetQueue({"Plus", "Plus"});
@@ -137,12 +142,12 @@ TEST_F(ShapePoolTest, TheScoreRebuildsPoolAndQueueOnlyWhenItsThresholdIndexGrows
         int threshold;  // of the pool afterwards
     } cases[] = {
         {1, 500, false, 1},  // a lower index never moves the pool back
-        {1, 700, false, 1},
-        {1, 1001, true, 2},
-        {0, 500, false, 0},
-        {0, 501, true, 1},
+        {1, 700, false, 1}, {1, 1001, true, 2}, {0, 500, false, 0}, {0, 501, true, 1},
     };
-    const Limits limits{.thresholds = {0, 500, 1000}, .min = {0, 0, 0}, .max = {100, 100, 100}, .placeable = {0, 0, 0}};
+    const Limits limits{.thresholds = {0, 500, 1000},
+                        .min = {0, 0, 0},
+                        .max = {100, 100, 100},
+                        .placeable = {0, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "pool for " << c.builtFor << ", score " << c.score);
         UseProfile({Info("Single", 1, {1, 2, 3}), Info("Bar2H", 1, {3, 2, 1})}, limits);
@@ -156,7 +161,8 @@ TEST_F(ShapePoolTest, TheScoreRebuildsPoolAndQueueOnlyWhenItsThresholdIndexGrows
         EXPECT_EQ(Copies(Supply().blockShapesPool, Template("Bar2H")), 3 - c.threshold);
         if (c.rebuilt) {
             EXPECT_EQ(Supply().upcomingBlockShapes.size(), 4u);
-            EXPECT_EQ(Copies(Supply().upcomingBlockShapes, Template("Plus")), 0) << "the old queue is dropped";
+            EXPECT_EQ(Copies(Supply().upcomingBlockShapes, Template("Plus")), 0)
+                << "the old queue is dropped";
         } else {
             EXPECT_EQ(QueueNames(), std::vector<std::string>{"Plus"}) << "the queue is left alone";
         }
@@ -164,8 +170,9 @@ TEST_F(ShapePoolTest, TheScoreRebuildsPoolAndQueueOnlyWhenItsThresholdIndexGrows
 }
 
 TEST_F(ShapePoolTest, PointsScoredInAGameMoveThePoolToTheNextThreshold) {
-    UseProfile({Info("Single", 1, {1, 4})}, Limits{.thresholds = {0, 10}, .min = {0, 0}, .max = {100, 100},
-                                                   .placeable = {0, 0}});
+    UseProfile(
+        {Info("Single", 1, {1, 4})},
+        Limits{.thresholds = {0, 10}, .min = {0, 0}, .max = {100, 100}, .placeable = {0, 0}});
     Score().AddScore(0, 4);
     ASSERT_GT(Score().GetScore(), 10);
     EXPECT_EQ(Supply().shapeThresholdInitialized, 1);

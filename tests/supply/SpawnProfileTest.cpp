@@ -30,7 +30,8 @@ TEST(ShapeThresholdTest, AScoreSelectsTheLastOfTheLeadingThresholdsStrictlyBelow
         {{0, 500, 300}, 400, 0},  // the walk stops at the first threshold not passed
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "score " << c.score << " over " << testing::PrintToString(c.thresholds));
+        SCOPED_TRACE(testing::Message()
+                     << "score " << c.score << " over " << testing::PrintToString(c.thresholds));
         EXPECT_EQ(BlockSettingsController::GetThreshold(c.score, c.thresholds), c.index);
     }
 }
@@ -93,7 +94,8 @@ TEST_F(SpawnProfileTest, InitPicksTheProfileFromTheOverrideTheDailyFlagOrTheRemo
     }
 }
 
-TEST_F(SpawnProfileTest, AProfileIndexOutsideTheListFallsBackToAnEmptyProfileWithTheAssetsCatalogues) {
+TEST_F(SpawnProfileTest,
+       AProfileIndexOutsideTheListFallsBackToAnEmptyProfileWithTheAssetsCatalogues) {
     const GamePlaySettings& asset = *Supply().gamePlaySettings;
     for (int index : {-1, 3, 7}) {
         SCOPED_TRACE(index);
@@ -107,25 +109,30 @@ TEST_F(SpawnProfileTest, AProfileIndexOutsideTheListFallsBackToAnEmptyProfileWit
         ASSERT_EQ(p.standardBlockShapesInfo.size(), asset.standardBlockShapesInfo.size());
         ASSERT_EQ(p.advancedBlockShapesInfo.size(), asset.advancedBlockShapesInfo.size());
         for (std::size_t i = 0; i < p.standardBlockShapesInfo.size(); ++i)
-            EXPECT_EQ(p.standardBlockShapesInfo[i].blockShape, asset.standardBlockShapesInfo[i].blockShape);
+            EXPECT_EQ(p.standardBlockShapesInfo[i].blockShape,
+                      asset.standardBlockShapesInfo[i].blockShape);
     }
 }
 
 TEST_F(SpawnProfileTest, InitSetsTheTrayScaleAndDoesNothingWhenInactive) {
-    EXPECT_FLOAT_EQ(Supply().shapeInactiveScale.x, Supply().gamePlaySettings->mode_9X9.shapeInactiveSize);
-    EXPECT_FLOAT_EQ(Supply().shapeInactiveScale.y, Supply().gamePlaySettings->mode_9X9.shapeInactiveSize);
+    EXPECT_FLOAT_EQ(Supply().shapeInactiveScale.x,
+                    Supply().gamePlaySettings->mode_9X9.shapeInactiveSize);
+    EXPECT_FLOAT_EQ(Supply().shapeInactiveScale.y,
+                    Supply().gamePlaySettings->mode_9X9.shapeInactiveSize);
 
     UseProfile({Info("Single", 1)});
     Supply().ACTIVE = false;
     Supply().BlockShapeInfoOverride = 1;
     Supply().Init(true);
     EXPECT_FALSE(BlockSettingsController::IsActive());
-    EXPECT_EQ(Supply().currentBlockSettings.standardBlockShapesInfo.size(), 1u) << "the profile was kept";
+    EXPECT_EQ(Supply().currentBlockSettings.standardBlockShapesInfo.size(), 1u)
+        << "the profile was kept";
 
     Supply().ACTIVE = true;
     Supply().Init(false);
     EXPECT_TRUE(BlockSettingsController::IsActive());
-    EXPECT_EQ(Supply().currentBlockSettings.placeableBlocks, Supply().gamePlaySettings->blockShapeSettings[1].placeableBlocks);
+    EXPECT_EQ(Supply().currentBlockSettings.placeableBlocks,
+              Supply().gamePlaySettings->blockShapeSettings[1].placeableBlocks);
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ public:
     };
     explicit ScriptedSearch(std::vector<Pick> picks) : picks_(std::move(picks)) {}
 
-    BlockModules::Scripts::HandResult FindHand(const BlockModules::Scripts::Matrix&,
-                                               const std::vector<BlockModules::Scripts::SearchCandidate>& candidates,
-                                               int) override {
+    BlockModules::Scripts::HandResult FindHand(
+        const BlockModules::Scripts::Matrix&,
+        const std::vector<BlockModules::Scripts::SearchCandidate>& candidates, int) override {
         BlockModules::Scripts::HandResult result;
         if (picks_.size() != 3) return result;
         std::vector<bool> used(candidates.size(), false);
@@ -123,7 +123,8 @@ protected:
         return names;
     }
 
-    static int Copies(const std::vector<engine::Handle<BlockShape>>& list, const engine::Handle<BlockShape>& shape) {
+    static int Copies(const std::vector<engine::Handle<BlockShape>>& list,
+                      const engine::Handle<BlockShape>& shape) {
         return static_cast<int>(std::count(list.begin(), list.end(), shape));
     }
 

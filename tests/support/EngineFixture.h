@@ -20,7 +20,8 @@ namespace testsupport {
 
 class EngineTest : public ::testing::Test {
 protected:
-    explicit EngineTest(double step = 1.0 / 60.0, std::filesystem::path content = TESSIVO_CONTENT_DIR) {
+    explicit EngineTest(double step = 1.0 / 60.0,
+                        std::filesystem::path content = TESSIVO_CONTENT_DIR) {
         auto clock = std::make_unique<engine::SteppedClock>(step);
         auto backend = std::make_unique<engine::NullBackend>();
         clock_ = clock.get();

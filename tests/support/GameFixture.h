@@ -35,10 +35,18 @@ protected:
     void EditMode(GameMode mode, const std::function<void(GameModeSettings&)>& edit) {
         GamePlaySettings& s = *BlockSettingsController::Instance()->gamePlaySettings;
         switch (mode) {
-            case GameMode::Mode_6X6: edit(s.mode_6X6); break;
-            case GameMode::Mode_8X8: edit(s.mode_8X8); break;
-            case GameMode::Mode_12X12: edit(s.mode_12X12); break;
-            default: edit(s.mode_9X9); break;
+            case GameMode::Mode_6X6:
+                edit(s.mode_6X6);
+                break;
+            case GameMode::Mode_8X8:
+                edit(s.mode_8X8);
+                break;
+            case GameMode::Mode_12X12:
+                edit(s.mode_12X12);
+                break;
+            default:
+                edit(s.mode_9X9);
+                break;
         }
     }
 
@@ -60,17 +68,20 @@ protected:
     }
     void FillRow(int r, std::vector<int> except = {}) {
         for (int c = 0; c < Side(); ++c)
-            if (std::find(except.begin(), except.end(), c) == except.end()) Cell(r, c).PlaceBlock("Red");
+            if (std::find(except.begin(), except.end(), c) == except.end())
+                Cell(r, c).PlaceBlock("Red");
     }
     void FillColumn(int c, std::vector<int> except = {}) {
         for (int r = 0; r < Side(); ++r)
-            if (std::find(except.begin(), except.end(), r) == except.end()) Cell(r, c).PlaceBlock("Red");
+            if (std::find(except.begin(), except.end(), r) == except.end())
+                Cell(r, c).PlaceBlock("Red");
     }
 
     /// The catalogue entry of a shape template by name.
     const BlockShapeInfo& Entry(const std::string& name) {
         auto* supply = BlockSettingsController::Instance();
-        for (auto* list : {&supply->currentBlockSettings.standardBlockShapesInfo, &supply->currentBlockSettings.advancedBlockShapesInfo}) {
+        for (auto* list : {&supply->currentBlockSettings.standardBlockShapesInfo,
+                           &supply->currentBlockSettings.advancedBlockShapesInfo}) {
             for (const auto& e : *list) {
                 if (e.blockShape && e.blockShape->GetNode()->name == name) return e;
             }
@@ -90,7 +101,9 @@ protected:
         }
         Frame(2);  // shapes start and lay out
     }
-    BlockShape* SlotShape(int i) { return Tray().allShapeContainers.at(static_cast<std::size_t>(i))->blockShape.Get(); }
+    BlockShape* SlotShape(int i) {
+        return Tray().allShapeContainers.at(static_cast<std::size_t>(i))->blockShape.Get();
+    }
 
     /// Holds the shape at drag scale with its first active cell over the cell's centre.
     void PutOver(BlockShape& shape, int r, int c) {

@@ -24,7 +24,8 @@ Application* g_app = nullptr;
 
 std::filesystem::path XdgDir(const char* var, const char* fallback) {
     if (const char* v = std::getenv(var); v && *v) return std::filesystem::path(v) / "tessivo";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / fallback / "tessivo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / fallback / "tessivo";
     return std::filesystem::temp_directory_path() / "tessivo";
 }
 
@@ -47,8 +48,11 @@ Application::Application(AppConfig config)
     Input::Reset();
     SceneManager::Reset();
     Resources::SetContentRoot(contentDir_);
-    Random::InitState(config.seed ? *config.seed : static_cast<std::uint64_t>(clock_->Now() * 1e9) ^
-                                                       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::InitState(config.seed
+                          ? *config.seed
+                          : static_cast<std::uint64_t>(clock_->Now() * 1e9) ^
+                                static_cast<std::uint64_t>(
+                                    std::chrono::steady_clock::now().time_since_epoch().count()));
     graph_ = std::make_unique<SceneGraph>();
     scheduler_ = std::make_unique<Scheduler>();
     tweens_ = std::make_unique<TweenManager>();
@@ -65,7 +69,9 @@ Application& Application::Current() {
     return *g_app;
 }
 
-bool Application::HasCurrent() { return g_app != nullptr; }
+bool Application::HasCurrent() {
+    return g_app != nullptr;
+}
 
 bool Application::Step() {
     if (shutDown_) return false;
@@ -101,7 +107,8 @@ void Application::Run(std::optional<std::int64_t> frames) {
         const double start = clock_->Now();
         Step();
         ++done;
-        if (!clock_->IsStepped() && targetFrameRate > 0) backend_->WaitUntil(start + 1.0 / targetFrameRate);
+        if (!clock_->IsStepped() && targetFrameRate > 0)
+            backend_->WaitUntil(start + 1.0 / targetFrameRate);
     }
 }
 
@@ -111,7 +118,9 @@ void Application::SetPaused(bool paused) {
     if (paused) prefs_->Flush();
 }
 
-void Application::SetFocused(bool focused) { graph_->BroadcastFocus(focused); }
+void Application::SetFocused(bool focused) {
+    graph_->BroadcastFocus(focused);
+}
 
 void Application::Shutdown() {
     if (shutDown_) return;
@@ -135,8 +144,14 @@ void Application::RemoveEndOfFrameHook(int id) {
     std::erase_if(endOfFrameHooks_, [id](auto& p) { return p.first == id; });
 }
 
-const std::filesystem::path& Application::persistentDataPath() { return Current().dataDir_; }
-const std::filesystem::path& Application::temporaryCachePath() { return Current().cacheDir_; }
-const std::filesystem::path& Application::contentPath() { return Current().contentDir_; }
+const std::filesystem::path& Application::persistentDataPath() {
+    return Current().dataDir_;
+}
+const std::filesystem::path& Application::temporaryCachePath() {
+    return Current().cacheDir_;
+}
+const std::filesystem::path& Application::contentPath() {
+    return Current().contentDir_;
+}
 
 }  // namespace engine

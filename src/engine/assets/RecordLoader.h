@@ -20,7 +20,8 @@ namespace engine {
 template <class T>
 bool LoadRecordFrom(const nlohmann::json& j, T& record, std::string_view where) {
     PathRefCodec refs(nullptr, {}, std::string(where));
-    return LoadFields(j, [&](FieldVisitor& v) { record.Reflect(v); }, refs, where);
+    return LoadFields(
+        j, [&](FieldVisitor& v) { record.Reflect(v); }, refs, where);
 }
 
 /// Reads a record from a content JSON file; empty (logged) when the file is missing or not JSON.

@@ -44,7 +44,8 @@ void ReadSvgSize(const std::string& text, SpriteData& data) {
     const std::string tag = text.substr(open, text.find('>', open) - open);
     static const std::regex width(R"re(\bwidth\s*=\s*"([0-9.]+))re");
     static const std::regex height(R"re(\bheight\s*=\s*"([0-9.]+))re");
-    static const std::regex viewBox(R"re(viewBox\s*=\s*"\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+))re");
+    static const std::regex viewBox(
+        R"re(viewBox\s*=\s*"\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+))re");
     std::smatch m;
     if (std::regex_search(tag, m, width)) data.width = static_cast<int>(std::stod(m[1]));
     if (std::regex_search(tag, m, height)) data.height = static_cast<int>(std::stod(m[1]));
@@ -57,8 +58,10 @@ void ReadSvgSize(const std::string& text, SpriteData& data) {
 void ReadPngSize(const std::string& bytes, SpriteData& data) {
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return;
     auto be32 = [&](std::size_t i) {
-        return (static_cast<unsigned char>(bytes[i]) << 24) | (static_cast<unsigned char>(bytes[i + 1]) << 16) |
-               (static_cast<unsigned char>(bytes[i + 2]) << 8) | static_cast<unsigned char>(bytes[i + 3]);
+        return (static_cast<unsigned char>(bytes[i]) << 24) |
+               (static_cast<unsigned char>(bytes[i + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[i + 2]) << 8) |
+               static_cast<unsigned char>(bytes[i + 3]);
     };
     data.width = static_cast<int>(be32(16));
     data.height = static_cast<int>(be32(20));
@@ -71,7 +74,9 @@ void Resources::SetContentRoot(std::filesystem::path root) {
     C().root = std::move(root);
 }
 
-const std::filesystem::path& Resources::ContentRoot() { return C().root; }
+const std::filesystem::path& Resources::ContentRoot() {
+    return C().root;
+}
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path) {
     const std::filesystem::path rel = std::filesystem::path(path).lexically_normal();
@@ -98,8 +103,10 @@ Sprite Resources::LoadSprite(std::string_view path) {
     }
     auto data = std::make_shared<SpriteData>();
     data->path = std::string(path);
-    if (path.ends_with(".svg")) ReadSvgSize(*bytes, *data);
-    else ReadPngSize(*bytes, *data);
+    if (path.ends_with(".svg"))
+        ReadSvgSize(*bytes, *data);
+    else
+        ReadPngSize(*bytes, *data);
     c.sprites.emplace(std::string(path), data);
     return Sprite(data);
 }
@@ -137,7 +144,8 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
 
 Node* Resources::LoadTemplate(std::string_view path) {
     Cache& c = C();
-    if (auto it = c.templates.find(path); it != c.templates.end() && it->second) return it->second.Get();
+    if (auto it = c.templates.find(path); it != c.templates.end() && it->second)
+        return it->second.Get();
     if (c.loadingTemplates.contains(path)) {
         Log::Errorf("[Resources] template {} contains itself", path);
         return nullptr;

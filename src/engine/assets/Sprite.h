@@ -11,7 +11,7 @@ namespace engine {
 
 struct SpriteData {
     std::string path;
-    int width = 0;   // native size in reference units; 0 when unknown
+    int width = 0;  // native size in reference units; 0 when unknown
     int height = 0;
 };
 

@@ -12,7 +12,9 @@ AssertHandler& Handler() {
 }
 }  // namespace
 
-void SetAssertHandler(AssertHandler handler) { Handler() = std::move(handler); }
+void SetAssertHandler(AssertHandler handler) {
+    Handler() = std::move(handler);
+}
 
 void AssertFailed(std::string_view expr, std::string_view file, int line) {
     if (Handler()) Handler()(expr, file, line);

@@ -16,5 +16,4 @@ void SetAssertHandler(AssertHandler handler);
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(cond) \
-    ((cond) ? (void)0 : ::engine::AssertFailed(#cond, __FILE__, __LINE__))
+#define ENGINE_ASSERT(cond) ((cond) ? (void)0 : ::engine::AssertFailed(#cond, __FILE__, __LINE__))

@@ -41,7 +41,9 @@ public:
     public:
         Subscription() = default;
         Subscription(std::weak_ptr<State> s, int id) : state_(std::move(s)), id_(id) {}
-        Subscription(Subscription&& o) noexcept : state_(std::move(o.state_)), id_(o.id_) { o.id_ = 0; }
+        Subscription(Subscription&& o) noexcept : state_(std::move(o.state_)), id_(o.id_) {
+            o.id_ = 0;
+        }
         Subscription& operator=(Subscription&& o) noexcept {
             if (this != &o) {
                 Reset();

@@ -36,11 +36,16 @@ spdlog::logger& Logger(State& s) {
 
 spdlog::level::level_enum ToSpd(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
-        case LogLevel::Off: return spdlog::level::off;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+        case LogLevel::Off:
+            return spdlog::level::off;
     }
     return spdlog::level::info;
 }
@@ -73,9 +78,9 @@ LogLevel GetLevel() {
 
 bool ParseLevel(std::string_view text, LogLevel& out) {
     static const std::pair<std::string_view, LogLevel> names[] = {
-        {"debug", LogLevel::Debug}, {"trace", LogLevel::Debug}, {"info", LogLevel::Info},
-        {"warning", LogLevel::Warning}, {"warn", LogLevel::Warning},
-        {"error", LogLevel::Error}, {"off", LogLevel::Off}};
+        {"debug", LogLevel::Debug},     {"trace", LogLevel::Debug},  {"info", LogLevel::Info},
+        {"warning", LogLevel::Warning}, {"warn", LogLevel::Warning}, {"error", LogLevel::Error},
+        {"off", LogLevel::Off}};
     for (auto& [name, level] : names) {
         if (name == text) {
             out = level;

@@ -51,8 +51,7 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* target) : life_(target ? target->Life() : nullptr) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Handle(const Handle<U>& other) : life_(other.RawLife()) {}
+    requires std::is_base_of_v<T, U> Handle(const Handle<U>& other) : life_(other.RawLife()) {}
 
     T* Get() const {
         if (!life_ || !life_->object) return nullptr;
@@ -72,7 +71,6 @@ private:
     const Object* Raw() const { return life_ ? life_->object : nullptr; }
 
 public:
-
 private:
     std::shared_ptr<ObjectLife> life_;
 };

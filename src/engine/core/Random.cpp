@@ -18,21 +18,28 @@ void Random::InitState(std::uint64_t seed) {
     Seeds().seed(seed ^ 0x9e3779b97f4a7c15ull);
 }
 
-std::uint64_t Random::Seed() { return seed_; }
+std::uint64_t Random::Seed() {
+    return seed_;
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const auto span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(Below(Shared(), span)));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 float Random::value() {
     // 24 random bits give every float in [0, 1] on a uniform grid, 1 included.
     return static_cast<float>(Shared()() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-std::uint64_t Random::NextSeed() { return Seeds()(); }
+std::uint64_t Random::NextSeed() {
+    return Seeds()();
+}
 
 }  // namespace engine

@@ -28,7 +28,8 @@ public:
         if (bound <= 1) return 0;
         const std::uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
         std::uint64_t x;
-        do x = e(); while (x >= limit);
+        do x = e();
+        while (x >= limit);
         return x % bound;
     }
 

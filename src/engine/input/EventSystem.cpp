@@ -47,7 +47,9 @@ bool Execute(Node* node, F&& fn) {
 
 }  // namespace
 
-Vector2 PointerEventData::WorldPosition() const { return Camera::ScreenToWorldPoint(position); }
+Vector2 PointerEventData::WorldPosition() const {
+    return Camera::ScreenToWorldPoint(position);
+}
 
 EventSystem* EventSystem::current() {
     auto& list = EnabledSystems();
@@ -55,10 +57,13 @@ EventSystem* EventSystem::current() {
     return list.empty() ? nullptr : list.front().Get();
 }
 
-void EventSystem::OnEnable() { EnabledSystems().push_back(Handle<EventSystem>(this)); }
+void EventSystem::OnEnable() {
+    EnabledSystems().push_back(Handle<EventSystem>(this));
+}
 
 void EventSystem::OnDisable() {
-    std::erase_if(EnabledSystems(), [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; });
+    std::erase_if(EnabledSystems(),
+                  [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; });
     pointers_.clear();
 }
 
@@ -72,10 +77,17 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
         // A handler may disable the dispatcher (the input gate): stop at once.
         if (!IsActiveAndEnabled()) return;
         switch (e.type) {
-            case InputEvent::Type::PointerDown: Press(e); break;
-            case InputEvent::Type::PointerMove: Move(e); break;
-            case InputEvent::Type::PointerUp: Release(e); break;
-            default: break;
+            case InputEvent::Type::PointerDown:
+                Press(e);
+                break;
+            case InputEvent::Type::PointerMove:
+                Move(e);
+                break;
+            case InputEvent::Type::PointerUp:
+                Release(e);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -90,8 +102,10 @@ void EventSystem::Press(const InputEvent& e) {
     d.pointerCurrentRaycast = hit;
     d.eligibleForClick = true;
     Node* press = HandlerNode<IPointerDownHandler>(hit);
-    if (press) Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    else press = HandlerNode<IPointerClickHandler>(hit);
+    if (press)
+        Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    else
+        press = HandlerNode<IPointerClickHandler>(hit);
     d.pointerPress = press;
     d.pointerDrag = HandlerNode<IDragHandler>(hit);
 }
@@ -107,7 +121,8 @@ void EventSystem::Move(const InputEvent& e) {
     if (!drag) return;
     if (!d.dragging && Vector2::Distance(d.pressPosition, e.position) >= pixelDragThreshold) {
         if (d.pointerPress.Get() != drag) {
-            Execute<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+            Execute<IPointerUpHandler>(d.pointerPress.Get(),
+                                       [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
             d.pointerPress.Reset();
             d.rawPointerPress.Reset();
         }

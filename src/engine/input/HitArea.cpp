@@ -18,7 +18,8 @@ std::vector<Handle<HitArea>>& Registry() {
 }  // namespace
 
 Rect HitArea::LocalRect() const {
-    if (size.x > 0 || size.y > 0) return {offset.x - size.x / 2, offset.y - size.y / 2, size.x, size.y};
+    if (size.x > 0 || size.y > 0)
+        return {offset.x - size.x / 2, offset.y - size.y / 2, size.x, size.y};
     Rect r = GetTransform().GetRect();
     r.x += offset.x;
     r.y += offset.y;
@@ -34,7 +35,9 @@ bool HitArea::IsProbeable() const {
            CanvasGroup::BlocksRaycasts(GetNode());
 }
 
-void HitArea::OnEnable() { Registry().push_back(Handle<HitArea>(this)); }
+void HitArea::OnEnable() {
+    Registry().push_back(Handle<HitArea>(this));
+}
 
 void HitArea::OnDisable() {
     auto& r = Registry();

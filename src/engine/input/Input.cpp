@@ -19,12 +19,24 @@ State& S() {
 
 }  // namespace
 
-void Input::Push(const InputEvent& e) { S().queue.push_back(e); }
-bool Input::GetKeyDown(Key key) { return S().down.contains(key); }
-bool Input::GetKeyUp(Key key) { return S().up.contains(key); }
-bool Input::GetKey(Key key) { return S().held.contains(key); }
-Vector2 Input::mousePosition() { return S().pointer; }
-int Input::touchCount() { return static_cast<int>(S().pointers.size()); }
+void Input::Push(const InputEvent& e) {
+    S().queue.push_back(e);
+}
+bool Input::GetKeyDown(Key key) {
+    return S().down.contains(key);
+}
+bool Input::GetKeyUp(Key key) {
+    return S().up.contains(key);
+}
+bool Input::GetKey(Key key) {
+    return S().held.contains(key);
+}
+Vector2 Input::mousePosition() {
+    return S().pointer;
+}
+int Input::touchCount() {
+    return static_cast<int>(S().pointers.size());
+}
 
 std::vector<InputEvent> Input::BeginFrame() {
     State& s = S();
@@ -46,7 +58,9 @@ std::vector<InputEvent> Input::BeginFrame() {
                 s.pointers.insert(e.pointerId);
                 s.pointer = e.position;
                 break;
-            case InputEvent::Type::PointerMove: s.pointer = e.position; break;
+            case InputEvent::Type::PointerMove:
+                s.pointer = e.position;
+                break;
             case InputEvent::Type::PointerUp:
                 s.pointers.erase(e.pointerId);
                 s.pointer = e.position;
@@ -56,6 +70,8 @@ std::vector<InputEvent> Input::BeginFrame() {
     return events;
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace engine

@@ -43,7 +43,10 @@ std::optional<InputScript::Command> ParseCommand(std::istringstream& in, std::st
         if (c.duration < 0) return why = "drag duration must not be negative", std::nullopt;
     } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
         if (!ReadNumbers(in, 2, n)) return why = verb + " needs x y", std::nullopt;
-        c.kind = verb == "tap" ? Kind::Tap : verb == "down" ? Kind::Down : verb == "move" ? Kind::Move : Kind::Up;
+        c.kind = verb == "tap"    ? Kind::Tap
+                 : verb == "down" ? Kind::Down
+                 : verb == "move" ? Kind::Move
+                                  : Kind::Up;
         c.from = c.to = {static_cast<float>(n[0]), static_cast<float>(n[1])};
     } else if (verb == "key") {
         std::string name;
@@ -59,14 +62,17 @@ std::optional<InputScript::Command> ParseCommand(std::istringstream& in, std::st
     } else if (verb == "quit") {
         c.kind = Kind::Quit;
     } else {
-        return why = verb.empty() ? "missing command" : "unknown command \"" + verb + "\"", std::nullopt;
+        return why = verb.empty() ? "missing command" : "unknown command \"" + verb + "\"",
+               std::nullopt;
     }
     std::string extra;
     if (in >> extra) return why = "unexpected \"" + extra + "\"", std::nullopt;
     return c;
 }
 
-bool IsInput(Kind k) { return k != Kind::Screenshot && k != Kind::Dump && k != Kind::Quit; }
+bool IsInput(Kind k) {
+    return k != Kind::Screenshot && k != Kind::Dump && k != Kind::Quit;
+}
 
 void PushPointer(InputEvent::Type type, Vector2 reference) {
     Input::Push({type, 0, Camera::ReferenceToScreenPoint(reference)});
@@ -88,8 +94,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         double at = 0;
         std::string why;
         std::optional<Command> c;
-        if (word != "at" || !(in >> at) || at < 0) why = "expected \"at <seconds> <command>\"";
-        else c = ParseCommand(in, why);
+        if (word != "at" || !(in >> at) || at < 0)
+            why = "expected \"at <seconds> <command>\"";
+        else
+            c = ParseCommand(in, why);
         if (!c) {
             error = "line " + std::to_string(lineNo) + ": " + why + ": " + raw;
             return std::nullopt;
@@ -124,14 +132,21 @@ void InputScript::Start(const Command& c) {
             PushPointer(InputEvent::Type::PointerDown, c.from);
             PushPointer(InputEvent::Type::PointerUp, c.from);
             break;
-        case Kind::Down: PushPointer(InputEvent::Type::PointerDown, c.from); break;
-        case Kind::Move: PushPointer(InputEvent::Type::PointerMove, c.from); break;
-        case Kind::Up: PushPointer(InputEvent::Type::PointerUp, c.from); break;
+        case Kind::Down:
+            PushPointer(InputEvent::Type::PointerDown, c.from);
+            break;
+        case Kind::Move:
+            PushPointer(InputEvent::Type::PointerMove, c.from);
+            break;
+        case Kind::Up:
+            PushPointer(InputEvent::Type::PointerUp, c.from);
+            break;
         case Kind::Key:
             Input::Push({InputEvent::Type::KeyDown, 0, {}, c.key});
             Input::Push({InputEvent::Type::KeyUp, 0, {}, c.key});
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -140,7 +155,8 @@ void InputScript::Feed(double now) {
     if (drag_) {
         const Command& d = drag_->command;
         const double t = d.duration <= 0 ? 1.0 : std::clamp((now - d.at) / d.duration, 0.0, 1.0);
-        PushPointer(InputEvent::Type::PointerMove, Vector2::Lerp(d.from, d.to, static_cast<float>(t)));
+        PushPointer(InputEvent::Type::PointerMove,
+                    Vector2::Lerp(d.from, d.to, static_cast<float>(t)));
         if (t >= 1.0) {
             PushPointer(InputEvent::Type::PointerUp, d.to);
             drag_.reset();
@@ -159,7 +175,8 @@ void InputScript::Feed(double now) {
 }
 
 void InputScript::AfterFrame(double now, const std::function<void(const std::string&)>& screenshot,
-                             const std::function<void(const std::string&)>& dump, const std::function<void()>& quit) {
+                             const std::function<void(const std::string&)>& dump,
+                             const std::function<void()>& quit) {
     constexpr double kEpsilon = 1e-9;
     while (nextAction_ < commands_.size()) {
         const Command& c = commands_[nextAction_];
@@ -175,6 +192,8 @@ void InputScript::AfterFrame(double now, const std::function<void(const std::str
     }
 }
 
-bool InputScript::Finished() const { return nextInput_ >= commands_.size() && nextAction_ >= commands_.size() && !drag_; }
+bool InputScript::Finished() const {
+    return nextInput_ >= commands_.size() && nextAction_ >= commands_.size() && !drag_;
+}
 
 }  // namespace engine

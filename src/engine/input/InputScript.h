@@ -41,7 +41,8 @@ public:
     void Feed(double now);
     /// Called after each frame with its time: runs the screenshot, dump and quit commands due.
     void AfterFrame(double now, const std::function<void(const std::string&)>& screenshot,
-                    const std::function<void(const std::string&)>& dump, const std::function<void()>& quit);
+                    const std::function<void(const std::string&)>& dump,
+                    const std::function<void()>& quit);
     bool Finished() const;
     const std::vector<Command>& Commands() const { return commands_; }
 

@@ -22,7 +22,8 @@ struct Statement {
 std::string Timestamp() {
     // File names only; game logic never reads the system clock.
     const auto now = std::chrono::system_clock::now();
-    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count());
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count());
 }
 
 // The timestamp has whole seconds: a second corruption within the same second
@@ -46,16 +47,21 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     if (!damaged_) {
         // Locked, read-only or an I/O failure: the file may be perfectly good.
         // Moving it aside would reset the player's settings, so run without it.
-        Log::Errorf("[Prefs] cannot open the preference store {} ({}); preferences will not be saved this run",
-                    file_.string(), reason);
+        Log::Errorf(
+            "[Prefs] cannot open the preference store {} ({}); preferences will not be saved this "
+            "run",
+            file_.string(), reason);
         return;
     }
     MoveAside();
-    Log::Errorf("[Prefs] the preference store {} could not be read ({}); it was moved to {} and a fresh store was started",
-                file_.string(), reason, recoveredFrom_.string());
+    Log::Errorf(
+        "[Prefs] the preference store {} could not be read ({}); it was moved to {} and a fresh "
+        "store was started",
+        file_.string(), reason, recoveredFrom_.string());
     values_.clear();
     if (!Open() || !LoadAll()) {
-        Log::Errorf("[Prefs] cannot create a preference store at {}; preferences will not persist", file_.string());
+        Log::Errorf("[Prefs] cannot create a preference store at {}; preferences will not persist",
+                    file_.string());
         Close();
     }
 }
@@ -82,7 +88,8 @@ void PreferenceStore::NoteFailure(int rc) {
 }
 
 bool PreferenceStore::Open() {
-    if (const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (const int rc = sqlite3_open_v2(file_.c_str(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         rc != SQLITE_OK) {
         NoteFailure(rc);
         return false;
@@ -90,8 +97,10 @@ bool PreferenceStore::Open() {
     sqlite3_busy_timeout(db_, 2000);
     // WAL with full sync: a flush that returned survives a killed process and a power loss.
     return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
-           Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
-                " ival INTEGER, fval REAL, sval TEXT)");
+           Exec(
+               "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+               "NULL,"
+               " ival INTEGER, fval REAL, sval TEXT)");
 }
 
 bool PreferenceStore::LoadAll() {
@@ -118,8 +127,12 @@ bool PreferenceStore::LoadAll() {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0));
         if (!key) continue;
         switch (sqlite3_column_int(q.stmt, 1)) {
-            case kInt: values_[key] = static_cast<std::int32_t>(sqlite3_column_int64(q.stmt, 2)); break;
-            case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(q.stmt, 3)); break;
+            case kInt:
+                values_[key] = static_cast<std::int32_t>(sqlite3_column_int64(q.stmt, 2));
+                break;
+            case kFloat:
+                values_[key] = static_cast<float>(sqlite3_column_double(q.stmt, 3));
+                break;
             default: {
                 const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 4));
                 values_[key] = std::string(s ? s : "");
@@ -145,7 +158,8 @@ void PreferenceStore::MoveAside() {
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::filesystem::path side = file_.string() + suffix;
-        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, recoveredFrom_.string() + suffix, ec);
+        if (std::filesystem::exists(side, ec))
+            std::filesystem::rename(side, recoveredFrom_.string() + suffix, ec);
     }
 }
 
@@ -182,7 +196,9 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return std::string(def);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.contains(key); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.contains(key);
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     std::string k(key);
@@ -201,7 +217,9 @@ bool PreferenceStore::Flush() {
     if (!HasPendingChanges()) return true;
     if (!Exec("BEGIN IMMEDIATE")) return false;
     bool ok = !clearAll_ || Exec("DELETE FROM prefs");
-    Statement put(db_, "INSERT OR REPLACE INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)");
+    Statement put(
+        db_,
+        "INSERT OR REPLACE INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)");
     Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
     ok = ok && put && del;
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
@@ -220,7 +238,8 @@ bool PreferenceStore::Flush() {
             } else {
                 const auto& str = std::get<std::string>(*value);
                 sqlite3_bind_int(s, 2, kString);
-                sqlite3_bind_text(s, 5, str.c_str(), static_cast<int>(str.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, 5, str.c_str(), static_cast<int>(str.size()),
+                                  SQLITE_TRANSIENT);
             }
         }
         ok = sqlite3_step(s) == SQLITE_DONE;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 
 namespace engine {
@@ -41,7 +41,8 @@ public:
     template <class T>
     const ComponentType& TypeOf() {
         if (auto it = byType_.find(typeid(T)); it != byType_.end()) return *it->second;
-        return Add(DemangledName(typeid(T)), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+        return Add(DemangledName(typeid(T)), typeid(T),
+                   [] { return std::unique_ptr<Component>(new T()); });
     }
 
     const ComponentType* Find(std::string_view name) const;
@@ -80,12 +81,18 @@ public:
 private:
     template <class A>
     static A Convert(const std::string& s) {
-        if constexpr (std::is_same_v<A, std::string>) return s;
-        else if constexpr (std::is_same_v<A, bool>) return s == "true" || s == "1";
-        else if constexpr (std::is_integral_v<A>) return static_cast<A>(std::stoll(s.empty() ? "0" : s));
-        else if constexpr (std::is_floating_point_v<A>) return static_cast<A>(std::stod(s.empty() ? "0" : s));
-        else if constexpr (std::is_enum_v<A>) return static_cast<A>(std::stoll(s.empty() ? "0" : s));
-        else static_assert(sizeof(A) == 0, "unsupported handler argument type");
+        if constexpr (std::is_same_v<A, std::string>)
+            return s;
+        else if constexpr (std::is_same_v<A, bool>)
+            return s == "true" || s == "1";
+        else if constexpr (std::is_integral_v<A>)
+            return static_cast<A>(std::stoll(s.empty() ? "0" : s));
+        else if constexpr (std::is_floating_point_v<A>)
+            return static_cast<A>(std::stod(s.empty() ? "0" : s));
+        else if constexpr (std::is_enum_v<A>)
+            return static_cast<A>(std::stoll(s.empty() ? "0" : s));
+        else
+            static_assert(sizeof(A) == 0, "unsupported handler argument type");
     }
     ComponentType& type_;
 };

@@ -41,9 +41,9 @@ constexpr bool EnumFromString(std::string_view text, T& out) {
 /// Declares the names of an enumeration's values, e.g.
 ///   ENGINE_ENUM_NAMES(GameMode, {GameMode::Tutorial, "Tutorial"}, ...)
 /// Use at global scope.
-#define ENGINE_ENUM_NAMES(Type, ...)                                                    \
-    template <>                                                                          \
-    struct engine::EnumNames<Type> {                                                     \
-        static constexpr bool defined = true;                                            \
-        static constexpr std::pair<Type, std::string_view> values[] = {__VA_ARGS__};     \
+#define ENGINE_ENUM_NAMES(Type, ...)                                                 \
+    template <>                                                                      \
+    struct engine::EnumNames<Type> {                                                 \
+        static constexpr bool defined = true;                                        \
+        static constexpr std::pair<Type, std::string_view> values[] = {__VA_ARGS__}; \
     }

@@ -130,7 +130,9 @@ bool FieldCodec<Handle<Node>>::Load(const nlohmann::json& j, Handle<Node>& h, Re
 }
 
 namespace detail {
-nlohmann::json EncodeNodeRef(RefCodec& refs, const Node* node) { return refs.EncodeNode(node); }
+nlohmann::json EncodeNodeRef(RefCodec& refs, const Node* node) {
+    return refs.EncodeNode(node);
+}
 Node* DecodeNodeRef(RefCodec& refs, const nlohmann::json& j) {
     return j.is_null() ? nullptr : refs.DecodeNode(j);
 }

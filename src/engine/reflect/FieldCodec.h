@@ -32,7 +32,9 @@ bool LoadFields(const nlohmann::json& object, const std::function<void(FieldVisi
                 const std::vector<std::string_view>& ignoredKeys = {});
 
 template <class T>
-concept Reflectable = requires(T& t, FieldVisitor& v) { t.Reflect(v); };
+concept Reflectable = requires(T& t, FieldVisitor& v) {
+    t.Reflect(v);
+};
 
 template <class T, class Enable = void>
 struct FieldCodec;
@@ -41,9 +43,12 @@ template <>
 struct FieldCodec<bool> {
     static nlohmann::json Dump(bool v, RefCodec&) { return v; }
     static bool Load(const nlohmann::json& j, bool& v, RefCodec&) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer()) v = j.get<long long>() != 0;
-        else return false;
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer())
+            v = j.get<long long>() != 0;
+        else
+            return false;
         return true;
     }
 };
@@ -52,10 +57,12 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static nlohmann::json Dump(T v, RefCodec&) { return v; }
     static bool Load(const nlohmann::json& j, T& v, RefCodec&) {
-        if (j.is_number_integer()) v = static_cast<T>(j.get<long long>());
+        if (j.is_number_integer())
+            v = static_cast<T>(j.get<long long>());
         else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
             v = static_cast<T>(j.get<double>());
-        else return false;
+        else
+            return false;
         return true;
     }
 };
@@ -94,9 +101,12 @@ template <>
 struct FieldCodec<std::string> {
     static nlohmann::json Dump(const std::string& v, RefCodec&) { return v; }
     static bool Load(const nlohmann::json& j, std::string& v, RefCodec&) {
-        if (j.is_null()) v.clear();
-        else if (j.is_string()) v = j.get<std::string>();
-        else return false;
+        if (j.is_null())
+            v.clear();
+        else if (j.is_string())
+            v = j.get<std::string>();
+        else
+            return false;
         return true;
     }
 };
@@ -142,7 +152,8 @@ struct FieldCodec<std::vector<T>> {
         if (!j.is_array()) return false;
         std::vector<T> out(j.size());
         bool ok = true;
-        for (std::size_t i = 0; i < j.size(); ++i) ok = FieldCodec<T>::Load(j[i], out[i], refs) && ok;
+        for (std::size_t i = 0; i < j.size(); ++i)
+            ok = FieldCodec<T>::Load(j[i], out[i], refs) && ok;
         v = std::move(out);
         return ok;
     }
@@ -170,15 +181,15 @@ struct FieldCodec<std::vector<bool>> {
 };
 
 template <Reflectable T>
-    requires(!std::is_base_of_v<Component, T>)
-struct FieldCodec<T> {
+requires(!std::is_base_of_v<Component, T>) struct FieldCodec<T> {
     static nlohmann::json Dump(T& v, RefCodec& refs) {
         return DumpFields([&v](FieldVisitor& fv) { v.Reflect(fv); }, refs);
     }
     static nlohmann::json Dump(const T& v, RefCodec& refs) { return Dump(const_cast<T&>(v), refs); }
     static bool Load(const nlohmann::json& j, T& v, RefCodec& refs) {
         if (!j.is_object()) return false;
-        return LoadFields(j, [&v](FieldVisitor& fv) { v.Reflect(fv); }, refs, "record");
+        return LoadFields(
+            j, [&v](FieldVisitor& fv) { v.Reflect(fv); }, refs, "record");
     }
 };
 
@@ -186,7 +197,8 @@ namespace detail {
 nlohmann::json EncodeNodeRef(RefCodec& refs, const Node* node);
 Node* DecodeNodeRef(RefCodec& refs, const nlohmann::json& j);
 nlohmann::json EncodeComponentRef(RefCodec& refs, const Component* c);
-Component* DecodeComponentRef(RefCodec& refs, const nlohmann::json& j, bool (*accept)(const Component*));
+Component* DecodeComponentRef(RefCodec& refs, const nlohmann::json& j,
+                              bool (*accept)(const Component*));
 }  // namespace detail
 
 template <>
@@ -196,7 +208,7 @@ struct FieldCodec<Handle<Node>> {
 };
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldCodec<Handle<T>> {
     static bool Accept(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
     static nlohmann::json Dump(const Handle<T>& h, RefCodec& refs) {

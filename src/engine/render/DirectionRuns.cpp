@@ -22,7 +22,8 @@ Strength StrengthOf(char32_t cp, Strength previous) {
     if (TextScript::IsMark(cp)) return previous;
     const TextScript s = TextScript::Of(cp);
     if (!s.tag.empty()) return s.rightToLeft ? Strength::Right : Strength::Left;
-    const bool digit = (cp >= '0' && cp <= '9') || (cp >= 0x0660 && cp <= 0x0669) || (cp >= 0x06F0 && cp <= 0x06F9);
+    const bool digit = (cp >= '0' && cp <= '9') || (cp >= 0x0660 && cp <= 0x0669) ||
+                       (cp >= 0x06F0 && cp <= 0x06F9);
     return digit ? Strength::Left : Strength::Neutral;
 }
 
@@ -56,7 +57,8 @@ void ResolveNeutrals(std::vector<Unit>& units, Strength line) {
 
 }  // namespace
 
-void DirectionRuns::Split(std::string_view line, bool rightToLeftLine, std::vector<DirectionRun>& out) {
+void DirectionRuns::Split(std::string_view line, bool rightToLeftLine,
+                          std::vector<DirectionRun>& out) {
     out.clear();
     std::vector<Unit> units;
     Classify(line, units);
@@ -66,7 +68,8 @@ void DirectionRuns::Split(std::string_view line, bool rightToLeftLine, std::vect
         std::size_t end = i;
         while (end < units.size() && units[end].strength == units[i].strength) ++end;
         const std::size_t to = end < units.size() ? units[end].begin : line.size();
-        out.push_back({line.substr(units[i].begin, to - units[i].begin), units[i].strength == Strength::Right});
+        out.push_back({line.substr(units[i].begin, to - units[i].begin),
+                       units[i].strength == Strength::Right});
         i = end;
     }
     if (rightToLeftLine) std::reverse(out.begin(), out.end());

@@ -18,7 +18,8 @@ float OwnGroupAlpha(const Node& node) {
     float a = 1.0f;
     for (const auto& c : node.Components()) {
         if (c->IsPendingDestroy()) continue;
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) a *= g->alpha;
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled())
+            a *= g->alpha;
     }
     return a;
 }
@@ -57,8 +58,9 @@ void DrawList::Build() {
 void DrawList::AddScene(const Scene& scene) {
     canvases_.clear();
     for (const auto& root : scene.Roots()) CollectCanvases(root.get(), 1.0f);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const RootCanvas& a, const RootCanvas& b) { return a.sortingOrder < b.sortingOrder; });
+    std::stable_sort(
+        canvases_.begin(), canvases_.end(),
+        [](const RootCanvas& a, const RootCanvas& b) { return a.sortingOrder < b.sortingOrder; });
     for (const RootCanvas& c : canvases_) AddTree(c.node, c.alphaAbove);
 }
 
@@ -77,8 +79,10 @@ void DrawList::AddTree(const Node* node, float alphaAbove) {
     const float alpha = alphaAbove * OwnGroupAlpha(*node);
     for (const auto& c : node->Components()) {
         if (!c->Enabled() || c->IsPendingDestroy()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(c.get())) AddImage(*image, alpha);
-        else if (const auto* text = dynamic_cast<const Text*>(c.get())) AddText(*text, alpha);
+        if (const auto* image = dynamic_cast<const Image*>(c.get()))
+            AddImage(*image, alpha);
+        else if (const auto* text = dynamic_cast<const Text*>(c.get()))
+            AddText(*text, alpha);
     }
     for (const auto& child : node->Children()) AddTree(child.get(), alpha);
 }
@@ -101,7 +105,8 @@ void DrawList::AddImage(const Image& image, float alpha) {
     if (!cmd) return;
     ImageDraw& d = cmd->image;
     d.sprite = image.sprite ? std::string_view(image.sprite.Path()) : std::string_view{};
-    d.nativeSize = {static_cast<float>(image.sprite.Width()), static_cast<float>(image.sprite.Height())};
+    d.nativeSize = {static_cast<float>(image.sprite.Width()),
+                    static_cast<float>(image.sprite.Height())};
     d.fillAmount = std::min(image.fillAmount, 1.0f);
     d.fillMethod = image.fillMethod;
     d.fillOrigin = image.fillOrigin;

@@ -10,8 +10,11 @@ namespace {
 struct Frame {
     Vector2 origin, across, up;
 
-    explicit Frame(const std::array<Vector2, 4>& c) : origin(c[0]), across(c[1] - c[0]), up(c[3] - c[0]) {}
-    MeshVertex At(Vector2 st) const { return {origin + across * st.x + up * st.y, {st.x, 1.0f - st.y}}; }
+    explicit Frame(const std::array<Vector2, 4>& c)
+        : origin(c[0]), across(c[1] - c[0]), up(c[3] - c[0]) {}
+    MeshVertex At(Vector2 st) const {
+        return {origin + across * st.x + up * st.y, {st.x, 1.0f - st.y}};
+    }
 };
 
 void AddTriangle(const Frame& f, Vector2 a, Vector2 b, Vector2 c, std::vector<MeshVertex>& out) {
@@ -60,15 +63,19 @@ std::array<Vector2, 4> ImageMesh::FitAspect(const std::array<Vector2, 4>& c, Vec
     const float sprite = nativeSize.x / nativeSize.y;
     const float rect = width / height;
     Vector2 keep{1, 1};
-    if (sprite > rect) keep.y = rect / sprite;
-    else keep.x = sprite / rect;
+    if (sprite > rect)
+        keep.y = rect / sprite;
+    else
+        keep.x = sprite / rect;
     const Frame f(c);
     const Vector2 min{(1 - keep.x) / 2, (1 - keep.y) / 2};
     const Vector2 max{1 - min.x, 1 - min.y};
-    return {f.At(min).position, f.At({max.x, min.y}).position, f.At(max).position, f.At({min.x, max.y}).position};
+    return {f.At(min).position, f.At({max.x, min.y}).position, f.At(max).position,
+            f.At({min.x, max.y}).position};
 }
 
-void ImageMesh::Build(const std::array<Vector2, 4>& corners, const ImageDraw& image, std::vector<MeshVertex>& out) {
+void ImageMesh::Build(const std::array<Vector2, 4>& corners, const ImageDraw& image,
+                      std::vector<MeshVertex>& out) {
     const float amount = Mathf::Clamp01(image.fillAmount);
     if (amount <= 0) return;
     const Frame f(image.preserveAspect ? FitAspect(corners, image.nativeSize) : corners);
@@ -76,10 +83,13 @@ void ImageMesh::Build(const std::array<Vector2, 4>& corners, const ImageDraw& im
     const bool fromFar = image.fillOrigin == 1;
     switch (image.fillMethod) {
         case FillMethod::Horizontal:
-            return fromFar ? AddBox(f, {1 - amount, 0}, {1, 1}, out) : AddBox(f, {0, 0}, {amount, 1}, out);
+            return fromFar ? AddBox(f, {1 - amount, 0}, {1, 1}, out)
+                           : AddBox(f, {0, 0}, {amount, 1}, out);
         case FillMethod::Vertical:
-            return fromFar ? AddBox(f, {0, 1 - amount}, {1, 1}, out) : AddBox(f, {0, 0}, {1, amount}, out);
-        case FillMethod::Radial360: return AddRadial(f, amount, image.fillOrigin, out);
+            return fromFar ? AddBox(f, {0, 1 - amount}, {1, 1}, out)
+                           : AddBox(f, {0, 0}, {1, amount}, out);
+        case FillMethod::Radial360:
+            return AddRadial(f, amount, image.fillOrigin, out);
     }
 }
 

@@ -21,10 +21,12 @@ class ImageMesh {
 public:
     /// Appends triangles (three vertices each) to `out`; `corners` are
     /// bottom-left, bottom-right, top-right, top-left.
-    static void Build(const std::array<Vector2, 4>& corners, const ImageDraw& image, std::vector<MeshVertex>& out);
+    static void Build(const std::array<Vector2, 4>& corners, const ImageDraw& image,
+                      std::vector<MeshVertex>& out);
 
     /// The corners of the rectangle's centred part that has the sprite's aspect.
-    static std::array<Vector2, 4> FitAspect(const std::array<Vector2, 4>& corners, Vector2 nativeSize);
+    static std::array<Vector2, 4> FitAspect(const std::array<Vector2, 4>& corners,
+                                            Vector2 nativeSize);
 };
 
 }  // namespace engine

@@ -8,10 +8,15 @@
 namespace engine {
 namespace {
 
-constexpr std::u32string_view kNoBreakBefore = U"、。，．・：；？！ー)]}）］｝〕〉》」』】〙〗〟’”»ゝゞヽヾァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎゕゖ々〻‐゠–〜";
+constexpr std::u32string_view kNoBreakBefore =
+    U"、。，．・：；？！ー)]}"
+    U"）］｝〕〉》」』】〙〗〟’”»ゝゞヽヾァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎゕゖ々〻‐゠–"
+    U"〜";
 constexpr std::u32string_view kNoBreakAfter = U"([{（［｛〔〈《「『【〘〖〝‘“«";
 
-bool IsSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+bool IsSpace(char32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
 
 std::string_view TrimRight(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -28,7 +33,8 @@ std::size_t SkipSpaces(std::string_view s, std::size_t i) {
 bool MayBreakBetween(char32_t a, char32_t b) {
     if (IsSpace(a) || IsSpace(b) || TextScript::IsMark(b)) return false;
     if (!TextScript::BreaksAnywhere(a) && !TextScript::BreaksAnywhere(b)) return false;
-    return kNoBreakBefore.find(b) == std::u32string_view::npos && kNoBreakAfter.find(a) == std::u32string_view::npos;
+    return kNoBreakBefore.find(b) == std::u32string_view::npos &&
+           kNoBreakAfter.find(a) == std::u32string_view::npos;
 }
 
 /// Offsets at which a line may end (the next line starts there, spaces skipped);
@@ -51,11 +57,13 @@ void LineBreaker::Break(std::string_view text, float maxWidth, const Measure& me
     lines.clear();
     for (std::size_t start = 0;;) {
         const std::size_t newline = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, newline == std::string_view::npos ? text.size() - start
-                                                                                           : newline - start);
+        std::string_view paragraph = text.substr(
+            start, newline == std::string_view::npos ? text.size() - start : newline - start);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-        if (maxWidth > 0) BreakParagraph(paragraph, maxWidth, measure, lines);
-        else lines.push_back(TrimRight(paragraph));
+        if (maxWidth > 0)
+            BreakParagraph(paragraph, maxWidth, measure, lines);
+        else
+            lines.push_back(TrimRight(paragraph));
         if (newline == std::string_view::npos) break;
         start = newline + 1;
     }

@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 
-int Step(double quarterOctaves) { return static_cast<int>(std::ceil(std::exp2(quarterOctaves / 4.0) - 1e-9)); }
+int Step(double quarterOctaves) {
+    return static_cast<int>(std::ceil(std::exp2(quarterOctaves / 4.0) - 1e-9));
+}
 
 }  // namespace
 

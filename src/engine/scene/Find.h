@@ -43,22 +43,30 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 std::vector<Node*> FindNodesWithTag(std::string_view tag);
 
 /// Unity-style helpers on the running scene graph.
-inline void Destroy(Object* object) { SceneGraph::Get().Destroy(object); }
-inline void DestroyImmediate(Object* object) { SceneGraph::Get().DestroyImmediate(object); }
-inline void DontDestroyOnLoad(Node* node) { SceneGraph::Get().DontDestroyOnLoad(node); }
-inline Node* Instantiate(const Node* original, Node* parent = nullptr, bool worldPositionStays = false) {
+inline void Destroy(Object* object) {
+    SceneGraph::Get().Destroy(object);
+}
+inline void DestroyImmediate(Object* object) {
+    SceneGraph::Get().DestroyImmediate(object);
+}
+inline void DontDestroyOnLoad(Node* node) {
+    SceneGraph::Get().DontDestroyOnLoad(node);
+}
+inline Node* Instantiate(const Node* original, Node* parent = nullptr,
+                         bool worldPositionStays = false) {
     return SceneGraph::Get().Instantiate(original, parent, worldPositionStays);
 }
 /// Copies the component's node tree and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Node* parent = nullptr, bool worldPositionStays = false) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Node* parent = nullptr,
+                                                        bool worldPositionStays = false) {
     const Node* node = original->GetNode();
     const auto& comps = node->Components();
     std::size_t index = 0;
     while (index < comps.size() && comps[index].get() != original) ++index;
     Node* copy = Instantiate(node, parent, worldPositionStays);
-    return index < copy->Components().size() ? dynamic_cast<T*>(copy->Components()[index].get()) : nullptr;
+    return index < copy->Components().size() ? dynamic_cast<T*>(copy->Components()[index].get())
+                                             : nullptr;
 }
 
 }  // namespace engine

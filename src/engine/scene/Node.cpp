@@ -13,7 +13,9 @@ Node* Node::Create(std::string name, Node* parent) {
     return SceneGraph::Get().CreateNode(std::move(name), parent);
 }
 
-void Node::SetActive(bool active) { SceneGraph::Get().SetActive(this, active); }
+void Node::SetActive(bool active) {
+    SceneGraph::Get().SetActive(this, active);
+}
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
     SceneGraph::Get().SetParent(this, parent, worldPositionStays);
@@ -49,7 +51,9 @@ void Node::SetAsLastSibling() {
     SetSiblingIndex(static_cast<int>(list.size()) - 1);
 }
 
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Node::IsChildOf(const Node* ancestor) const {
     for (const Node* p = parent_; p; p = p->parent_) {

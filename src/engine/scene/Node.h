@@ -74,11 +74,11 @@ private:
     friend class Scene;
 
     Node() = default;
+
 public:
     ~Node() override;
 
 private:
-
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
@@ -143,4 +143,3 @@ T* Node::GetComponentInParent() const {
 }
 
 }  // namespace engine
-

@@ -19,7 +19,8 @@ public:
     nlohmann::json EncodeNode(const Node* node) override;
     nlohmann::json EncodeComponent(const Component* component) override;
     Node* DecodeNode(const nlohmann::json& value) override;
-    Component* DecodeComponent(const nlohmann::json& value, bool (*accept)(const Component*)) override;
+    Component* DecodeComponent(const nlohmann::json& value,
+                               bool (*accept)(const Component*)) override;
     std::string_view Location() const override { return location_; }
 
     void SetBase(Node* base, std::string location) {

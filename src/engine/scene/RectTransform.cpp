@@ -36,7 +36,9 @@ void RectTransform::SetLocalPosition(Vector2 p) {
     Touch();
 }
 
-Vector2 RectTransform::Position() const { return LocalToWorldMatrix().MultiplyPoint({0, 0}); }
+Vector2 RectTransform::Position() const {
+    return LocalToWorldMatrix().MultiplyPoint({0, 0});
+}
 
 void RectTransform::SetPosition(Vector2 world) {
     const Node* parent = owner_.Parent();
@@ -51,7 +53,8 @@ float RectTransform::Rotation() const {
 
 Vector2 RectTransform::LossyScale() const {
     Vector2 s = localScale_;
-    for (const Node* p = owner_.Parent(); p; p = p->Parent()) s = Vector2::Scale(s, p->transform.localScale_);
+    for (const Node* p = owner_.Parent(); p; p = p->Parent())
+        s = Vector2::Scale(s, p->transform.localScale_);
     return s;
 }
 
@@ -62,7 +65,8 @@ Matrix2D RectTransform::LocalMatrix() const {
 const Matrix2D& RectTransform::LocalToWorldMatrix() const {
     if (cachedVersion_ != version_) {
         const Node* parent = owner_.Parent();
-        cachedWorld_ = parent ? parent->transform.LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        cachedWorld_ =
+            parent ? parent->transform.LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
         cachedVersion_ = version_;
     }
     return cachedWorld_;

@@ -29,15 +29,40 @@ public:
     /// Degrees about the view axis, counter-clockwise.
     float LocalRotation() const { return localRotation_; }
 
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; Touch(); }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; Touch(); }
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; Touch(); }
-    void SetPivot(Vector2 v) { pivot_ = v; Touch(); }
-    void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; Touch(); }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; Touch(); }
-    void SetLocalScale(Vector2 v) { localScale_ = v; Touch(); }
+    void SetAnchorMin(Vector2 v) {
+        anchorMin_ = v;
+        Touch();
+    }
+    void SetAnchorMax(Vector2 v) {
+        anchorMax_ = v;
+        Touch();
+    }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+        Touch();
+    }
+    void SetPivot(Vector2 v) {
+        pivot_ = v;
+        Touch();
+    }
+    void SetAnchoredPosition(Vector2 v) {
+        anchoredPosition_ = v;
+        Touch();
+    }
+    void SetSizeDelta(Vector2 v) {
+        sizeDelta_ = v;
+        Touch();
+    }
+    void SetLocalScale(Vector2 v) {
+        localScale_ = v;
+        Touch();
+    }
     void SetLocalScale(float s) { SetLocalScale({s, s}); }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; Touch(); }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Touch();
+    }
 
     /// The own rectangle in local space (relative to the pivot).
     Rect GetRect() const;
@@ -59,12 +84,16 @@ public:
     Matrix2D LocalMatrix() const;
     const Matrix2D& LocalToWorldMatrix() const;
     Matrix2D WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
-    Vector2 TransformPoint(Vector2 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
+    Vector2 TransformPoint(Vector2 local) const {
+        return LocalToWorldMatrix().MultiplyPoint(local);
+    }
     Vector2 InverseTransformPoint(Vector2 world) const {
         return WorldToLocalMatrix().MultiplyPoint(world);
     }
     /// True when the world point lies inside the own rectangle.
-    bool ContainsWorldPoint(Vector2 world) const { return GetRect().Contains(InverseTransformPoint(world)); }
+    bool ContainsWorldPoint(Vector2 world) const {
+        return GetRect().Contains(InverseTransformPoint(world));
+    }
 
     Node& GetNode() const { return owner_; }
 

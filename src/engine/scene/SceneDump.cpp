@@ -16,16 +16,20 @@ namespace engine {
 namespace {
 
 /// Rounded so that float noise does not make two identical runs differ.
-double Round(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+double Round(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
+}
 
 nlohmann::json ScreenRect(const Node& node) {
     const Rect r = node.transform.GetRect();
     const Matrix2D& m = node.transform.LocalToWorldMatrix();
-    const Vector2 corners[] = {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}};
+    const Vector2 corners[] = {
+        {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}};
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const Vector2& c : corners) {
         const Vector2 canvas = m.MultiplyPoint(c) * Camera::pixelsPerUnit;
-        const Vector2 ref{canvas.x + Camera::referenceResolution.x / 2, Camera::referenceResolution.y / 2 - canvas.y};
+        const Vector2 ref{canvas.x + Camera::referenceResolution.x / 2,
+                          Camera::referenceResolution.y / 2 - canvas.y};
         x0 = std::min(x0, ref.x);
         y0 = std::min(y0, ref.y);
         x1 = std::max(x1, ref.x);
@@ -76,8 +80,10 @@ nlohmann::json DumpNode(const Node& node) {
 nlohmann::json DumpLoadedScenes() {
     nlohmann::json scenes = nlohmann::json::array();
     SceneGraph& g = SceneGraph::Get();
-    for (const auto& s : g.LoadedScenes()) scenes.push_back({{"name", s->Name()}, {"roots", DumpRoots(s->Roots())}});
-    scenes.push_back({{"name", g.DontDestroyScene()->Name()}, {"roots", DumpRoots(g.DontDestroyScene()->Roots())}});
+    for (const auto& s : g.LoadedScenes())
+        scenes.push_back({{"name", s->Name()}, {"roots", DumpRoots(s->Roots())}});
+    scenes.push_back({{"name", g.DontDestroyScene()->Name()},
+                      {"roots", DumpRoots(g.DontDestroyScene()->Roots())}});
     return {{"scenes", scenes}};
 }
 

@@ -19,7 +19,8 @@ SceneGraph* g_current = nullptr;
 void CollectPreOrder(Node* node, std::vector<Node*>& out, bool onlyActiveSelf) {
     out.push_back(node);
     for (auto& child : node->Children()) {
-        if (!onlyActiveSelf || child->ActiveSelf()) CollectPreOrder(child.get(), out, onlyActiveSelf);
+        if (!onlyActiveSelf || child->ActiveSelf())
+            CollectPreOrder(child.get(), out, onlyActiveSelf);
     }
 }
 
@@ -59,7 +60,8 @@ public:
 }  // namespace
 
 SceneGraph::SceneGraph()
-    : ddol_(std::make_unique<Scene>("DontDestroyOnLoad")), assets_(std::make_unique<Scene>("Assets")) {
+    : ddol_(std::make_unique<Scene>("DontDestroyOnLoad")),
+      assets_(std::make_unique<Scene>("Assets")) {
     ddol_->loaded_ = true;
     auto untitled = std::make_unique<Scene>("Untitled");
     untitled->loaded_ = true;
@@ -78,7 +80,9 @@ SceneGraph& SceneGraph::Get() {
     return *g_current;
 }
 
-bool SceneGraph::IsLive(const Scene* scene) const { return scene && scene->loaded_; }
+bool SceneGraph::IsLive(const Scene* scene) const {
+    return scene && scene->loaded_;
+}
 
 bool SceneGraph::ShouldBeActive(const Node* node) const {
     if (!node->activeSelf_) return false;
@@ -159,16 +163,20 @@ void SceneGraph::SetActive(Node* node, bool active) {
 
 void SceneGraph::RefreshActivation(Node* node) {
     const bool should = ShouldBeActive(node);
-    if (should && !node->activeInHierarchy_) Activate(node);
-    else if (!should && node->activeInHierarchy_) Deactivate(node);
+    if (should && !node->activeInHierarchy_)
+        Activate(node);
+    else if (!should && node->activeInHierarchy_)
+        Deactivate(node);
 }
 
 void SceneGraph::SetEnabled(Component* c, bool enabled) {
     if (c->enabled_ == enabled) return;
     c->enabled_ = enabled;
     if (!c->node_->activeInHierarchy_) return;
-    if (enabled) ActivateComponent(c);
-    else DeactivateComponent(c);
+    if (enabled)
+        ActivateComponent(c);
+    else
+        DeactivateComponent(c);
 }
 
 void SceneGraph::Activate(Node* node) {
@@ -250,15 +258,18 @@ void SceneGraph::Attach(std::unique_ptr<Node> node, Node* parent, Scene* scene, 
     raw->parent_ = parent;
     SetSceneRecursive(raw, parent ? parent->scene_ : scene);
     auto& list = parent ? parent->children_ : raw->scene_->roots_;
-    if (index < 0 || index > static_cast<int>(list.size())) list.push_back(std::move(node));
-    else list.insert(list.begin() + index, std::move(node));
+    if (index < 0 || index > static_cast<int>(list.size()))
+        list.push_back(std::move(node));
+    else
+        list.insert(list.begin() + index, std::move(node));
     RectTransform::Touch();
 }
 
 void SceneGraph::SetParent(Node* node, Node* parent, bool worldPositionStays) {
     if (parent == node->parent_ && parent) return;
     if (parent && (parent == node || parent->IsChildOf(node))) {
-        Log::Errorf("[Engine] cannot parent '{}' under its own descendant '{}'", node->name, parent->name);
+        Log::Errorf("[Engine] cannot parent '{}' under its own descendant '{}'", node->name,
+                    parent->name);
         return;
     }
     const Vector2 worldPos = node->transform.Position();
@@ -320,7 +331,8 @@ Node* SceneGraph::Instantiate(const Node* original, Node* parent, bool worldPosi
     for (auto& [src, dst] : pairs) {
         auto* s = const_cast<Component*>(src);
         const nlohmann::json fields = DumpFields([s](FieldVisitor& v) { s->Reflect(v); }, refs);
-        LoadFields(fields, [dst](FieldVisitor& v) { dst->Reflect(v); }, refs, dst->TypeName());
+        LoadFields(
+            fields, [dst](FieldVisitor& v) { dst->Reflect(v); }, refs, dst->TypeName());
         components_.push_back(dst->Life());
     }
 
@@ -342,8 +354,10 @@ void SceneGraph::Destroy(Object* object) {
 
 void SceneGraph::DestroyImmediate(Object* object) {
     if (!object || object->IsDestroyed()) return;
-    if (auto* node = dynamic_cast<Node*>(object)) DestroyNodeNow(node);
-    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
+    if (auto* node = dynamic_cast<Node*>(object))
+        DestroyNodeNow(node);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        DestroyComponentNow(c);
 }
 
 void SceneGraph::ProcessDestroys() {
@@ -453,15 +467,20 @@ void SceneGraph::ForEachLiveComponent(const std::function<void(Component&)>& fn)
 }
 
 void SceneGraph::BroadcastPause(bool paused) {
-    ForEachLiveComponent([&](Component& c) { Safe(&c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+    ForEachLiveComponent([&](Component& c) {
+        Safe(&c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+    });
 }
 
 void SceneGraph::BroadcastFocus(bool focused) {
-    ForEachLiveComponent([&](Component& c) { Safe(&c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
+    ForEachLiveComponent([&](Component& c) {
+        Safe(&c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); });
+    });
 }
 
 void SceneGraph::BroadcastQuit() {
-    ForEachLiveComponent([&](Component& c) { Safe(&c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+    ForEachLiveComponent(
+        [&](Component& c) { Safe(&c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
 }
 
 void SceneGraph::Shutdown() {

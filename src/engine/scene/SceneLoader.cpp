@@ -41,13 +41,13 @@ bool AnchorPreset(std::string_view name, Vector2& min, Vector2& max) {
         Vector2 min, max;
     };
     static const Preset presets[] = {
-        {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},      {"top", {0.5f, 1}, {0.5f, 1}},
-        {"bottom", {0.5f, 0}, {0.5f, 0}},            {"left", {0, 0.5f}, {0, 0.5f}},
-        {"right", {1, 0.5f}, {1, 0.5f}},             {"topLeft", {0, 1}, {0, 1}},
-        {"topRight", {1, 1}, {1, 1}},                {"bottomLeft", {0, 0}, {0, 0}},
-        {"bottomRight", {1, 0}, {1, 0}},             {"stretch", {0, 0}, {1, 1}},
-        {"stretchH", {0, 0.5f}, {1, 0.5f}},          {"stretchV", {0.5f, 0}, {0.5f, 1}},
-        {"stretchTop", {0, 1}, {1, 1}},              {"stretchBottom", {0, 0}, {1, 0}},
+        {"center", {0.5f, 0.5f}, {0.5f, 0.5f}}, {"top", {0.5f, 1}, {0.5f, 1}},
+        {"bottom", {0.5f, 0}, {0.5f, 0}},       {"left", {0, 0.5f}, {0, 0.5f}},
+        {"right", {1, 0.5f}, {1, 0.5f}},        {"topLeft", {0, 1}, {0, 1}},
+        {"topRight", {1, 1}, {1, 1}},           {"bottomLeft", {0, 0}, {0, 0}},
+        {"bottomRight", {1, 0}, {1, 0}},        {"stretch", {0, 0}, {1, 1}},
+        {"stretchH", {0, 0.5f}, {1, 0.5f}},     {"stretchV", {0.5f, 0}, {0.5f, 1}},
+        {"stretchTop", {0, 1}, {1, 1}},         {"stretchBottom", {0, 0}, {1, 0}},
     };
     for (auto& p : presets) {
         if (p.name == name) {
@@ -65,8 +65,10 @@ void ApplyRect(Node* node, const nlohmann::json& rect, std::string_view where) {
     Vector2 v;
     if (auto it = rect.find("anchor"); it != rect.end()) {
         Vector2 mn, mx;
-        if (it->is_string() && AnchorPreset(it->get<std::string>(), mn, mx)) t.SetAnchors(mn, mx);
-        else Log::Errorf("[Content] {}: unknown anchor preset {}", where, it->dump());
+        if (it->is_string() && AnchorPreset(it->get<std::string>(), mn, mx))
+            t.SetAnchors(mn, mx);
+        else
+            Log::Errorf("[Content] {}: unknown anchor preset {}", where, it->dump());
     }
     if (ReadVec(rect, "anchorMin", v)) t.SetAnchorMin(v);
     if (ReadVec(rect, "anchorMax", v)) t.SetAnchorMax(v);
@@ -74,7 +76,8 @@ void ApplyRect(Node* node, const nlohmann::json& rect, std::string_view where) {
     if (ReadVec(rect, "pos", v)) t.SetAnchoredPosition(v);
     if (ReadVec(rect, "size", v)) t.SetSizeDelta(v);
     if (ReadVec(rect, "scale", v)) t.SetLocalScale(v);
-    if (auto it = rect.find("rot"); it != rect.end() && it->is_number()) t.SetLocalRotation(it->get<float>());
+    if (auto it = rect.find("rot"); it != rect.end() && it->is_number())
+        t.SetLocalRotation(it->get<float>());
 }
 
 class Builder {
@@ -92,7 +95,8 @@ public:
         if (auto t = j.find("template"); t != j.end() && t->is_string()) {
             Node* original = Resources::LoadTemplate(t->get<std::string>());
             if (!original) {
-                Log::Errorf("[Content] {}: node '{}' names a missing template {}", location_, name, t->dump());
+                Log::Errorf("[Content] {}: node '{}' names a missing template {}", location_, name,
+                            t->dump());
                 return nullptr;
             }
             node = graph.Instantiate(original, parent, false);
@@ -127,7 +131,8 @@ public:
 
 private:
     void AddComponent(Node* node, const nlohmann::json& cj, const std::string& where) {
-        const std::string typeName = cj.is_object() ? cj.value("type", std::string()) : std::string();
+        const std::string typeName =
+            cj.is_object() ? cj.value("type", std::string()) : std::string();
         const ComponentType* type = ComponentRegistry::Get().Find(typeName);
         if (!type) {
             Log::Errorf("[Content] {}: unknown component type \"{}\"", where, typeName);

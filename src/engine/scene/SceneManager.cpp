@@ -58,7 +58,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return op;
 }
 
-Scene* SceneManager::GetActiveScene() { return SceneGraph::Get().ActiveScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return SceneGraph::Get().ActiveScene();
+}
 
 void SceneManager::Update() {
     auto ops = Pending();
@@ -87,12 +89,15 @@ void SceneManager::Update() {
                 op->done_ = true;
                 op->stage_ = 3;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     std::erase_if(Pending(), [](auto& op) { return op->done_; });
 }
 
-void SceneManager::Reset() { Pending().clear(); }
+void SceneManager::Reset() {
+    Pending().clear();
+}
 
 }  // namespace engine

@@ -84,7 +84,9 @@ WaitAwaiter RoutinePromise::await_transform(Routine child) {
 
 }  // namespace detail
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 void Scheduler::Invoke(const std::shared_ptr<ObjectLife>& owner, std::string name, double delay,
                        std::function<void()> fn) {
@@ -141,7 +143,8 @@ RoutineHandle Scheduler::Start(const std::shared_ptr<ObjectLife>& owner, Routine
     return {id, state};
 }
 
-std::shared_ptr<RoutineState> Scheduler::StartChild(const std::shared_ptr<void>& owner, Routine child) {
+std::shared_ptr<RoutineState> Scheduler::StartChild(const std::shared_ptr<void>& owner,
+                                                    Routine child) {
     auto life = std::static_pointer_cast<ObjectLife>(owner);
     return Start(life, std::move(child)).state;
 }
@@ -198,12 +201,18 @@ bool Scheduler::Ready(const RoutineWait& w, bool endOfFramePhase) const {
     if (Time::frameCount <= w.frame) return false;
     switch (w.kind) {
         case K::None:
-        case K::Frame: return true;
-        case K::Seconds: return Time::time + kEpsilon >= w.until;
-        case K::Realtime: return Time::unscaledTime + kEpsilon >= w.until;
-        case K::Until: return !w.predicate || w.predicate();
-        case K::While: return !w.predicate || !w.predicate();
-        default: return true;
+        case K::Frame:
+            return true;
+        case K::Seconds:
+            return Time::time + kEpsilon >= w.until;
+        case K::Realtime:
+            return Time::unscaledTime + kEpsilon >= w.until;
+        case K::Until:
+            return !w.predicate || w.predicate();
+        case K::While:
+            return !w.predicate || !w.predicate();
+        default:
+            return true;
     }
 }
 
@@ -217,14 +226,17 @@ void Scheduler::Finish(RoutineEntry& e) {
 void Scheduler::RunTimersAndRoutines() {
     const std::size_t invokeCount = invokes_.size();
     for (std::size_t i = 0; i < invokeCount && i < invokes_.size(); ++i) {
-        if (invokes_[i].cancelled || invokes_[i].owner.expired() || !invokes_[i].owner.lock()->object) {
+        if (invokes_[i].cancelled || invokes_[i].owner.expired() ||
+            !invokes_[i].owner.lock()->object) {
             invokes_[i].cancelled = true;
             continue;
         }
         if (Time::time + kEpsilon < invokes_[i].due) continue;
         auto fn = invokes_[i].fn;  // the entry vector may grow during the call
-        if (invokes_[i].rate > 0) invokes_[i].due += invokes_[i].rate;
-        else invokes_[i].cancelled = true;
+        if (invokes_[i].rate > 0)
+            invokes_[i].due += invokes_[i].rate;
+        else
+            invokes_[i].cancelled = true;
         try {
             fn();
         } catch (const std::exception& ex) {

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-double Time::realtimeSinceStartup() { return clock_ ? clock_->Now() : 0.0; }
+double Time::realtimeSinceStartup() {
+    return clock_ ? clock_->Now() : 0.0;
+}
 
 void Time::Reset(Clock* clock) {
     clock_ = clock;
@@ -22,7 +24,8 @@ void Time::BeginFrame(double now) {
     lastNow_ = now;
     unscaledDeltaTime = static_cast<float>(raw);
     unscaledTime += raw;
-    const double scaled = std::min(raw, static_cast<double>(maximumDeltaTime)) * std::max(0.0f, timeScale);
+    const double scaled =
+        std::min(raw, static_cast<double>(maximumDeltaTime)) * std::max(0.0f, timeScale);
     deltaTime = static_cast<float>(scaled);
     time += scaled;
     ++frameCount;

@@ -10,7 +10,8 @@ namespace engine {
 class Clock;
 
 struct Time {
-    /// Scaled seconds of the last frame (unscaled delta clamped to maximumDeltaTime, times timeScale).
+    /// Scaled seconds of the last frame (unscaled delta clamped to maximumDeltaTime, times
+    /// timeScale).
     static inline float deltaTime = 0;
     static inline float unscaledDeltaTime = 0;
     /// Scaled seconds since start-up.

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-TweenManager& TweenManager::Get() { return Application::Current().Tweens(); }
+TweenManager& TweenManager::Get() {
+    return Application::Current().Tweens();
+}
 
 TweenHandle& TweenHandle::SetDelay(float seconds) {
     if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->delay = std::max(0.0f, seconds);
@@ -29,13 +31,17 @@ TweenHandle& TweenHandle::SetUpdate(bool unscaledTime) {
     return *this;
 }
 
-bool TweenHandle::IsActive() const { return manager_ && manager_->Find(id_) != nullptr; }
+bool TweenHandle::IsActive() const {
+    return manager_ && manager_->Find(id_) != nullptr;
+}
 
 void TweenHandle::Kill(bool complete) {
     auto* t = manager_ ? manager_->Find(id_) : nullptr;
     if (!t) return;
-    if (complete) manager_->Complete(*t);
-    else t->done = true;
+    if (complete)
+        manager_->Complete(*t);
+    else
+        t->done = true;
 }
 
 TweenManager::Tween* TweenManager::Find(int id) {
@@ -46,9 +52,11 @@ TweenManager::Tween* TweenManager::Find(int id) {
 }
 
 TweenHandle TweenManager::Add(const Object* target, int dims, std::function<TweenValue()> getter,
-                              std::function<void(const TweenValue&)> setter, TweenValue to, float duration) {
-    Tween t{nextId_++, target ? std::weak_ptr<ObjectLife>(target->Life()) : std::weak_ptr<ObjectLife>{},
-            dims, std::move(getter), std::move(setter)};
+                              std::function<void(const TweenValue&)> setter, TweenValue to,
+                              float duration) {
+    Tween t{nextId_++,
+            target ? std::weak_ptr<ObjectLife>(target->Life()) : std::weak_ptr<ObjectLife>{}, dims,
+            std::move(getter), std::move(setter)};
     t.to = to;
     t.duration = std::max(0.0f, duration);
     tweens_.push_back(std::move(t));
@@ -116,8 +124,10 @@ int TweenManager::Kill(const Object* target, bool complete) {
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         if (tweens_[i].done || tweens_[i].target.lock().get() != life) continue;
         ++n;
-        if (complete) Complete(tweens_[i]);
-        else tweens_[i].done = true;
+        if (complete)
+            Complete(tweens_[i]);
+        else
+            tweens_[i].done = true;
     }
     if (!updating_) std::erase_if(tweens_, [](const Tween& t) { return t.done; });
     return n;
@@ -131,9 +141,12 @@ int TweenManager::Count(const Object* target) const {
 }
 
 int TweenManager::Count() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.done; }));
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.done; }));
 }
 
-void TweenManager::Clear() { tweens_.clear(); }
+void TweenManager::Clear() {
+    tweens_.clear();
+}
 
 }  // namespace engine

@@ -23,7 +23,9 @@ TweenHandle AnchorPos(Node* node, Vector2 anchored, float duration);
 TweenHandle AnchorPosX(Node* node, float x, float duration);
 TweenHandle AnchorPosY(Node* node, float y, float duration);
 TweenHandle Scale(Node* node, Vector2 scale, float duration);
-inline TweenHandle Scale(Node* node, float scale, float duration) { return Scale(node, {scale, scale}, duration); }
+inline TweenHandle Scale(Node* node, float scale, float duration) {
+    return Scale(node, {scale, scale}, duration);
+}
 /// Local rotation about the view axis, degrees, interpolated without wrapping.
 TweenHandle Rotate(Node* node, float degrees, float duration);
 TweenHandle Fade(Graphic* graphic, float alpha, float duration);
@@ -31,7 +33,8 @@ TweenHandle Fade(CanvasGroup* group, float alpha, float duration);
 TweenHandle Fill(Image* image, float amount, float duration);
 TweenHandle ColorTo(Graphic* graphic, Color color, float duration);
 /// A plain value from `from` to `to`, written through `setter` while `owner` lives.
-TweenHandle Value(const Object* owner, float from, float to, float duration, std::function<void(float)> setter);
+TweenHandle Value(const Object* owner, float from, float to, float duration,
+                  std::function<void(float)> setter);
 
 /// Ends every tween of the target; with `complete`, jumps them to their end values first.
 int Kill(const Object* target, bool complete = false);

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::Interactable(GetNode()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::Interactable(GetNode());
+}
 
 void Button::Click() {
     onClick.Raise();
@@ -14,7 +16,8 @@ void Button::Click() {
         const auto dot = b.handler.rfind('.');
         Node* target = b.target.Get();
         if (!target || dot == std::string::npos) {
-            Log::Errorf("[Button] '{}': binding \"{}\" has no target or no handler", Name(), b.handler);
+            Log::Errorf("[Button] '{}': binding \"{}\" has no target or no handler", Name(),
+                        b.handler);
             continue;
         }
         const std::string typeName = b.handler.substr(0, dot);
@@ -59,12 +62,16 @@ void Button::OnPointerDown(PointerEventData&) {
     if (IsInteractable()) SetPressed(true);
 }
 
-void Button::OnPointerUp(PointerEventData&) { SetPressed(false); }
+void Button::OnPointerUp(PointerEventData&) {
+    SetPressed(false);
+}
 
 void Button::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) Click();
 }
 
-void Button::OnDisable() { SetPressed(false); }
+void Button::OnDisable() {
+    SetPressed(false);
+}
 
 }  // namespace engine

@@ -23,7 +23,8 @@ Vector2 Camera::ScreenToCanvasPoint(Vector2 screen) {
 }
 
 Vector2 Camera::CanvasToScreenPoint(Vector2 canvas) {
-    return ReferenceToScreenPoint({canvas.x + referenceResolution.x / 2, referenceResolution.y / 2 - canvas.y});
+    return ReferenceToScreenPoint(
+        {canvas.x + referenceResolution.x / 2, referenceResolution.y / 2 - canvas.y});
 }
 
 Vector2 Camera::ReferenceToScreenPoint(Vector2 reference) {

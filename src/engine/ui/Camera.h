@@ -19,8 +19,12 @@ struct Camera {
 
     static Vector2 ScreenToCanvasPoint(Vector2 screen);
     static Vector2 CanvasToScreenPoint(Vector2 canvas);
-    static Vector2 ScreenToWorldPoint(Vector2 screen) { return ScreenToCanvasPoint(screen) / pixelsPerUnit; }
-    static Vector2 WorldToScreenPoint(Vector2 world) { return CanvasToScreenPoint(world * pixelsPerUnit); }
+    static Vector2 ScreenToWorldPoint(Vector2 screen) {
+        return ScreenToCanvasPoint(screen) / pixelsPerUnit;
+    }
+    static Vector2 WorldToScreenPoint(Vector2 world) {
+        return CanvasToScreenPoint(world * pixelsPerUnit);
+    }
     /// Reference units measured from the canvas's top-left corner, y down (the
     /// coordinates of scripted input) to screen pixels, and back.
     static Vector2 ReferenceToScreenPoint(Vector2 reference);

@@ -33,4 +33,5 @@ public:
 }  // namespace engine
 
 ENGINE_ENUM_NAMES(engine::FillMethod, {engine::FillMethod::Horizontal, "Horizontal"},
-                  {engine::FillMethod::Vertical, "Vertical"}, {engine::FillMethod::Radial360, "Radial360"});
+                  {engine::FillMethod::Vertical, "Vertical"},
+                  {engine::FillMethod::Radial360, "Radial360"});

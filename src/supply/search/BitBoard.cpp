@@ -15,7 +15,9 @@ constexpr int kSide = BitGeometry::kMaxSide;
 using Lanes = std::uint16_t __attribute__((vector_size(16)));
 constexpr int kLanes = 8;
 
-void LoadLanes(Lanes& v, const std::uint16_t* rows) { std::memcpy(&v, rows, sizeof v); }
+void LoadLanes(Lanes& v, const std::uint16_t* rows) {
+    std::memcpy(&v, rows, sizeof v);
+}
 
 /// kSide all-ones lanes then kSide zero lanes: the window at kSide - n keeps n lanes.
 constexpr std::array<std::uint16_t, 2 * kSide> kLeadingOnes = [] {
@@ -38,8 +40,10 @@ std::uint16_t CornerColumns(const BitPiece& piece, const BitGeometry& g) {
 std::uint16_t BandFilled(const BitBoard& board, const BitGeometry& g, int band) {
     const std::uint16_t* r = board.rows.data() + band * g.boxSize;
     switch (g.boxSize) {
-        case 3: return static_cast<std::uint16_t>(r[0] & r[1] & r[2]);
-        case 4: return static_cast<std::uint16_t>(r[0] & r[1] & r[2] & r[3]);
+        case 3:
+            return static_cast<std::uint16_t>(r[0] & r[1] & r[2]);
+        case 4:
+            return static_cast<std::uint16_t>(r[0] & r[1] & r[2] & r[3]);
         default: {
             std::uint16_t filled = 0xFFFF;
             for (int k = 0; k < g.boxSize; ++k) filled &= r[k];
@@ -68,10 +72,13 @@ BitGeometry::BitGeometry(int rowCount, int colCount, int box)
     bandCount = rows / box;
     boxesPerBand = cols / box;
     for (int b = 0; b < boxesPerBand; ++b)
-        boxColumns[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(LowBits(box) << (b * box));
+        boxColumns[static_cast<std::size_t>(b)] =
+            static_cast<std::uint16_t>(LowBits(box) << (b * box));
     for (int i = 0; i < kSide; ++i) {
-        if (i / box < bandCount) bandOfRow[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i / box);
-        if (i / box < boxesPerBand) boxOfColumn[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i / box);
+        if (i / box < bandCount)
+            bandOfRow[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i / box);
+        if (i / box < boxesPerBand)
+            boxOfColumn[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i / box);
     }
 }
 
@@ -110,7 +117,8 @@ bool BitBoard::FromMatrix(const Matrix& board, BitBoard& out) {
 
 void BitBoard::Place(const BitPiece& piece, int row, int column) {
     for (int r = 0; r < piece.Rows(); ++r)
-        rows[static_cast<std::size_t>(row + r)] |= static_cast<std::uint16_t>(piece.RowMask(r) << column);
+        rows[static_cast<std::size_t>(row + r)] |=
+            static_cast<std::uint16_t>(piece.RowMask(r) << column);
 }
 
 bool BitBoard::ClearFull(const BitGeometry& g) {
@@ -124,7 +132,8 @@ bool BitBoard::ClearFull(const BitGeometry& g) {
     std::array<std::uint16_t, kSide> bandClear{};
     std::uint16_t anyBox = 0;
     for (int band = 0; band < g.bandCount; ++band) {
-        bandClear[static_cast<std::size_t>(band)] = FullBoxes(BandFilled(*this, g, band), g, 0, g.boxesPerBand - 1);
+        bandClear[static_cast<std::size_t>(band)] =
+            FullBoxes(BandFilled(*this, g, band), g, 0, g.boxesPerBand - 1);
         anyBox |= bandClear[static_cast<std::size_t>(band)];
     }
     if (fullRows == 0 && columns == 0 && anyBox == 0) return false;
@@ -148,12 +157,14 @@ bool BitBoard::PlaceAndClear(const BitPiece& piece, int row, int column, const B
     const int firstBox = g.boxOfColumn[static_cast<std::size_t>(column)];
     const int firstBand = g.bandOfRow[static_cast<std::size_t>(row)];
     if (firstBox >= 0 && firstBand >= 0) {
-        const int lastColumnBox = g.boxOfColumn[static_cast<std::size_t>(column + piece.Cols() - 1)];
+        const int lastColumnBox =
+            g.boxOfColumn[static_cast<std::size_t>(column + piece.Cols() - 1)];
         const int lastBox = lastColumnBox >= 0 ? lastColumnBox : g.boxesPerBand - 1;
         const int lastRowBand = g.bandOfRow[static_cast<std::size_t>(row + height - 1)];
         const int lastBand = lastRowBand >= 0 ? lastRowBand : g.bandCount - 1;
         for (int band = firstBand; band <= lastBand; ++band) {
-            bandClear[static_cast<std::size_t>(band)] = FullBoxes(BandFilled(*this, g, band), g, firstBox, lastBox);
+            bandClear[static_cast<std::size_t>(band)] =
+                FullBoxes(BandFilled(*this, g, band), g, firstBox, lastBox);
             anyBox |= bandClear[static_cast<std::size_t>(band)];
         }
     }
@@ -176,7 +187,8 @@ int EmptyInBox(const BitBoard& board, const BitGeometry& g, int band, int box) {
     const std::uint16_t columns = g.boxColumns[static_cast<std::size_t>(box)];
     int count = 0;
     for (int r = band * g.boxSize; r < (band + 1) * g.boxSize; ++r)
-        count += CountBits(static_cast<std::uint16_t>(~board.rows[static_cast<std::size_t>(r)] & columns));
+        count += CountBits(
+            static_cast<std::uint16_t>(~board.rows[static_cast<std::size_t>(r)] & columns));
     return count;
 }
 
@@ -226,7 +238,8 @@ bool MayClear(const BitBoard& board, const BitPiece& piece, const BitGeometry& g
     // A line that is already full clears with any placement.
     std::array<std::uint16_t, kSide> empty{};
     for (int r = 0; r < g.rows; ++r) {
-        const auto e = static_cast<std::uint16_t>(~board.rows[static_cast<std::size_t>(r)] & g.fullRow);
+        const auto e =
+            static_cast<std::uint16_t>(~board.rows[static_cast<std::size_t>(r)] & g.fullRow);
         if (e == 0) return true;
         const int span = 32 - __builtin_clz(e) - __builtin_ctz(e);
         if (span <= piece.Cols() && CountBits(e) <= piece.WidestRow()) return true;
@@ -237,10 +250,12 @@ bool MayClear(const BitBoard& board, const BitPiece& piece, const BitGeometry& g
     const int h = std::min(piece.Rows(), g.rows);
     std::array<std::uint16_t, kSide + 1> below{};
     for (int r = g.rows - 1; r >= 0; --r)
-        below[static_cast<std::size_t>(r)] = static_cast<std::uint16_t>(below[static_cast<std::size_t>(r) + 1] | empty[static_cast<std::size_t>(r)]);
+        below[static_cast<std::size_t>(r)] = static_cast<std::uint16_t>(
+            below[static_cast<std::size_t>(r) + 1] | empty[static_cast<std::size_t>(r)]);
     std::uint16_t above = 0, within = 0;
     for (int w = 0; w + h <= g.rows; ++w) {
-        within = static_cast<std::uint16_t>(within | (g.fullRow & ~(above | below[static_cast<std::size_t>(w + h)])));
+        within = static_cast<std::uint16_t>(
+            within | (g.fullRow & ~(above | below[static_cast<std::size_t>(w + h)])));
         above = static_cast<std::uint16_t>(above | empty[static_cast<std::size_t>(w)]);
     }
     for (unsigned columns = within; columns != 0; columns &= columns - 1) {

@@ -80,7 +80,8 @@ private:
 inline int CountBits(std::uint16_t bits) {
     static constexpr std::array<std::uint8_t, 256> kBits = [] {
         std::array<std::uint8_t, 256> t{};
-        for (std::size_t i = 1; i < t.size(); ++i) t[i] = static_cast<std::uint8_t>((i & 1) + t[i >> 1]);
+        for (std::size_t i = 1; i < t.size(); ++i)
+            t[i] = static_cast<std::uint8_t>((i & 1) + t[i >> 1]);
         return t;
     }();
     return kBits[bits & 0xFFu] + kBits[bits >> 8];

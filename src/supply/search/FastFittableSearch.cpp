@@ -35,9 +35,12 @@ HandResult FastFittableSearch::FindHand(const Matrix& board,
     Begin(board, start, boxSize, candidates.size());
     std::array<int, 3> selection{};
     switch (FindSelection(candidates, selection)) {
-        case Walk::Found: return Solutions(selection);
-        case Walk::None: return {};
-        case Walk::Unsupported: break;
+        case Walk::Found:
+            return Solutions(selection);
+        case Walk::None:
+            return {};
+        case Walk::Unsupported:
+            break;
     }
     return reference.FindHand(board, candidates, boxSize);
 }
@@ -49,7 +52,8 @@ void FastFittableSearch::Begin(const Matrix& board, const BitBoard& start, int b
         std::fill(memo.begin(), memo.end(), 0u);
         std::fill(localSearch.begin(), localSearch.end(), 0u);
     }
-    if (geometry.rows != board.Rows() || geometry.cols != board.Cols() || geometry.boxSize != boxSize)
+    if (geometry.rows != board.Rows() || geometry.cols != board.Cols() ||
+        geometry.boxSize != boxSize)
         geometry = BitGeometry(board.Rows(), board.Cols(), boxSize);
     solver.Reset(geometry, start);
     localAt.assign(count, kUnknown);
@@ -82,7 +86,8 @@ FastFittableSearch::Walk FastFittableSearch::FindSelection(
             if (secondSeen[static_cast<std::size_t>(b)] == secondMark) continue;
             secondSeen[static_cast<std::size_t>(b)] = secondMark;
             if (survey == SurveyState::Done &&
-                !pairSolvable[static_cast<std::size_t>(a) * locals.size() + static_cast<std::size_t>(b)])
+                !pairSolvable[static_cast<std::size_t>(a) * locals.size() +
+                              static_cast<std::size_t>(b)])
                 continue;
             const std::uint32_t thirdMark = NextMark();
             for (int k = j + 1; k < n; ++k) {
@@ -99,7 +104,8 @@ FastFittableSearch::Walk FastFittableSearch::FindSelection(
                 if (survey != SurveyState::Done) continue;
                 if (std::find(inSolvable.begin(), inSolvable.end(), 1) == inSolvable.end())
                     return Walk::None;
-                if (!pairSolvable[static_cast<std::size_t>(a) * locals.size() + static_cast<std::size_t>(b)])
+                if (!pairSolvable[static_cast<std::size_t>(a) * locals.size() +
+                                  static_cast<std::size_t>(b)])
                     break;
             }
         }
@@ -143,7 +149,8 @@ bool FastFittableSearch::TakeSurvey(const std::vector<SearchCandidate>& candidat
 
 bool FastFittableSearch::Realisable(int a, int b, int c) const {
     auto need = [&](int x) { return (x == a) + (x == b) + (x == c); };
-    return copies[static_cast<std::size_t>(a)] >= need(a) && copies[static_cast<std::size_t>(b)] >= need(b) &&
+    return copies[static_cast<std::size_t>(a)] >= need(a) &&
+           copies[static_cast<std::size_t>(b)] >= need(b) &&
            copies[static_cast<std::size_t>(c)] >= need(c);
 }
 
@@ -191,9 +198,9 @@ bool FastFittableSearch::Solvable(int a, int b, int c) {
     std::uint32_t& entry = memo[TripleIndex(a, b, c)];
     if (entry >> 1 == search) return (entry & 1u) != 0;
     ++decided;
-    const bool solvable = solver.Solvable(&locals[static_cast<std::size_t>(a)],
-                                          &locals[static_cast<std::size_t>(b)],
-                                          &locals[static_cast<std::size_t>(c)], witness);
+    const bool solvable =
+        solver.Solvable(&locals[static_cast<std::size_t>(a)], &locals[static_cast<std::size_t>(b)],
+                        &locals[static_cast<std::size_t>(c)], witness);
     entry = search << 1 | (solvable ? 1u : 0u);
     return solvable;
 }
@@ -204,17 +211,21 @@ HandResult FastFittableSearch::Solutions(const std::array<int, 3>& selection) {
     result.selection = selection;
     std::array<StartFit*, 3> hand{};
     for (std::size_t p = 0; p < 3; ++p)
-        hand[p] = &locals[static_cast<std::size_t>(localAt[static_cast<std::size_t>(selection[p])])];
+        hand[p] =
+            &locals[static_cast<std::size_t>(localAt[static_cast<std::size_t>(selection[p])])];
     // Orders that place the same pieces in the same sequence (a hand holding one piece
     // twice) are solved once; the order that proved the hand solvable is not solved again.
     using Sequence = std::array<StartFit*, 3>;
-    auto same = [](const Sequence& x, const Sequence& y) { return x[0] == y[0] && x[1] == y[1] && x[2] == y[2]; };
+    auto same = [](const Sequence& x, const Sequence& y) {
+        return x[0] == y[0] && x[1] == y[1] && x[2] == y[2];
+    };
     std::array<Sequence, kHandOrders.size()> sequences{};
     std::array<int, kHandOrders.size()> solvedAs{};  // entry in result.orders, or -1
     for (std::size_t o = 0; o < kHandOrders.size(); ++o) {
         const auto& order = kHandOrders[o];
         Sequence& sequence = sequences[o];
-        for (std::size_t level = 0; level < 3; ++level) sequence[level] = hand[static_cast<std::size_t>(order[level])];
+        for (std::size_t level = 0; level < 3; ++level)
+            sequence[level] = hand[static_cast<std::size_t>(order[level])];
         solvedAs[o] = -1;
         std::size_t earlier = 0;
         while (earlier < o && !same(sequences[earlier], sequence)) ++earlier;
@@ -222,14 +233,18 @@ HandResult FastFittableSearch::Solutions(const std::array<int, 3>& selection) {
             const int entry = solvedAs[earlier];
             if (entry < 0) continue;
             solvedAs[o] = result.orderCount;
-            result.AddOrder(static_cast<int>(o), result.orders[static_cast<std::size_t>(entry)].coordinates);
+            result.AddOrder(static_cast<int>(o),
+                            result.orders[static_cast<std::size_t>(entry)].coordinates);
             continue;
         }
         std::array<Corner, 3> corners;
-        const bool proved = witness.pieces[0] == sequence[0]->piece && witness.pieces[1] == sequence[1]->piece &&
+        const bool proved = witness.pieces[0] == sequence[0]->piece &&
+                            witness.pieces[1] == sequence[1]->piece &&
                             witness.pieces[2] == sequence[2]->piece;
-        if (proved) corners = witness.corners;
-        else if (!solver.SolveOrder(sequence, corners)) continue;
+        if (proved)
+            corners = witness.corners;
+        else if (!solver.SolveOrder(sequence, corners))
+            continue;
         solvedAs[o] = result.orderCount;
         result.AddOrder(static_cast<int>(o), {{{corners[0].column, corners[0].row},
                                                {corners[1].column, corners[1].row},

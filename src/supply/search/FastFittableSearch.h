@@ -46,16 +46,16 @@ private:
     // Per search. "Local" ids number the distinct pieces met in this search densely,
     // so the tables below stay small whatever the library holds.
     std::uint32_t search = 0;
-    std::vector<int> localAt;  ///< by candidate position; -2 not yet identified
+    std::vector<int> localAt;                ///< by candidate position; -2 not yet identified
     std::vector<std::uint32_t> localSearch;  ///< by piece id: search that numbered it
-    std::vector<int> localOfPiece;  ///< by piece id
+    std::vector<int> localOfPiece;           ///< by piece id
     std::vector<StartFit> locals;
     std::vector<std::uint32_t> firstSeen, secondSeen, thirdSeen;  ///< by local id
     std::uint32_t mark = 0;
     /// By sorted local-id triple: search << 1 | solvable.
     std::vector<std::uint32_t> memo;
-    Witness witness;  ///< of the last set the solver found solvable
-    int decided = 0;  ///< selections decided by the solver (not the memo) in this search
+    Witness witness;      ///< of the last set the solver found solvable
+    int decided = 0;      ///< selections decided by the solver (not the memo) in this search
     int surveyDueAt = 0;  ///< decided selections after which the survey is considered
 
     // The survey: once many selections have failed, every solvable piece set is
@@ -63,8 +63,8 @@ private:
     // walk can skip picks that belong to none.
     enum class SurveyState { NotYet, Done, Declined };
     SurveyState survey = SurveyState::NotYet;
-    std::vector<int> copies;  ///< by local id: candidates holding that piece
-    std::vector<std::uint8_t> inSolvable;  ///< by local id
+    std::vector<int> copies;                 ///< by local id: candidates holding that piece
+    std::vector<std::uint8_t> inSolvable;    ///< by local id
     std::vector<std::uint8_t> pairSolvable;  ///< by local-id pair, a * locals + b
 };
 

@@ -4,7 +4,8 @@
 
 namespace BlockModules::Scripts {
 
-std::vector<SoluctionCoordinates> HandResult::Solutions(const std::vector<SearchCandidate>& candidates) const {
+std::vector<SoluctionCoordinates> HandResult::Solutions(
+    const std::vector<SearchCandidate>& candidates) const {
     std::vector<SoluctionCoordinates> out;
     if (!found) return out;
     std::array<Matrix, 3> hand;

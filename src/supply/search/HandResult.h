@@ -41,7 +41,8 @@ struct HandResult {
 
     /// The solved orders as the shape supply records them: each with its piece matrices
     /// and corners, the last placed piece first. `candidates` is the list searched.
-    std::vector<SoluctionCoordinates> Solutions(const std::vector<SearchCandidate>& candidates) const;
+    std::vector<SoluctionCoordinates> Solutions(
+        const std::vector<SearchCandidate>& candidates) const;
 
     friend bool operator==(const HandResult&, const HandResult&) = default;
 };

@@ -10,7 +10,9 @@ namespace BlockModules::Scripts {
 
 namespace {
 
-int Span(unsigned mask) { return mask == 0 ? 0 : 32 - __builtin_clz(mask) - __builtin_ctz(mask); }
+int Span(unsigned mask) {
+    return mask == 0 ? 0 : 32 - __builtin_clz(mask) - __builtin_ctz(mask);
+}
 
 /// Whether the set cells of `mask` can be split, left and right, into two runs no wider
 /// than `a` and `b` (in either order).
@@ -43,7 +45,8 @@ void HandSolver::SurveyNearLines() const {
     nearColumns.clear();
     std::array<NearLine, BitGeometry::kMaxSide> columns{};
     for (int r = 0; r < g.rows; ++r) {
-        const auto empty = static_cast<std::uint16_t>(~start.rows[static_cast<std::size_t>(r)] & g.fullRow);
+        const auto empty =
+            static_cast<std::uint16_t>(~start.rows[static_cast<std::size_t>(r)] & g.fullRow);
         const int count = CountBits(empty);
         if (count <= kMostTwoPiecesFill) nearRows.push_back({empty, count});
         for (unsigned bits = empty; bits != 0; bits &= bits - 1) {
@@ -53,19 +56,23 @@ void HandSolver::SurveyNearLines() const {
         }
     }
     for (int c = 0; c < g.cols; ++c)
-        if (columns[static_cast<std::size_t>(c)].count <= kMostTwoPiecesFill) nearColumns.push_back(columns[static_cast<std::size_t>(c)]);
+        if (columns[static_cast<std::size_t>(c)].count <= kMostTwoPiecesFill)
+            nearColumns.push_back(columns[static_cast<std::size_t>(c)]);
 }
 
 bool HandSolver::CouldClearTogether(const BitPiece& p, const BitPiece& q) const {
     if (!nearKnown) SurveyNearLines();
     // Pieces of more than five cells a line are rare; past that the test gives up pruning.
-    if (p.WidestRow() + q.WidestRow() > kMostTwoPiecesFill || p.TallestColumn() + q.TallestColumn() > kMostTwoPiecesFill)
+    if (p.WidestRow() + q.WidestRow() > kMostTwoPiecesFill ||
+        p.TallestColumn() + q.TallestColumn() > kMostTwoPiecesFill)
         return true;
     if (fewestBoxRoom <= static_cast<int>(p.Cells().size() + q.Cells().size())) return true;
     for (const NearLine& row : nearRows)
-        if (row.count <= p.WidestRow() + q.WidestRow() && TwoSpans(row.empty, p.Cols(), q.Cols())) return true;
+        if (row.count <= p.WidestRow() + q.WidestRow() && TwoSpans(row.empty, p.Cols(), q.Cols()))
+            return true;
     for (const NearLine& column : nearColumns)
-        if (column.count <= p.TallestColumn() + q.TallestColumn() && TwoSpans(column.empty, p.Rows(), q.Rows()))
+        if (column.count <= p.TallestColumn() + q.TallestColumn() &&
+            TwoSpans(column.empty, p.Rows(), q.Rows()))
             return true;
     return false;
 }
@@ -80,24 +87,28 @@ StartFit HandSolver::Prepare(const BitPiece& piece) const {
 
 void HandSolver::MeasureRoom() {
     fewestRowEmpty = fewestColumnEmpty = fewestBoxRoom = 1 << 20;
-    std::array<int, BitGeometry::kMaxSide> filled{};  // per column
+    std::array<int, BitGeometry::kMaxSide> filled{};    // per column
     std::array<int, BitGeometry::kMaxSide> boxEmpty{};  // per box of the current band
     for (int r = 0; r < g.rows; ++r) {
         const std::uint16_t bits = start.rows[static_cast<std::size_t>(r)];
         fewestRowEmpty = std::min(fewestRowEmpty, g.cols - CountBits(bits));
-        for (unsigned rest = bits; rest != 0; rest &= rest - 1) ++filled[static_cast<std::size_t>(__builtin_ctz(rest))];
+        for (unsigned rest = bits; rest != 0; rest &= rest - 1)
+            ++filled[static_cast<std::size_t>(__builtin_ctz(rest))];
         const int band = g.bandOfRow[static_cast<std::size_t>(r)];
         if (band < 0) continue;
         const auto empty = static_cast<std::uint16_t>(~bits);
         for (int b = 0; b < g.boxesPerBand; ++b)
-            boxEmpty[static_cast<std::size_t>(b)] += CountBits(static_cast<std::uint16_t>(empty & g.boxColumns[static_cast<std::size_t>(b)]));
+            boxEmpty[static_cast<std::size_t>(b)] += CountBits(
+                static_cast<std::uint16_t>(empty & g.boxColumns[static_cast<std::size_t>(b)]));
         if (r % g.boxSize != g.boxSize - 1) continue;  // the band's last row: its boxes are counted
         for (int b = 0; b < g.boxesPerBand; ++b) {
             fewestBoxRoom = std::min(fewestBoxRoom, boxEmpty[static_cast<std::size_t>(b)]);
             boxEmpty[static_cast<std::size_t>(b)] = 0;
         }
     }
-    for (int c = 0; c < g.cols; ++c) fewestColumnEmpty = std::min(fewestColumnEmpty, g.rows - filled[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < g.cols; ++c)
+        fewestColumnEmpty =
+            std::min(fewestColumnEmpty, g.rows - filled[static_cast<std::size_t>(c)]);
 }
 
 bool HandSolver::MayComplete(int widest, int tallest, int cells) const {
@@ -109,17 +120,19 @@ bool HandSolver::PlaceFirst(BitBoard& board, const BitPiece& piece, int row, int
         board.Place(piece, row, column);
         return board.ClearFull(g);
     }
-    if (!MayComplete(piece.WidestRow(), piece.TallestColumn(), static_cast<int>(piece.Cells().size()))) {
+    if (!MayComplete(piece.WidestRow(), piece.TallestColumn(),
+                     static_cast<int>(piece.Cells().size()))) {
         board.Place(piece, row, column);
         return false;
     }
     return board.PlaceAndClear(piece, row, column, g);
 }
 
-bool HandSolver::PlaceSecond(BitBoard& board, const BitPiece& first, const BitPiece& second, int row, int column,
-                             bool freed) const {
+bool HandSolver::PlaceSecond(BitBoard& board, const BitPiece& first, const BitPiece& second,
+                             int row, int column, bool freed) const {
     // Unless the first placement cleared, both pieces lie on the start board as it was.
-    if (!freed && !MayComplete(first.WidestRow() + second.WidestRow(), first.TallestColumn() + second.TallestColumn(),
+    if (!freed && !MayComplete(first.WidestRow() + second.WidestRow(),
+                               first.TallestColumn() + second.TallestColumn(),
                                static_cast<int>(first.Cells().size() + second.Cells().size()))) {
         board.Place(second, row, column);
         return false;
@@ -137,7 +150,8 @@ bool HandSolver::Solvable(StartFit* a, StartFit* b, StartFit* c, Witness& witnes
     return c != a && c != b && FirstThen(*c, *a, *b, witness);
 }
 
-bool HandSolver::FirstThen(StartFit& first, const StartFit& p, const StartFit& q, Witness& witness) const {
+bool HandSolver::FirstThen(StartFit& first, const StartFit& p, const StartFit& q,
+                           Witness& witness) const {
     if (!first.fits) return false;
     // When neither of the others fits now, only a first placement that clears can help.
     // The corners skipped then fail in every order, so the first corner that succeeds
@@ -159,7 +173,8 @@ const Placements& HandSolver::Freeing(StartFit& fit) const {
     fit.corners.ForEach([&](int row, int column) {
         BitBoard board = start;
         if (PlaceFirst(board, *fit.piece, row, column))
-            fit.freeing.rows[static_cast<std::size_t>(row)] |= static_cast<std::uint16_t>(1u << column);
+            fit.freeing.rows[static_cast<std::size_t>(row)] |=
+                static_cast<std::uint16_t>(1u << column);
         return false;
     });
     return fit.freeing;
@@ -167,8 +182,8 @@ const Placements& HandSolver::Freeing(StartFit& fit) const {
 
 /// `freed`: something was cleared since the start board, so the start-board fits no
 /// longer bound what fits on `board`.
-bool HandSolver::PairFits(const BitBoard& board, const BitPiece& placed, const StartFit& p, const StartFit& q,
-                          bool freed, Witness& witness) const {
+bool HandSolver::PairFits(const BitBoard& board, const BitPiece& placed, const StartFit& p,
+                          const StartFit& q, bool freed, Witness& witness) const {
     if (Ordered(board, placed, p, q, freed, witness)) return true;
     return &p != &q && Ordered(board, placed, q, p, freed, witness);
 }
@@ -208,7 +223,8 @@ bool HandSolver::Ordered(const BitBoard& board, const BitPiece& placed, const St
     return found && !stop;
 }
 
-bool HandSolver::SolveOrder(const std::array<StartFit*, 3>& order, std::array<Corner, 3>& out) const {
+bool HandSolver::SolveOrder(const std::array<StartFit*, 3>& order,
+                            std::array<Corner, 3>& out) const {
     StartFit& first = *order[0];
     if (!first.fits) return false;
     // The second piece, if it fits nowhere now, needs a first placement that clears.

@@ -52,16 +52,16 @@ private:
     bool FirstThen(StartFit& first, const StartFit& p, const StartFit& q, Witness& witness) const;
     const Placements& Freeing(StartFit& fit) const;
     /// `board`: the start board with `placed` put on it.
-    bool PairFits(const BitBoard& board, const BitPiece& placed, const StartFit& p, const StartFit& q,
-                  bool freed, Witness& witness) const;
-    bool Ordered(const BitBoard& board, const BitPiece& placed, const StartFit& first, const StartFit& second,
-                 bool freed, Witness& witness) const;
+    bool PairFits(const BitBoard& board, const BitPiece& placed, const StartFit& p,
+                  const StartFit& q, bool freed, Witness& witness) const;
+    bool Ordered(const BitBoard& board, const BitPiece& placed, const StartFit& first,
+                 const StartFit& second, bool freed, Witness& witness) const;
     /// Places the first piece on a copy of the start board and clears; true when
     /// something was cleared (the start board's own full lines, if any, go then).
     bool PlaceFirst(BitBoard& board, const BitPiece& piece, int row, int column) const;
     /// Places the second piece after `first`; `freed`: the first placement cleared.
-    bool PlaceSecond(BitBoard& board, const BitPiece& first, const BitPiece& second, int row, int column,
-                     bool freed) const;
+    bool PlaceSecond(BitBoard& board, const BitPiece& first, const BitPiece& second, int row,
+                     int column, bool freed) const;
     /// Whether pieces placed on the start board, while nothing is cleared, could
     /// complete a line: they must bring at least as many cells to a row, a column or a
     /// box as it has empty. `cells` and the others are summed over the pieces.

@@ -8,7 +8,9 @@ namespace BlockModules::Scripts {
 namespace {
 
 /// Quarter turns that Utils::Rotate makes for `degrees`, modulo a full turn.
-int QuarterTurns(int degrees) { return degrees < 90 ? 0 : (degrees / 90) % 4; }
+int QuarterTurns(int degrees) {
+    return degrees < 90 ? 0 : (degrees / 90) % 4;
+}
 
 std::string ShapeKey(const Matrix& m) {
     std::string key(sizeof(int) * (2 + m.Cells().size()), '\0');
@@ -26,8 +28,10 @@ int PieceLibrary::Identify(const SearchCandidate& candidate) {
     const bool slotted = index >= 0 && index < kMaxCatalogueIndex;
     Slot* slot = nullptr;
     if (slotted) {
-        if (index >= static_cast<int>(slots.size())) slots.resize(static_cast<std::size_t>(index) + 1);
-        slot = &slots[static_cast<std::size_t>(index)][static_cast<std::size_t>(QuarterTurns(candidate.rotation))];
+        if (index >= static_cast<int>(slots.size()))
+            slots.resize(static_cast<std::size_t>(index) + 1);
+        slot = &slots[static_cast<std::size_t>(index)]
+                     [static_cast<std::size_t>(QuarterTurns(candidate.rotation))];
         if (slot->id >= 0 && slot->basicMat == candidate.basicMat) return slot->id;
     }
     const int id = IdentifyShape(Utils::Rotate(candidate.basicMat, candidate.rotation));

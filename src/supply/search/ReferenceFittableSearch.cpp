@@ -11,20 +11,22 @@ bool PlacesInOrder(const SoluctionCoordinates& solution, const std::vector<Matri
                    const std::array<int, 3>& order) {
     if (solution.pieces.size() != 3) return false;
     for (std::size_t level = 0; level < 3; ++level)
-        if (!(solution.pieces[2 - level] == pieces[static_cast<std::size_t>(order[level])])) return false;
+        if (!(solution.pieces[2 - level] == pieces[static_cast<std::size_t>(order[level])]))
+            return false;
     return true;
 }
 
 /// Names the order of each solution. CanSolveGrid lists the solved orders in order and
 /// leaves out the others; two orders that place equal pieces in the same sequence
 /// succeed or fail together, so matching in turn cannot pair a solution with the wrong one.
-void RecordOrders(const std::vector<SoluctionCoordinates>& solutions, const std::vector<Matrix>& pieces,
-                  HandResult& result) {
+void RecordOrders(const std::vector<SoluctionCoordinates>& solutions,
+                  const std::vector<Matrix>& pieces, HandResult& result) {
     std::size_t next = 0;
     for (std::size_t o = 0; o < kHandOrders.size() && next < solutions.size(); ++o) {
         const SoluctionCoordinates& s = solutions[next];
         if (!PlacesInOrder(s, pieces, kHandOrders[o])) continue;
-        result.AddOrder(static_cast<int>(o), {s.coordinates[2], s.coordinates[1], s.coordinates[0]});
+        result.AddOrder(static_cast<int>(o),
+                        {s.coordinates[2], s.coordinates[1], s.coordinates[0]});
         ++next;
     }
 }

@@ -9,7 +9,7 @@ namespace BlockModules::Scripts {
 
 struct SearchCandidate {
     int catalogueIndex = 0;
-    Matrix basicMat;  ///< unrotated shape
+    Matrix basicMat;   ///< unrotated shape
     int rotation = 0;  ///< degrees clockwise, as Utils::Rotate takes them
 };
 

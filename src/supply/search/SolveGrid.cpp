@@ -8,7 +8,9 @@
 namespace BlockModules::Scripts {
 namespace {
 
-bool DebugOn() { return engine::Log::GetLevel() == engine::LogLevel::Debug; }
+bool DebugOn() {
+    return engine::Log::GetLevel() == engine::LogLevel::Debug;
+}
 
 void LogAttempt(const Matrix& board, const std::vector<Matrix>& pieces) {
     engine::Log::Debug("Trying new permutation....");

@@ -6,7 +6,8 @@
 namespace engine {
 
 NullBackend::NullBackend() {
-    Screen::SetSize(static_cast<int>(Camera::referenceResolution.x), static_cast<int>(Camera::referenceResolution.y));
+    Screen::SetSize(static_cast<int>(Camera::referenceResolution.x),
+                    static_cast<int>(Camera::referenceResolution.y));
     Screen::pixelDensity = 1.0f;
 }
 

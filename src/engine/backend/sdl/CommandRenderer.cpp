@@ -9,17 +9,22 @@
 namespace engine::sdl {
 namespace {
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
 
 LineAlign HorizontalOf(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperLeft:
         case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft: return LineAlign::Left;
+        case TextAnchor::LowerLeft:
+            return LineAlign::Left;
         case TextAnchor::UpperRight:
         case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: return LineAlign::Right;
-        default: return LineAlign::Center;
+        case TextAnchor::LowerRight:
+            return LineAlign::Right;
+        default:
+            return LineAlign::Center;
     }
 }
 
@@ -28,22 +33,28 @@ float VerticalOf(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperLeft:
         case TextAnchor::UpperCenter:
-        case TextAnchor::UpperRight: return 0.0f;
+        case TextAnchor::UpperRight:
+            return 0.0f;
         case TextAnchor::LowerLeft:
         case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight: return 1.0f;
-        default: return 0.5f;
+        case TextAnchor::LowerRight:
+            return 1.0f;
+        default:
+            return 0.5f;
     }
 }
 
-float HorizontalShare(LineAlign a) { return a == LineAlign::Left ? 0.0f : a == LineAlign::Center ? 0.5f : 1.0f; }
+float HorizontalShare(LineAlign a) {
+    return a == LineAlign::Left ? 0.0f : a == LineAlign::Center ? 0.5f : 1.0f;
+}
 
 /// True when the texture's u runs rightwards and v downwards on screen, as in a
 /// plain copy. SDL's software renderer draws two triangles forming an upright
 /// rectangle as such a copy, whatever their texture coordinates say, so a
 /// quarter-turned or mirrored texture would come out unturned.
 bool TextureUpright(const std::vector<MeshVertex>& mesh) {
-    const Vector2 dp1 = mesh[1].position - mesh[0].position, dp2 = mesh[2].position - mesh[0].position;
+    const Vector2 dp1 = mesh[1].position - mesh[0].position,
+                  dp2 = mesh[2].position - mesh[0].position;
     const Vector2 du1 = mesh[1].uv - mesh[0].uv, du2 = mesh[2].uv - mesh[0].uv;
     const float det = du1.x * du2.y - du2.x * du1.y;
     if (std::fabs(det) < 1e-12f) return true;
@@ -51,7 +62,8 @@ bool TextureUpright(const std::vector<MeshVertex>& mesh) {
     const Vector2 alongU = (dp1 * du2.y - dp2 * du1.y) / det;
     const Vector2 alongV = (dp2 * du1.x - dp1 * du2.x) / det;
     const float tolerance = 1e-3f * (std::fabs(alongU.x) + std::fabs(alongV.y));
-    return alongU.x > 0 && alongV.y > 0 && std::fabs(alongU.y) <= tolerance && std::fabs(alongV.x) <= tolerance;
+    return alongU.x > 0 && alongV.y > 0 && std::fabs(alongU.y) <= tolerance &&
+           std::fabs(alongV.x) <= tolerance;
 }
 
 int PixelSize(float referenceSize) {
@@ -76,8 +88,8 @@ TextStyle StyleOf(const TextDraw& t) {
 
 /// Corners of the rendered block: placed in the box (x right, y down from its
 /// top-left) by the anchor, then carried onto the node's on-screen parallelogram.
-std::array<Vector2, 4> PlaceBlock(const std::array<Vector2, 4>& screen, const TextStyle& style, TextAnchor anchor,
-                                  const TextImage& img) {
+std::array<Vector2, 4> PlaceBlock(const std::array<Vector2, 4>& screen, const TextStyle& style,
+                                  TextAnchor anchor, const TextImage& img) {
     const Vector2 across = screen[2] - screen[3], down = screen[0] - screen[3];
     const Vector2 ex = style.boxWidth > 0 ? across / style.boxWidth : Vector2{1, 0};
     const Vector2 ey = style.boxHeight > 0 ? down / style.boxHeight : Vector2{0, 1};
@@ -85,8 +97,8 @@ std::array<Vector2, 4> PlaceBlock(const std::array<Vector2, 4>& screen, const Te
     Vector2 origin = screen[3] + ex * ((style.boxWidth - width) * HorizontalShare(style.align)) +
                      ey * ((style.boxHeight - height) * VerticalOf(anchor));
     // Upright, unscaled text lands on whole pixels, so its glyphs stay sharp.
-    const bool upright = std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f && std::fabs(ex.x - 1) < 1e-3f &&
-                         std::fabs(ey.y - 1) < 1e-3f;
+    const bool upright = std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f &&
+                         std::fabs(ex.x - 1) < 1e-3f && std::fabs(ey.y - 1) < 1e-3f;
     if (upright) origin = {std::round(origin.x), std::round(origin.y)};
     const Vector2 w = ex * width, h = ey * height;
     return {origin + h, origin + w + h, origin + w, origin};
@@ -97,16 +109,20 @@ std::array<Vector2, 4> PlaceBlock(const std::array<Vector2, 4>& screen, const Te
 void CommandRenderer::Draw(const DrawCommand& command) {
     Corners screen;
     for (std::size_t i = 0; i < 4; ++i) screen[i] = Camera::WorldToScreenPoint(command.corners[i]);
-    if (command.kind == DrawCommand::Kind::Image) DrawImage(command, screen);
-    else DrawText(command, screen);
+    if (command.kind == DrawCommand::Kind::Image)
+        DrawImage(command, screen);
+    else
+        DrawText(command, screen);
 }
 
 void CommandRenderer::DrawImage(const DrawCommand& command, const Corners& screen) {
     const ImageDraw& image = command.image;
     SDL_Texture* texture = nullptr;
     if (!image.sprite.empty()) {
-        const Corners shown = image.preserveAspect ? ImageMesh::FitAspect(screen, image.nativeSize) : screen;
-        texture = sprites_.Get(image.sprite, {Vector2::Distance(shown[0], shown[1]), Vector2::Distance(shown[0], shown[3])});
+        const Corners shown =
+            image.preserveAspect ? ImageMesh::FitAspect(screen, image.nativeSize) : screen;
+        texture = sprites_.Get(image.sprite, {Vector2::Distance(shown[0], shown[1]),
+                                              Vector2::Distance(shown[0], shown[3])});
         if (!texture) return;  // unreadable sprite, already reported
     }
     mesh_.clear();
@@ -136,7 +152,8 @@ void CommandRenderer::Submit(SDL_Texture* texture, Color tint) {
         return;
     }
     // One triangle per call: no two are ever taken for a rectangle copy.
-    for (int i = 0; i + 3 <= count; i += 3) SDL_RenderGeometry(renderer_, texture, vertices_.data() + i, 3, nullptr, 0);
+    for (int i = 0; i + 3 <= count; i += 3)
+        SDL_RenderGeometry(renderer_, texture, vertices_.data() + i, 3, nullptr, 0);
 }
 
 }  // namespace engine::sdl

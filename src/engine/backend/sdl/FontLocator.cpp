@@ -34,7 +34,8 @@ using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return out;
 }
 
@@ -84,7 +85,8 @@ std::vector<std::string_view> NotoFamiliesFor(std::string_view script) {
 
 std::string StringOf(FcPattern* p, const char* object, int n = 0) {
     FcChar8* s = nullptr;
-    return FcPatternGetString(p, object, n, &s) == FcResultMatch ? reinterpret_cast<const char*>(s) : "";
+    return FcPatternGetString(p, object, n, &s) == FcResultMatch ? reinterpret_cast<const char*>(s)
+                                                                 : "";
 }
 
 int IntOf(FcPattern* p, const char* object, int fallback) {
@@ -125,14 +127,17 @@ struct FontLocator::Impl {
         FcCharSet* set = nullptr;
         if (FcPatternGetCharSet(p, FC_CHARSET, 0, &set) != FcResultMatch) return e;
         e.charset.reset(FcCharSetCopy(set));
-        const bool boldFace = canBold && IntOf(p, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
-        e.face = FontFace{StringOf(p, FC_FILE), IntOf(p, FC_INDEX, 0), StringOf(p, FC_FAMILY), bold && !boldFace};
+        const bool boldFace =
+            canBold && IntOf(p, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
+        e.face = FontFace{StringOf(p, FC_FILE), IntOf(p, FC_INDEX, 0), StringOf(p, FC_FAMILY),
+                          bold && !boldFace};
         return e;
     }
 
     static Entry FromFamily(std::string_view family, bool bold) {
         PatternPtr pattern(FcPatternCreate());
-        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
+        FcPatternAddString(pattern.get(), FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
         FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
         FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
@@ -150,7 +155,8 @@ struct FontLocator::Impl {
         std::error_code ec;
         if (file.empty() || !std::filesystem::exists(file, ec)) return {};
         int count = 0;
-        PatternPtr p(FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &count));
+        PatternPtr p(
+            FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &count));
         return p ? FromFace(p.get(), bold, false) : Entry{};
     }
 
@@ -187,28 +193,39 @@ struct FontLocator::Impl {
     }
 };
 
-FontLocator::FontLocator(std::string fontOverride) : override_(std::move(fontOverride)), impl_(std::make_unique<Impl>()) {
+FontLocator::FontLocator(std::string fontOverride)
+    : override_(std::move(fontOverride)), impl_(std::make_unique<Impl>()) {
     FcInit();
 }
 
 FontLocator::~FontLocator() = default;
 
-std::optional<FontFace> FontLocator::Family(std::string_view family, bool bold) { return impl_->Find(family, bold).face; }
+std::optional<FontFace> FontLocator::Family(std::string_view family, bool bold) {
+    return impl_->Find(family, bold).face;
+}
 
-std::optional<FontFace> FontLocator::ForText(std::string_view family, bool bold, std::string_view text) {
+std::optional<FontFace> FontLocator::ForText(std::string_view family, bool bold,
+                                             std::string_view text) {
     const std::string_view requested = override_.empty() ? family : std::string_view(override_);
-    std::string key = std::string(requested) + (bold ? "\x1f" "b\x1f" : "\x1f" "r\x1f") + std::string(text);
+    std::string key = std::string(requested) +
+                      (bold ? "\x1f"
+                              "b\x1f"
+                            : "\x1f"
+                              "r\x1f") +
+                      std::string(text);
     if (auto it = impl_->texts.find(key); it != impl_->texts.end()) return it->second;
     if (impl_->texts.size() >= kTextCacheLimit) impl_->texts.clear();
 
     const Impl::Entry& primary = impl_->Find(requested, bold);
-    if (!primary.face) impl_->WarnOnce("family:" + std::string(requested),
-                                       "[SDL] font \"" + std::string(requested) + "\" is not installed");
+    if (!primary.face)
+        impl_->WarnOnce("family:" + std::string(requested),
+                        "[SDL] font \"" + std::string(requested) + "\" is not installed");
     std::optional<FontFace> chosen;
     if (primary.face && Missing(primary.charset.get(), text) == 0) chosen = primary.face;
     const TextScript script = TextScript::Detect(text);
     std::vector<std::string_view> candidates = NotoFamiliesFor(script.tag);
-    for (std::string_view general : {"Noto Sans", "Noto Sans CJK JP", "DejaVu Sans"}) candidates.push_back(general);
+    for (std::string_view general : {"Noto Sans", "Noto Sans CJK JP", "DejaVu Sans"})
+        candidates.push_back(general);
     for (std::size_t k = 0; !chosen && k < candidates.size(); ++k) {
         const Impl::Entry& e = impl_->Find(candidates[k], bold);
         if (e.face && Missing(e.charset.get(), text) == 0) chosen = e.face;
@@ -216,7 +233,8 @@ std::optional<FontFace> FontLocator::ForText(std::string_view family, bool bold,
     if (!chosen) chosen = Impl::AnyCovering(text, bold);
     if (!chosen) {
         impl_->WarnOnce("cover:" + std::string(script.tag),
-                        "[SDL] no installed font has every character of a text in script " + std::string(script.tag));
+                        "[SDL] no installed font has every character of a text in script " +
+                            std::string(script.tag));
         chosen = primary.face ? primary.face : impl_->Find("sans-serif", bold).face;
     }
     return impl_->texts.emplace(std::move(key), chosen).first->second;

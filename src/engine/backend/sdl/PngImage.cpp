@@ -26,7 +26,8 @@ std::optional<PngImage> PngImage::Load(const std::filesystem::path& file) {
     const std::size_t row = static_cast<std::size_t>(rgba->w) * sizeof(Rgba);
     for (int y = 0; y < rgba->h; ++y) {
         std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w),
-                    bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), row);
+                    bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                    row);
     }
     return PngImage(rgba->w, rgba->h, std::move(pixels));
 }
@@ -34,7 +35,8 @@ std::optional<PngImage> PngImage::Load(const std::filesystem::path& file) {
 Rgba PngImage::At(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
 }
 
 }  // namespace engine::sdl

@@ -5,9 +5,12 @@ namespace {
 
 InputEvent::Type TypeOf(PointerTranslator::Phase phase) {
     switch (phase) {
-        case PointerTranslator::Phase::Down: return InputEvent::Type::PointerDown;
-        case PointerTranslator::Phase::Up: return InputEvent::Type::PointerUp;
-        case PointerTranslator::Phase::Move: break;
+        case PointerTranslator::Phase::Down:
+            return InputEvent::Type::PointerDown;
+        case PointerTranslator::Phase::Up:
+            return InputEvent::Type::PointerUp;
+        case PointerTranslator::Phase::Move:
+            break;
     }
     return InputEvent::Type::PointerMove;
 }
@@ -22,8 +25,8 @@ InputEvent PointerTranslator::Mouse(Phase phase, Vector2 windowPosition) const {
     return e;
 }
 
-std::optional<InputEvent> PointerTranslator::Finger(Phase phase, std::int64_t fingerId, Vector2 normalized,
-                                                    Vector2 drawableSize) {
+std::optional<InputEvent> PointerTranslator::Finger(Phase phase, std::int64_t fingerId,
+                                                    Vector2 normalized, Vector2 drawableSize) {
     std::optional<int> slot = SlotOf(fingerId);
     if (phase == Phase::Down && !slot) slot = TakeSlot(fingerId);
     if (!slot) return std::nullopt;

@@ -23,7 +23,8 @@ public:
     InputEvent Mouse(Phase phase, Vector2 windowPosition) const;
     /// `normalized` is 0..1 across the window, `drawableSize` in pixels. Empty
     /// for a move or release of a finger that was never seen going down.
-    std::optional<InputEvent> Finger(Phase phase, std::int64_t fingerId, Vector2 normalized, Vector2 drawableSize);
+    std::optional<InputEvent> Finger(Phase phase, std::int64_t fingerId, Vector2 normalized,
+                                     Vector2 drawableSize);
 
 private:
     std::optional<int> SlotOf(std::int64_t fingerId) const;

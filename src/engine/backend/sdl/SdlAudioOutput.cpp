@@ -19,7 +19,9 @@ constexpr int kEffectsTag = 1;
 constexpr int kQuietTag = 2;
 constexpr int kChannels = SdlAudioOutput::EffectChannels + SdlAudioOutput::QuietChannels;
 
-int MixVolume(float level) { return static_cast<int>(std::lround(Mathf::Clamp01(level) * MIX_MAX_VOLUME)); }
+int MixVolume(float level) {
+    return static_cast<int>(std::lround(Mathf::Clamp01(level) * MIX_MAX_VOLUME));
+}
 
 bool InGroup(int channel, AudioChannel group) {
     return group == AudioChannel::Quiet ? channel >= SdlAudioOutput::EffectChannels
@@ -97,7 +99,9 @@ SdlAudioOutput::SdlAudioOutput(bool openDevice) : impl_(std::make_unique<Impl>()
 
 SdlAudioOutput::~SdlAudioOutput() = default;
 
-bool SdlAudioOutput::HasDevice() const { return impl_->device; }
+bool SdlAudioOutput::HasDevice() const {
+    return impl_->device;
+}
 
 void SdlAudioOutput::PlayOneShot(const AudioClip& clip, float volume, AudioChannel channel) {
     if (!clip) {
@@ -112,7 +116,8 @@ void SdlAudioOutput::PlayOneShot(const AudioClip& clip, float volume, AudioChann
     const float level = Mathf::Clamp01(volume) * (quiet ? QuietLevel : 1.0f);
     impl_->levels[static_cast<std::size_t>(ch)] = level;
     Mix_Volume(ch, MixVolume(level * master_));
-    if (Mix_PlayChannel(ch, chunk, 0) < 0) Log::Warningf("[SDL] cannot play {}: {}", clip.Path(), Mix_GetError());
+    if (Mix_PlayChannel(ch, chunk, 0) < 0)
+        Log::Warningf("[SDL] cannot play {}: {}", clip.Path(), Mix_GetError());
 }
 
 void SdlAudioOutput::PlayMusic(const AudioClip& clip, float volume, bool loop) {
@@ -123,7 +128,8 @@ void SdlAudioOutput::PlayMusic(const AudioClip& clip, float volume, bool loop) {
     if (!impl_->Exists(clip.Path())) return;
     impl_->musicVolume = Mathf::Clamp01(volume);
     if (!impl_->device) return;
-    if (impl_->music && impl_->musicPath == clip.Path() && Mix_PlayingMusic()) return impl_->ApplyMusicVolume(master_);
+    if (impl_->music && impl_->musicPath == clip.Path() && Mix_PlayingMusic())
+        return impl_->ApplyMusicVolume(master_);
     Mix_HaltMusic();
     if (impl_->music) Mix_FreeMusic(impl_->music);
     impl_->musicPath = clip.Path();
@@ -150,7 +156,8 @@ void SdlAudioOutput::SetMusicVolume(float volume) {
 void SdlAudioOutput::SetMasterVolume(float volume) {
     master_ = Mathf::Clamp01(volume);
     if (!impl_->device) return;
-    for (int ch = 0; ch < kChannels; ++ch) Mix_Volume(ch, MixVolume(impl_->levels[static_cast<std::size_t>(ch)] * master_));
+    for (int ch = 0; ch < kChannels; ++ch)
+        Mix_Volume(ch, MixVolume(impl_->levels[static_cast<std::size_t>(ch)] * master_));
     impl_->ApplyMusicVolume(master_);
 }
 

@@ -18,25 +18,35 @@ namespace {
 Key KeyOf(SDL_Scancode code) {
     switch (code) {
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: return Key::Back;
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Back;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        default: return Key::None;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        default:
+            return Key::None;
     }
 }
 
-Vector2 Drawable() { return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)}; }
+Vector2 Drawable() {
+    return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+}
 
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options)) {
-    display_ = std::make_unique<SdlDisplay>(
-        DisplayOptions{options_.headless, options_.width, options_.height, options_.title, options_.vsync});
+    display_ = std::make_unique<SdlDisplay>(DisplayOptions{
+        options_.headless, options_.width, options_.height, options_.title, options_.vsync});
     SDL_Renderer* renderer = display_->Renderer();
     sprites_ = std::make_unique<SpriteCache>(renderer);
     text_ = std::make_unique<TextRenderer>(renderer, options_.fontOverride);
@@ -55,28 +65,46 @@ SdlBackend::~SdlBackend() {
     display_.reset();
 }
 
-bool SdlBackend::IsHeadless() const { return display_->IsHeadless(); }
+bool SdlBackend::IsHeadless() const {
+    return display_->IsHeadless();
+}
 
-AudioOutput& SdlBackend::Audio() { return *audio_; }
+AudioOutput& SdlBackend::Audio() {
+    return *audio_;
+}
 
-void SdlBackend::SetWindowSize(int width, int height) { display_->SetWindowSize(width, height); }
+void SdlBackend::SetWindowSize(int width, int height) {
+    display_->SetWindowSize(width, height);
+}
 
 void SdlBackend::PollEvents(HostEvents& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING: out.quit = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, out); break;
-            case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, out); break;
-            case SDL_WINDOWEVENT: HandleWindowEvent(e, out); break;
-            case SDL_RENDER_TARGETS_RESET: display_->ForgetFrame(); break;
+            case SDL_APP_TERMINATING:
+                out.quit = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetPaused(true, out);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetPaused(false, out);
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(e, out);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+                display_->ForgetFrame();
+                break;
             case SDL_RENDER_DEVICE_RESET:
                 display_->ForgetFrame();
                 sprites_->Clear();
                 text_->Clear();
                 break;
-            default: HandleInputEvent(e); break;
+            default:
+                HandleInputEvent(e);
+                break;
         }
     }
 }
@@ -87,11 +115,20 @@ void SdlBackend::HandleWindowEvent(const SDL_Event& e, HostEvents& out) {
             display_->UpdateScreen();
             pointer_.SetPixelDensity(Screen::pixelDensity);
             break;
-        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true, out); break;
-        case SDL_WINDOWEVENT_RESTORED: SetPaused(false, out); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true, out); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false, out); break;
-        default: break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetPaused(true, out);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            SetPaused(false, out);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetFocused(true, out);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetFocused(false, out);
+            break;
+        default:
+            break;
     }
 }
 
@@ -99,26 +136,32 @@ void SdlBackend::HandleInputEvent(const SDL_Event& e) {
     using Phase = PointerTranslator::Phase;
     switch (e.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: return HandleKey(e);
+        case SDL_KEYUP:
+            return HandleKey(e);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            return Input::Push(pointer_.Mouse(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up,
-                                              {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+            return Input::Push(
+                pointer_.Mouse(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up,
+                               {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            return Input::Push(
-                pointer_.Mouse(Phase::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+            return Input::Push(pointer_.Mouse(
+                Phase::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Phase phase = e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERUP ? Phase::Up : Phase::Move;
-            if (auto event = pointer_.Finger(phase, e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, Drawable())) {
+            const Phase phase = e.type == SDL_FINGERDOWN ? Phase::Down
+                                : e.type == SDL_FINGERUP ? Phase::Up
+                                                         : Phase::Move;
+            if (auto event = pointer_.Finger(phase, e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y},
+                                             Drawable())) {
                 Input::Push(*event);
             }
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -152,7 +195,9 @@ void SdlBackend::Render() {
     display_->EndFrame();
 }
 
-bool SdlBackend::Screenshot(const std::filesystem::path& file) { return display_->Screenshot(file); }
+bool SdlBackend::Screenshot(const std::filesystem::path& file) {
+    return display_->Screenshot(file);
+}
 
 void SdlBackend::WaitUntil(double seconds) {
     if (!Application::HasCurrent()) return;

@@ -12,7 +12,9 @@
 namespace engine::sdl {
 namespace {
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
 
 /// Headless runs never reach for a display, whatever the environment says, and
 /// draw into plain memory: without this SDL would back the offscreen window
@@ -59,8 +61,9 @@ bool SdlDisplay::InitVideo() {
 bool SdlDisplay::CreateWindowAndRenderer(const DisplayOptions& options) {
     const Uint32 visibility = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | visibility;
-    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(1, options.width), std::max(1, options.height), flags));
+    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
+                                   std::max(1, options.height), flags));
     if (!window_) {
         Log::Errorf("[SDL] cannot create the window: {}", SDL_GetError());
         return false;
@@ -69,10 +72,13 @@ bool SdlDisplay::CreateWindowAndRenderer(const DisplayOptions& options) {
         const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync;
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, accelerated));
-        if (!renderer_) Log::Warningf("[SDL] no accelerated renderer ({}); drawing in software", SDL_GetError());
+        if (!renderer_)
+            Log::Warningf("[SDL] no accelerated renderer ({}); drawing in software",
+                          SDL_GetError());
     }
     if (!renderer_) {
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                           SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     }
     if (!renderer_) {
         Log::Errorf("[SDL] cannot create a renderer: {}", SDL_GetError());
@@ -80,8 +86,8 @@ bool SdlDisplay::CreateWindowAndRenderer(const DisplayOptions& options) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_.get(), &info);
-    Log::Infof("[SDL] {} window {}x{}, renderer {}", headless_ ? "headless" : "visible", options.width,
-               options.height, info.name ? info.name : "?");
+    Log::Infof("[SDL] {} window {}x{}, renderer {}", headless_ ? "headless" : "visible",
+               options.width, options.height, info.name ? info.name : "?");
     return true;
 }
 
@@ -107,11 +113,12 @@ void SdlDisplay::SetWindowSize(int width, int height) {
 
 bool SdlDisplay::EnsureTarget() {
     if (target_ && targetWidth_ == Screen::width && targetHeight_ == Screen::height) return true;
-    target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    Screen::width, Screen::height));
+    target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_TARGET, Screen::width, Screen::height));
     hasFrame_ = false;
     if (!target_) {
-        Log::Errorf("[SDL] cannot create a {}x{} frame: {}", Screen::width, Screen::height, SDL_GetError());
+        Log::Errorf("[SDL] cannot create a {}x{} frame: {}", Screen::width, Screen::height,
+                    SDL_GetError());
         return false;
     }
     SDL_SetTextureBlendMode(target_.get(), SDL_BLENDMODE_NONE);
@@ -123,7 +130,8 @@ bool SdlDisplay::EnsureTarget() {
 SDL_Rect SdlDisplay::CanvasRect() const {
     const Vector2 offset = Camera::CanvasOffset();
     const Vector2 size = Camera::referenceResolution * Camera::CanvasScale();
-    const int x = static_cast<int>(std::lround(offset.x)), y = static_cast<int>(std::lround(offset.y));
+    const int x = static_cast<int>(std::lround(offset.x)),
+              y = static_cast<int>(std::lround(offset.y));
     return {x, y, static_cast<int>(std::lround(offset.x + size.x)) - x,
             static_cast<int>(std::lround(offset.y + size.y)) - y};
 }
@@ -138,7 +146,8 @@ bool SdlDisplay::BeginFrame(Color canvasColor) {
     SDL_RenderClear(r);
     // The canvas colour is shown over black, so a translucent one darkens.
     const float a = Mathf::Clamp01(canvasColor.a);
-    SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a), Byte(canvasColor.b * a), 255);
+    SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
+                           Byte(canvasColor.b * a), 255);
     const SDL_Rect canvas = CanvasRect();
     SDL_RenderFillRect(r, &canvas);
     SDL_RenderSetClipRect(r, &canvas);
@@ -160,13 +169,16 @@ bool SdlDisplay::Screenshot(const std::filesystem::path& file) const {
         Log::Errorf("[SDL] no frame to write to {}", file.string());
         return false;
     }
-    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, targetWidth_, targetHeight_, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr pixels(
+        SDL_CreateRGBSurfaceWithFormat(0, targetWidth_, targetHeight_, 32, SDL_PIXELFORMAT_RGBA32));
     if (!pixels) {
-        Log::Errorf("[SDL] cannot hold a {}x{} screenshot: {}", targetWidth_, targetHeight_, SDL_GetError());
+        Log::Errorf("[SDL] cannot hold a {}x{} screenshot: {}", targetWidth_, targetHeight_,
+                    SDL_GetError());
         return false;
     }
     SDL_SetRenderTarget(renderer_.get(), target_.get());
-    const int read = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch);
+    const int read = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                          pixels->pixels, pixels->pitch);
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     if (read != 0) {
         Log::Errorf("[SDL] cannot read the frame for {}: {}", file.string(), SDL_GetError());

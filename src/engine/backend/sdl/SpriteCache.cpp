@@ -10,7 +10,9 @@
 namespace engine::sdl {
 namespace {
 
-bool IsSvg(std::string_view path) { return path.size() >= 4 && path.substr(path.size() - 4) == ".svg"; }
+bool IsSvg(std::string_view path) {
+    return path.size() >= 4 && path.substr(path.size() - 4) == ".svg";
+}
 
 std::string KeyOf(std::string_view path, int width, int height) {
     std::string key(path);
@@ -42,7 +44,8 @@ SDL_Texture* SpriteCache::Get(std::string_view contentPath, Vector2 drawnSize) {
     return loaded;
 }
 
-SDL_Texture* SpriteCache::Load(const std::string& path, const std::string& key, int width, int height) {
+SDL_Texture* SpriteCache::Load(const std::string& path, const std::string& key, int width,
+                               int height) {
     SurfacePtr surface = Rasterise(path, width, height);
     if (!surface) return nullptr;
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
@@ -52,7 +55,8 @@ SDL_Texture* SpriteCache::Load(const std::string& path, const std::string& key, 
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+    const std::size_t bytes =
+        static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
     return textures_.Insert(key, std::move(texture), bytes).get();
 }
 
@@ -76,6 +80,8 @@ SvgDocument* SpriteCache::Document(const std::string& path) {
     return documents_.emplace(path, std::move(doc)).first->second.get();
 }
 
-void SpriteCache::Clear() { textures_.Clear(); }
+void SpriteCache::Clear() {
+    textures_.Clear();
+}
 
 }  // namespace engine::sdl

@@ -21,8 +21,9 @@ std::string KeyOf(std::string_view text, const TextStyle& s) {
     key += '\x1f';
     const int boxW = s.wrap || s.bestFit ? static_cast<int>(s.boxWidth) : 0;
     const int boxH = s.bestFit ? static_cast<int>(s.boxHeight) : 0;
-    for (int v : {s.pixelSize, s.bestFit ? s.minPixelSize : 0, boxW, boxH, static_cast<int>(s.align),
-                  static_cast<int>(std::lround(s.lineSpacing * 1000)), (s.bold ? 1 : 0) | (s.wrap ? 2 : 0)}) {
+    for (int v : {s.pixelSize, s.bestFit ? s.minPixelSize : 0, boxW, boxH,
+                  static_cast<int>(s.align), static_cast<int>(std::lround(s.lineSpacing * 1000)),
+                  (s.bold ? 1 : 0) | (s.wrap ? 2 : 0)}) {
         key += std::to_string(v);
         key += ',';
     }
@@ -31,12 +32,14 @@ std::string KeyOf(std::string_view text, const TextStyle& s) {
 
 /// Kana and ideographs mix within Japanese words; one font serves them all.
 std::string_view ScriptGroup(char32_t cp) {
-    const std::string_view tag = TextScript::IsMark(cp) ? std::string_view{} : TextScript::Of(cp).tag;
+    const std::string_view tag =
+        TextScript::IsMark(cp) ? std::string_view{} : TextScript::Of(cp).tag;
     return tag == "Hira" || tag == "Kana" ? std::string_view("Hani") : tag;
 }
 
 SurfacePtr NewSurface(int width, int height) {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                SDL_PIXELFORMAT_ARGB8888));
     if (s) SDL_FillRect(s.get(), nullptr, 0);
     return s;
 }
@@ -56,7 +59,10 @@ float TextRenderer::Block::Height() const {
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontOverride)
-    : renderer_(renderer), fonts_(std::move(fontOverride)), openFonts_(kOpenFonts), images_(kTextBytes) {
+    : renderer_(renderer),
+      fonts_(std::move(fontOverride)),
+      openFonts_(kOpenFonts),
+      images_(kTextBytes) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Errorf("[SDL] cannot start SDL_ttf: {}", TTF_GetError());
 }
@@ -67,7 +73,9 @@ TextRenderer::~TextRenderer() {
     if (ttfReady_) TTF_Quit();
 }
 
-void TextRenderer::Clear() { images_.Clear(); }
+void TextRenderer::Clear() {
+    images_.Clear();
+}
 
 TextImage TextRenderer::Render(std::string_view text, const TextStyle& style) {
     std::string key = KeyOf(text, style);
@@ -92,15 +100,16 @@ TextImage TextRenderer::Store(std::string key, SurfacePtr surface) {
         entry.width = surface->w;
         entry.height = surface->h;
     }
-    const std::size_t bytes = static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4 + 1;
+    const std::size_t bytes =
+        static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4 + 1;
     CachedText& stored = images_.Insert(std::move(key), std::move(entry), bytes);
     return {stored.texture.get(), stored.width, stored.height};
 }
 
 TTF_Font* TextRenderer::Open(const FontFace& face, int pixelSize) {
     pixelSize = std::max(1, pixelSize);
-    std::string key = face.file + '#' + std::to_string(face.index) + '#' + std::to_string(pixelSize) +
-                      (face.syntheticBold ? "b" : "");
+    std::string key = face.file + '#' + std::to_string(face.index) + '#' +
+                      std::to_string(pixelSize) + (face.syntheticBold ? "b" : "");
     if (FontPtr* hit = openFonts_.Find(key)) return hit->get();
     FontPtr font(TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index));
     if (!font) {
@@ -116,7 +125,8 @@ void TextRenderer::Shape(TTF_Font* font, std::string_view text, bool rightToLeft
     const std::string script(TextScript::Detect(text).tag);
     if (TTF_SetFontScriptName(font, script.c_str()) != 0 && !shapingWarned_) {
         shapingWarned_ = true;
-        Log::Warningf("[SDL] text shaping unavailable ({}); complex scripts will look wrong", TTF_GetError());
+        Log::Warningf("[SDL] text shaping unavailable ({}); complex scripts will look wrong",
+                      TTF_GetError());
     }
 }
 
@@ -147,7 +157,8 @@ void TextRenderer::AddRun(const DirectionRun& run, const Pass& pass, std::vector
     if (run.rightToLeft) std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
-void TextRenderer::AddPiece(std::string_view text, bool rightToLeft, const Pass& pass, std::vector<Piece>& out) {
+void TextRenderer::AddPiece(std::string_view text, bool rightToLeft, const Pass& pass,
+                            std::vector<Piece>& out) {
     if (text.empty()) return;
     const std::optional<FontFace> face = fonts_.ForText(pass.style.family, pass.style.bold, text);
     TTF_Font* font = face ? Open(*face, pass.pixelSize) : nullptr;
@@ -175,7 +186,9 @@ int TextRenderer::MeasureLine(std::string_view line, const Pass& pass) {
 
 void TextRenderer::Layout(std::string_view text, const Pass& pass, Block& out) {
     std::vector<std::string_view> lines;
-    const auto measure = [&](std::string_view line) { return static_cast<float>(MeasureLine(line, pass)); };
+    const auto measure = [&](std::string_view line) {
+        return static_cast<float>(MeasureLine(line, pass));
+    };
     LineBreaker::Break(text, pass.style.wrap ? pass.style.boxWidth : 0.0f, measure, lines);
     int lineSkip = 0;
     for (std::string_view line : lines) {
@@ -201,7 +214,8 @@ int TextRenderer::FitSize(std::string_view text, const TextStyle& style, bool ri
     const auto fits = [&](int size) {
         Block block;
         Layout(text, Pass{style, size, rightToLeft}, block);
-        return static_cast<float>(block.width) <= style.boxWidth + 0.5f && block.Height() <= style.boxHeight + 0.5f;
+        return static_cast<float>(block.width) <= style.boxWidth + 0.5f &&
+               block.Height() <= style.boxHeight + 0.5f;
     };
     int lo = std::max(1, std::min(style.minPixelSize, style.pixelSize));
     int hi = std::max(lo, style.pixelSize);
@@ -209,8 +223,10 @@ int TextRenderer::FitSize(std::string_view text, const TextStyle& style, bool ri
     // Largest size that fits; the smallest allowed when none does.
     while (lo < hi - 1) {
         const int mid = lo + (hi - lo) / 2;
-        if (fits(mid)) lo = mid;
-        else hi = mid;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid;
     }
     return lo;
 }
@@ -226,7 +242,8 @@ SurfacePtr TextRenderer::Draw(const Block& block, LineAlign align) {
         for (const Piece& p : block.lines[i]) {
             Shape(p.font, p.text, p.rightToLeft);
             SurfacePtr glyphs(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), kWhite));
-            if (glyphs) Place(glyphs.get(), out.get(), x, top + block.ascent - TTF_FontAscent(p.font));
+            if (glyphs)
+                Place(glyphs.get(), out.get(), x, top + block.ascent - TTF_FontAscent(p.font));
             x += p.width;
         }
     }

@@ -91,7 +91,8 @@ private:
     void Shape(TTF_Font* font, std::string_view text, bool rightToLeft);
     void Pieces(std::string_view line, const Pass& pass, std::vector<Piece>& out);
     void AddRun(const DirectionRun& run, const Pass& pass, std::vector<Piece>& out);
-    void AddPiece(std::string_view text, bool rightToLeft, const Pass& pass, std::vector<Piece>& out);
+    void AddPiece(std::string_view text, bool rightToLeft, const Pass& pass,
+                  std::vector<Piece>& out);
     int MeasureLine(std::string_view line, const Pass& pass);
     void Layout(std::string_view text, const Pass& pass, Block& out);
     int FitSize(std::string_view text, const TextStyle& style, bool rightToLeft);
