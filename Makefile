@@ -1,5 +1,5 @@
 # The two set-up commands of the README. Both install what is missing first.
-.PHONY: play test bootstrap build-release build-asan format check-format
+.PHONY: play test bootstrap build-release build-asan format check-format build-clang fuzz
 
 bootstrap:
 	@bash scripts/bootstrap
@@ -23,3 +23,13 @@ format:
 
 check-format: bootstrap
 	@bash scripts/check-format
+
+build-clang: bootstrap
+	cmake --preset clang
+	cmake --build --preset clang
+
+# FUZZ_SECONDS=1800 make fuzz runs every fuzz target for half an hour.
+fuzz: bootstrap
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	@bash scripts/fuzz

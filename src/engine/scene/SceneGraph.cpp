@@ -328,8 +328,9 @@ Node* SceneGraph::Instantiate(const Node* original, Node* parent, bool worldPosi
     std::unique_ptr<Node> root = cloneTree(original);
     root->name += "(Clone)";
 
-    for (auto& [src, dst] : pairs) {
-        auto* s = const_cast<Component*>(src);
+    for (auto& pair : pairs) {
+        auto* s = const_cast<Component*>(pair.first);
+        Component* dst = pair.second;
         const nlohmann::json fields = DumpFields([s](FieldVisitor& v) { s->Reflect(v); }, refs);
         LoadFields(
             fields, [dst](FieldVisitor& v) { dst->Reflect(v); }, refs, dst->TypeName());
