@@ -41,6 +41,7 @@ const json& Component(const json& dump, const std::string& path, const std::stri
 class GameplayEndToEndTest : public ::testing::Test {
 protected:
     e2e::RunResult Play(const std::string& script) {
+        e2e::SeedRewardCollectedToday(dir.Path() / "data");
         return e2e::RunTessivo(
             {"--headless", "--mode", "Mode_9X9", "--seed", "7", "--data-dir", "data", "--script",
              e2e::Script(script).string(), "--dump-scene", "out.json", "--screenshot", "out.png"},
