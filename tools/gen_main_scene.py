@@ -158,7 +158,8 @@ def main():
         {"name": "Background", "rect": rect(anchor="stretch", size=[0, 0]), "components": [image("sprites/ui/background.svg")]},
         home_panel(), game_panel(),
         {"name": "DailyRewardScreen", "template": "templates/DailyRewardScreen.json", "active": False,
-         "components": [{"type": "DailyRewards", "currencyBalanceButton": "/Canvas/CurrencyBalanceButton"}]},
+         "components": [{"type": "DailyRewards", "currencyBalanceButton": "/Canvas/CurrencyBalanceButton",
+                        "gemBalanceIcon": "/Canvas/CurrencyBalanceButton/Icon"}]},
         {"name": "CurrencyBalanceButton", "template": "templates/CurrencyBalanceButton.json"}]}
     OUT.write_text(json.dumps({"roots": [services(), canvas]}, indent=1, ensure_ascii=False) + "\n")
     print(f"wrote {OUT}")

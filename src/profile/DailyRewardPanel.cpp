@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "profile/CurrencyManager.h"
 #include "profile/DailyRewardManager.h"
+#include "profile/GemFlight.h"
 #include "profile/ThemeManager.h"
 
 namespace {
@@ -52,6 +53,7 @@ void DailyRewardPanel::ShowCollected(bool collected, float alpha) {
 }
 
 void DailyRewardPanel::Collect() {
+    GemFlight::Play(GemsRewardPlacement.Get(), flightTarget.Get());
     if (CurrencyManager* currency = CurrencyManager::Instance()) currency->AddGems(rewardAmount);
     if (DailyRewardManager* manager = DailyRewardManager::Instance())
         manager->SaveCollectRewardInfo();

@@ -34,6 +34,9 @@ public:
         v.Field("dayFormat", dayFormat);
     }
 
+    /// Where collected gems fly to (the balance); set by the popup.
+    engine::Handle<engine::Node> flightTarget;
+
     /// Shows day `day` paying `reward` while `dueDay` is due.
     void SetReward(int day, int dueDay, int reward);
     int Day() const { return day_; }

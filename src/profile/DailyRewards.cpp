@@ -31,8 +31,10 @@ void DailyRewards::OnEnable() {
         profile ? profile->GetAppSettings().dailyRewardsSettings : DailyRewardSettings{};
     int day = FirstDayShown(due);
     for (auto& handle : allDayRewards) {
-        if (DailyRewardPanel* panel = handle.Get())
+        if (DailyRewardPanel* panel = handle.Get()) {
+            panel->flightTarget = gemBalanceIcon;
             panel->SetReward(day, due, ladder.RewardOfDay(day));
+        }
         ++day;
     }
     Invoke("EnableContinue", kContinueDelay, [this] {

@@ -17,11 +17,14 @@ public:
     engine::Handle<engine::Button> btnContinue;
     /// The gem balance widget, faded in while the popup is open.
     engine::Handle<engine::CanvasGroup> currencyBalanceButton;
+    /// Where the collected gems fly to.
+    engine::Handle<engine::Node> gemBalanceIcon;
 
     void Reflect(engine::FieldVisitor& v) override {
         v.Field("allDayRewards", allDayRewards);
         v.Field("btnContinue", btnContinue);
         v.Field("currencyBalanceButton", currencyBalanceButton);
+        v.Field("gemBalanceIcon", gemBalanceIcon);
     }
 
     /// Brings the popup up above its siblings.

@@ -28,6 +28,13 @@ protected:
     DailyRewards& Popup() { return *Manager().dailyRewardsPopup.Get(); }
     bool PopupShown() { return Popup().GetNode()->ActiveInHierarchy(); }
     int Balance() { return CurrencyManager::Instance()->GetCurrentGemsBalance(); }
+    /// Gems flying over the canvas now.
+    int GemsInFlight() {
+        int n = 0;
+        for (auto& child : Popup().GetNode()->Parent()->Children())
+            n += child->name.starts_with("GemFlight") ? 1 : 0;
+        return n;
+    }
     int Reward(int day) {
         return ProfileManager::Instance()->GetAppSettings().dailyRewardsSettings.RewardOfDay(day);
     }
@@ -69,13 +76,16 @@ TEST_F(DailyRewardTest, TheDueDayIsCollectedOneSecondLaterWhateverThePlayerDoes)
     EXPECT_FALSE(Popup().btnContinue->interactable);
     RunFor(0.8);
     EXPECT_EQ(Balance(), 100);
+    EXPECT_EQ(GemsInFlight(), 0);
     RunFor(0.15);
     EXPECT_EQ(Balance(), 100 + Reward(4));
+    EXPECT_GT(GemsInFlight(), 0) << "the collected gems fly to the balance";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("lastRewardDay"), 4);
     EXPECT_EQ(DailyRewardManager::DaysSinceLastCollection(), 0);
     EXPECT_FALSE(Manager().isDailyRewardAvailable);
     EXPECT_FALSE(Popup().btnContinue->interactable);
     RunFor(2.1);
+    EXPECT_EQ(GemsInFlight(), 0) << "landed gems are gone";
     EXPECT_TRUE(Popup().btnContinue->interactable) << "continue wakes three seconds after showing";
     Popup().OnContinueButton();
     EXPECT_FALSE(PopupShown());
