@@ -13,13 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-const json& Component(const json& dump, const std::string& path, const std::string& type) {
-    static const json kNone = json::object();
-    const json* node = e2e::FindNode(dump, path);
-    const json* component = node ? e2e::FindComponent(*node, type) : nullptr;
-    return component ? *component : kNone;
-}
-
 /// The shipped gems of ladder day `day` (the last entry pays every later day).
 int ShippedReward(int day) {
     const json settings = json::parse(
@@ -55,15 +48,16 @@ TEST_F(DailyRewardEndToEndTest, CollectedOnDayThreeYesterdayTheLaunchShowsAndPay
     const json* popup = e2e::FindNode(dump, "/Canvas/DailyRewardScreen");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ((*popup)["activeInHierarchy"], true);
-    EXPECT_EQ(
-        Component(dump, "/Services/DailyRewardManager", "DailyRewardManager")["currentRewardDay"],
-        4);
+    EXPECT_EQ(e2e::ComponentAt(dump, "/Services/DailyRewardManager",
+                               "DailyRewardManager")["currentRewardDay"],
+              4);
     const std::string days = "/Canvas/DailyRewardScreen/Window/Days/";
-    EXPECT_EQ(Component(dump, days + "Day1/DayText", "Text")["text"], "Day 2");
-    EXPECT_EQ(Component(dump, days + "Day3/DayText", "Text")["text"], "Day 4");
-    EXPECT_EQ(Component(dump, days + "Day3", "DailyRewardPanel")["rewardAmount"], ShippedReward(4));
-    EXPECT_EQ(Component(dump, days + "Day7/DayText", "Text")["text"], "Day 8");
-    EXPECT_EQ(Component(dump, "/Canvas/CurrencyBalanceButton/Value", "Text")["text"],
+    EXPECT_EQ(e2e::ComponentAt(dump, days + "Day1/DayText", "Text")["text"], "Day 2");
+    EXPECT_EQ(e2e::ComponentAt(dump, days + "Day3/DayText", "Text")["text"], "Day 4");
+    EXPECT_EQ(e2e::ComponentAt(dump, days + "Day3", "DailyRewardPanel")["rewardAmount"],
+              ShippedReward(4));
+    EXPECT_EQ(e2e::ComponentAt(dump, days + "Day7/DayText", "Text")["text"], "Day 8");
+    EXPECT_EQ(e2e::ComponentAt(dump, "/Canvas/CurrencyBalanceButton/Value", "Text")["text"],
               std::to_string(100 + ShippedReward(4)));
 
     engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
@@ -83,7 +77,8 @@ TEST_F(DailyRewardEndToEndTest, AFreshInstallIsOfferedDayOneOverTheHomeScreen) {
                         dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const json dump = json::parse(e2e::ReadFile(dir.Path() / "out.json"));
-    EXPECT_EQ(Component(dump, "/Canvas/DailyRewardScreen/Window/Days/Day1/DayText", "Text")["text"],
+    EXPECT_EQ(e2e::ComponentAt(dump, "/Canvas/DailyRewardScreen/Window/Days/Day1/DayText",
+                               "Text")["text"],
               "Day 1");
     engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
     EXPECT_EQ(store.GetInt("currentBalance"), 240 + ShippedReward(1));

@@ -102,6 +102,14 @@ std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
     return std::make_pair(be32(16), be32(20));
 }
 
+const nlohmann::json& ComponentAt(const nlohmann::json& dump, const std::string& path,
+                                  const std::string& type) {
+    static const nlohmann::json kNone = nlohmann::json::object();
+    const nlohmann::json* node = FindNode(dump, path);
+    const nlohmann::json* component = node ? FindComponent(*node, type) : nullptr;
+    return component ? *component : kNone;
+}
+
 std::string StoredLocalDateTime(std::time_t moment) {
     constexpr std::int64_t kTicksPerSecond = 10'000'000;
     constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;

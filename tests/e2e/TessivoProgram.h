@@ -30,6 +30,9 @@ std::string ReadFile(const std::filesystem::path& file);
 const nlohmann::json* FindNode(const nlohmann::json& dump, const std::string& path);
 /// A node's component of the type; null when it has none.
 const nlohmann::json* FindComponent(const nlohmann::json& node, const std::string& type);
+/// The component of the type on the node at `path`; an empty object when either is absent.
+const nlohmann::json& ComponentAt(const nlohmann::json& dump, const std::string& path,
+                                  const std::string& type);
 
 /// A moment as the program stores local date-times: the UTC tick count (100 ns since
 /// 0001-01-01) with the top bit set, in decimal.
