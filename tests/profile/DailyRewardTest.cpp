@@ -206,7 +206,11 @@ TEST_F(DailyRewardTest, AReturnFromTheBackgroundOnANewDayOffersAndPaysOnce) {
     RunFor(0.1);
     ASSERT_TRUE(PopupShown()) << "the return itself checks the date";
     EXPECT_EQ(Manager().currentRewardDay, 2);
+    // Closed before the return's session is counted: that session must not offer day 2 again.
+    RunFor(0.2);
+    Popup().OnCloseButton();
     RunFor(3);
+    EXPECT_FALSE(PopupShown());
     EXPECT_EQ(Balance(), 240 + Reward(1) + Reward(2)) << "day 2 is paid once";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("lastRewardDay"), 2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("currentSessionCount"), 2);

@@ -1,8 +1,7 @@
 #pragma once
 // The real main scene on a stepped clock, with the application clock replaced
-// by a calendar that moves with the stepped clock (so a stay in the background
-// is a clock skip) in a fixed time zone, and helpers to launch, relaunch and
-// send the application to the background.
+// by a calendar that moves with the stepped clock in a fixed time zone, and
+// helpers to launch, relaunch and send the application to the background.
 
 #include <chrono>
 #include <string>
@@ -57,11 +56,11 @@ protected:
         SetNow(now);
         Launch();
     }
-    /// Pauses the application, lets `seconds` pass without frames, and brings it back.
+    /// Pauses the application, moves the calendar on by exactly `seconds` (no frames run in
+    /// the background), and brings it back.
     void StayInBackground(double seconds) {
         App().SetPaused(true);
-        EngineTest::Clock().Skip(seconds);
-        Frame();
+        SetNow(Now() + std::chrono::round<Clock::Ticks>(std::chrono::duration<double>(seconds)));
         App().SetPaused(false);
     }
 

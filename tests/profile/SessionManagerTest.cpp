@@ -41,7 +41,8 @@ TEST_F(SessionManagerTest, OnlyAStayOfTwoMinutesOrMoreInTheBackgroundCountsASess
         double seconds;
         bool counts;
     };
-    for (const Case c : {Case{119, false}, Case{119.9, false}, Case{120, true}, Case{600, true}}) {
+    for (const Case c :
+         {Case{119, false}, Case{119.9999999, false}, Case{120, true}, Case{600, true}}) {
         SCOPED_TRACE(c.seconds);
         sessions.clear();
         engine::PlayerPrefs::DeleteAll();
