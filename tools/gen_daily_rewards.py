@@ -77,7 +77,7 @@ def popup():
                                     "components": [image("sprites/ui/icon_close.svg")]}]},
                      {"name": "Days", "rect": {"size": [0, 0]}, "children": panels},
                      {"name": "Continue", "rect": {"pos": [0, -470], "size": [560, 150]},
-                      "components": [image("sprites/ui/button_primary.svg")]
+                      "components": [image("sprites/ui/button_primary.svg"), {"type": "CanvasGroup", "alpha": 0.5}]
                       + button("DailyRewards.OnContinueButton", ROOT, interactable=False),
                       "children": [{"name": "Label", "rect": {"anchor": "stretch", "size": [0, 0]},
                                     "components": [text("Continue", 56, bold=True)]}]}]}]}

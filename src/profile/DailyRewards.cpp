@@ -12,6 +12,7 @@ namespace {
 constexpr float kContinueDelay = 3.0f;
 constexpr float kBalanceFade = 0.3f;
 constexpr float kBalanceHideDelay = 0.1f;
+constexpr float kWaitingAlpha = 0.5f;
 
 }  // namespace
 
@@ -22,7 +23,7 @@ void DailyRewards::Show() {
 }
 
 void DailyRewards::OnEnable() {
-    if (engine::Button* b = btnContinue.Get()) b->interactable = false;
+    SetContinueEnabled(false);
     FadeBalance(1.0f, 0.0f);
     DailyRewardManager* manager = DailyRewardManager::Instance();
     ProfileManager* profile = ProfileManager::Instance();
@@ -37,9 +38,16 @@ void DailyRewards::OnEnable() {
         }
         ++day;
     }
-    Invoke("EnableContinue", kContinueDelay, [this] {
-        if (engine::Button* b = btnContinue.Get()) b->interactable = true;
-    });
+    Invoke("EnableContinue", kContinueDelay, [this] { SetContinueEnabled(true); });
+}
+
+void DailyRewards::SetContinueEnabled(bool enabled) {
+    engine::Button* button = btnContinue.Get();
+    if (!button) return;
+    button->interactable = enabled;
+    // A button that cannot be pressed yet looks faded.
+    if (auto* group = button->GetComponent<engine::CanvasGroup>())
+        group->alpha = enabled ? 1.0f : kWaitingAlpha;
 }
 
 void DailyRewards::Close() {

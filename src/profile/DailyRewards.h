@@ -41,5 +41,6 @@ protected:
 
 private:
     void Close();
+    void SetContinueEnabled(bool enabled);
     void FadeBalance(float alpha, float delay);
 };

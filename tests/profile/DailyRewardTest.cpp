@@ -28,6 +28,9 @@ protected:
     DailyRewards& Popup() { return *Manager().dailyRewardsPopup.Get(); }
     bool PopupShown() { return Popup().GetNode()->ActiveInHierarchy(); }
     int Balance() { return CurrencyManager::Instance()->GetCurrentGemsBalance(); }
+    float ContinueAlpha() {
+        return Popup().btnContinue->GetComponent<engine::CanvasGroup>()->alpha;
+    }
     /// Gems flying over the canvas now.
     int GemsInFlight() {
         int n = 0;
@@ -74,6 +77,7 @@ TEST_F(DailyRewardTest, TheDueDayIsCollectedOneSecondLaterWhateverThePlayerDoes)
     RunFor(0.6);
     ASSERT_TRUE(PopupShown());
     EXPECT_FALSE(Popup().btnContinue->interactable);
+    EXPECT_FLOAT_EQ(ContinueAlpha(), 0.5f) << "a button that cannot be pressed looks faded";
     RunFor(0.8);
     EXPECT_EQ(Balance(), 100);
     EXPECT_EQ(GemsInFlight(), 0);
@@ -87,6 +91,7 @@ TEST_F(DailyRewardTest, TheDueDayIsCollectedOneSecondLaterWhateverThePlayerDoes)
     RunFor(2.1);
     EXPECT_EQ(GemsInFlight(), 0) << "landed gems are gone";
     EXPECT_TRUE(Popup().btnContinue->interactable) << "continue wakes three seconds after showing";
+    EXPECT_FLOAT_EQ(ContinueAlpha(), 1.0f);
     Popup().OnContinueButton();
     EXPECT_FALSE(PopupShown());
     Relaunch();
