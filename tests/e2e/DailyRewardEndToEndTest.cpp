@@ -24,6 +24,7 @@ int ShippedReward(int day) {
 class DailyRewardEndToEndTest : public ::testing::Test {
 protected:
     void SeedCollected(int day, int balance) {
+        seededToday = e2e::LocalNoon(0);
         engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
         store.SetInt("currentSessionCount", 6);
         store.SetInt("lastRewardDay", day);
@@ -32,6 +33,7 @@ protected:
         ASSERT_TRUE(store.Flush());
     }
     testsupport::TempDir dir;
+    std::time_t seededToday = 0;
 };
 
 TEST_F(DailyRewardEndToEndTest, CollectedOnDayThreeYesterdayTheLaunchShowsAndPaysDayFour) {
@@ -42,6 +44,7 @@ TEST_F(DailyRewardEndToEndTest, CollectedOnDayThreeYesterdayTheLaunchShowsAndPay
                          e2e::Script("daily_reward.script").string(), "--dump-scene", "out.json"},
                         dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    if (e2e::LocalNoon(0) != seededToday) GTEST_SKIP() << "midnight passed during the run";
     EXPECT_EQ(e2e::PngSize(dir.Path() / "daily_reward.png"), std::make_pair(540, 960));
 
     const json dump = json::parse(e2e::ReadFile(dir.Path() / "out.json"));

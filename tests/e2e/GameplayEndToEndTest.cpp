@@ -34,7 +34,7 @@ int FilledCells(const json& dump) {
 class GameplayEndToEndTest : public ::testing::Test {
 protected:
     e2e::RunResult Play(const std::string& script) {
-        e2e::SeedRewardCollectedToday(dir.Path() / "data");
+        e2e::SeedNoDailyRewardDue(dir.Path() / "data");
         return e2e::RunTessivo(
             {"--headless", "--mode", "Mode_9X9", "--seed", "7", "--data-dir", "data", "--script",
              e2e::Script(script).string(), "--dump-scene", "out.json", "--screenshot", "out.png"},

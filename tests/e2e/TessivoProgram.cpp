@@ -129,12 +129,12 @@ std::time_t LocalNoon(int daysFromToday) {
     return std::mktime(&local);
 }
 
-void SeedRewardCollectedToday(const std::filesystem::path& dataDir) {
+void SeedNoDailyRewardDue(const std::filesystem::path& dataDir) {
     std::filesystem::create_directories(dataDir);
     engine::PreferenceStore store(dataDir / "prefs.sqlite");
     store.SetInt("currentSessionCount", 1);
     store.SetInt("lastRewardDay", 1);
-    store.SetString("lastRewardCollectionDate", StoredLocalDateTime(std::time(nullptr)));
+    store.SetString("lastRewardCollectionDate", StoredLocalDateTime(LocalNoon(1)));
     store.Flush();
 }
 
