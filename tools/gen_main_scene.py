@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes content/scenes/Main.json, the main scene: the services, the home
-panel with the four mode buttons, and the game panel (top bar, timer, board,
-tray, floating score labels). Layout is in canvas reference units (1080 x
+panel with the four mode buttons, the game panel (top bar, timer, board,
+tray, floating score labels), the daily reward popup and the gem balance. Layout is in canvas reference units (1080 x
 1920, origin at the centre, y up). Run after editing; commit the output."""
 import json
 import pathlib
@@ -142,6 +142,9 @@ def services():
         service("InputManager", {"type": "InputManager", "eventSystem": "/Services/EventSystem"}),
         service("MainThreadDispatcher", {"type": "MainThreadDispatcher"}),
         service("ProfileManager", {"type": "ProfileManager"}),
+        service("SessionManager", {"type": "SessionManager"}),
+        service("CurrencyManager", {"type": "CurrencyManager"}),
+        service("DailyRewardManager", {"type": "DailyRewardManager", "dailyRewardsPopup": "/Canvas/DailyRewardScreen"}),
         service("ThemeManager", {"type": "ThemeManager"}),
         service("AudioController", audio),
         service("UIFeedback", {"type": "UIFeedback"}),
@@ -153,7 +156,11 @@ def services():
 def main():
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Background", "rect": rect(anchor="stretch", size=[0, 0]), "components": [image("sprites/ui/background.svg")]},
-        home_panel(), game_panel()]}
+        home_panel(), game_panel(),
+        {"name": "DailyRewardScreen", "template": "templates/DailyRewardScreen.json", "active": False,
+         "components": [{"type": "DailyRewards", "currencyBalanceButton": "/Canvas/CurrencyBalanceButton",
+                        "gemBalanceIcon": "/Canvas/CurrencyBalanceButton/Icon"}]},
+        {"name": "CurrencyBalanceButton", "template": "templates/CurrencyBalanceButton.json"}]}
     OUT.write_text(json.dumps({"roots": [services(), canvas]}, indent=1, ensure_ascii=False) + "\n")
     print(f"wrote {OUT}")
 

@@ -1,5 +1,7 @@
 #include "profile/ProfileManager.h"
 
+#include "engine/assets/RecordLoader.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace {
@@ -32,8 +34,30 @@ bool ProfileManager::IsNotificationEnabled() {
 
 void ProfileManager::Initialise() {
     if (hasInitialised) return;
+    LoadAppSettings();
+    if (appSettings->showReviewPopupOnLaunch && !appSettings->reviewPopupAppLaunchCount.empty())
+        appLaunchReviewSessions =
+            ParseSessionList(appSettings->reviewPopupAppLaunchCount, "reviewPopupAppLaunchCount");
+    if (appSettings->showReviewPopupOnGameOver && !appSettings->reviewPopupGameOverCount.empty())
+        gameOverReviewSessions =
+            ParseSessionList(appSettings->reviewPopupGameOverCount, "reviewPopupGameOverCount");
     hasInitialised = true;
     LoadStatus();
+}
+
+const AppSettings& ProfileManager::GetAppSettings() {
+    if (!hasInitialised) Initialise();
+    return *appSettings;
+}
+
+void ProfileManager::LoadAppSettings() {
+    if (appSettings) return;
+    appSettings = engine::LoadRecord<AppSettings>(AppSettings::kResourcePath);
+    if (appSettings) return;
+    // The build ships the record; without it every amount and rule has its built-in value.
+    engine::Log::Errorf("[ProfileManager] {} is missing: using the built-in configuration",
+                        AppSettings::kResourcePath);
+    appSettings.emplace();
 }
 
 void ProfileManager::LoadStatus() {
@@ -44,6 +68,8 @@ void ProfileManager::LoadStatus() {
     if (!isSoundEnabled) OnSoundStatusChangedEvent.Raise(false);
     if (!isMusicEnabled) OnMusicStatusChangedEvent.Raise(false);
     if (!isVibrationEnabled) OnVibrationStatusChangedEvent.Raise(false);
+    // A build without haptics turns the switch off, without an event.
+    if (!appSettings->enableVibrations) isVibrationEnabled = false;
     if (!isNotificationEnabled) OnNotificationStatusChangedEvent.Raise(false);
 }
 

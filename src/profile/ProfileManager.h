@@ -1,10 +1,15 @@
 #pragma once
 // The player's switches (sound, music, vibration, notifications) and the
-// best score of each play mode, all kept in the preference store.
+// best score of each play mode, all kept in the preference store, and the
+// application's configuration record for every other subsystem.
+
+#include <optional>
+#include <vector>
 
 #include "core/GameTypes.h"
 #include "engine/core/Event.h"
 #include "framework/Singleton.h"
+#include "profile/AppSettings.h"
 
 class ProfileManager : public StandardModule::Singleton<ProfileManager> {
 public:
@@ -12,6 +17,10 @@ public:
     bool isMusicEnabled = false;
     bool isVibrationEnabled = true;
     bool isNotificationEnabled = true;
+    /// Set before Initialise to use another record than the shipped one.
+    std::optional<AppSettings> appSettings;
+    std::vector<int> appLaunchReviewSessions;
+    std::vector<int> gameOverReviewSessions;
     bool hasInitialised = false;
 
     static inline engine::Event<bool> OnSoundStatusChangedEvent;
@@ -25,7 +34,11 @@ public:
     static bool IsVibrationEnabled();
     static bool IsNotificationEnabled();
 
+    /// Loads the configuration record and the review lists, then the switches (raising the
+    /// "off" events of switches that are off). Runs once.
     void Initialise();
+    /// Initialises first when needed.
+    const AppSettings& GetAppSettings();
     void ToggleSoundStatus();
     void ToggleMusicStatus();
     void TogglVibrationStatus();
@@ -41,5 +54,6 @@ protected:
     void Start() override { Initialise(); }
 
 private:
+    void LoadAppSettings();
     void LoadStatus();
 };

@@ -15,6 +15,7 @@
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
 #include "profile/AudioController.h"
+#include "profile/ProfileComponents.h"
 #include "profile/ProfileManager.h"
 #include "profile/ThemeManager.h"
 #include "supply/BlockSettingsController.h"
@@ -26,6 +27,7 @@
 
 void RegisterGameComponents() {
     RegisterFrameworkComponents();
+    RegisterProfileComponents();
     auto& r = engine::ComponentRegistry::Get();
     r.Register<Block>("Block");
     r.Register<Bomb>("Bomb");

@@ -31,16 +31,10 @@ int FilledCells(const json& dump) {
     return filled;
 }
 
-const json& Component(const json& dump, const std::string& path, const std::string& type) {
-    static const json kNone = json::object();
-    const json* node = e2e::FindNode(dump, path);
-    const json* component = node ? e2e::FindComponent(*node, type) : nullptr;
-    return component ? *component : kNone;
-}
-
 class GameplayEndToEndTest : public ::testing::Test {
 protected:
     e2e::RunResult Play(const std::string& script) {
+        e2e::SeedNoDailyRewardDue(dir.Path() / "data");
         return e2e::RunTessivo(
             {"--headless", "--mode", "Mode_9X9", "--seed", "7", "--data-dir", "data", "--script",
              e2e::Script(script).string(), "--dump-scene", "out.json", "--screenshot", "out.png"},
@@ -60,10 +54,12 @@ TEST_F(GameplayEndToEndTest, FirstMoveFillsTheBoardUnderTheDroppedShapeAndEmptie
     EXPECT_EQ((*centre)["isFilled"], true);
     EXPECT_EQ(FilledCells(dump), 1) << "seed 7 deals a single cell first";
     EXPECT_TRUE(
-        Component(dump, "/Canvas/GamePanel/Tray/Slot0", "ShapeContainer")["blockShape"].is_null());
+        e2e::ComponentAt(dump, "/Canvas/GamePanel/Tray/Slot0", "ShapeContainer")["blockShape"]
+            .is_null());
     EXPECT_FALSE(
-        Component(dump, "/Canvas/GamePanel/Tray/Slot1", "ShapeContainer")["blockShape"].is_null());
-    EXPECT_EQ(Component(dump, "/Canvas/GamePanel", "ScoreManager")["Score"], 10);
+        e2e::ComponentAt(dump, "/Canvas/GamePanel/Tray/Slot1", "ShapeContainer")["blockShape"]
+            .is_null());
+    EXPECT_EQ(e2e::ComponentAt(dump, "/Canvas/GamePanel", "ScoreManager")["Score"], 10);
     EXPECT_EQ(e2e::PngSize(dir.Path() / "out.png"), std::make_pair(540, 960));
 }
 
@@ -94,8 +90,8 @@ TEST_F(GameplayEndToEndTest, CompletingASavedRowClearsItAndScoresTheFormula) {
     const json dump = Dump();
     EXPECT_EQ(FilledCells(dump), 0) << "the whole of row 4 is cleared";
     // 1 cell placed and 1 line of 9: 1*10 + 1*(50 + 0*30 + 9*10).
-    EXPECT_EQ(Component(dump, "/Canvas/GamePanel", "ScoreManager")["Score"], 150);
-    EXPECT_EQ(Component(dump, "/Canvas/GamePanel", "GamePlayUI")["totalLinesCompleted"], 1);
+    EXPECT_EQ(e2e::ComponentAt(dump, "/Canvas/GamePanel", "ScoreManager")["Score"], 150);
+    EXPECT_EQ(e2e::ComponentAt(dump, "/Canvas/GamePanel", "GamePlayUI")["totalLinesCompleted"], 1);
     EXPECT_EQ(e2e::PngSize(dir.Path() / "mid_clear.png"), std::make_pair(540, 960));
 }
 

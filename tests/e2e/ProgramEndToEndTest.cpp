@@ -66,6 +66,7 @@ TEST_F(ProgramEndToEndTest, TheSameSeedAndScriptReplayToAByteIdenticalDump) {
     for (int i = 0; i < 2; ++i) {
         const std::string data = "data" + std::to_string(i),
                           out = "out" + std::to_string(i) + ".json";
+        e2e::SeedNoDailyRewardDue(dir.Path() / data);
         const e2e::RunResult run = e2e::RunTessivo(
             {"--headless", "--data-dir", data, "--mode", "Mode_12X12", "--seed", "11", "--script",
              e2e::Script("first_move.script").string(), "--dump-scene", out},

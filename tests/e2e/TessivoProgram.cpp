@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/prefs/PreferenceStore.h"
+
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -97,6 +100,42 @@ std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
         return v;
     };
     return std::make_pair(be32(16), be32(20));
+}
+
+const nlohmann::json& ComponentAt(const nlohmann::json& dump, const std::string& path,
+                                  const std::string& type) {
+    static const nlohmann::json kNone = nlohmann::json::object();
+    const nlohmann::json* node = FindNode(dump, path);
+    const nlohmann::json* component = node ? FindComponent(*node, type) : nullptr;
+    return component ? *component : kNone;
+}
+
+std::string StoredLocalDateTime(std::time_t moment) {
+    constexpr std::int64_t kTicksPerSecond = 10'000'000;
+    constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+    const std::uint64_t ticks =
+        static_cast<std::uint64_t>(std::int64_t{moment} * kTicksPerSecond + kUnixEpochTicks);
+    return std::to_string(static_cast<std::int64_t>(ticks | (std::uint64_t{1} << 63)));
+}
+
+std::time_t LocalNoon(int daysFromToday) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_mday += daysFromToday;
+    local.tm_hour = 12;
+    local.tm_min = local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+void SeedNoDailyRewardDue(const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    engine::PreferenceStore store(dataDir / "prefs.sqlite");
+    store.SetInt("currentSessionCount", 1);
+    store.SetInt("lastRewardDay", 1);
+    store.SetString("lastRewardCollectionDate", StoredLocalDateTime(LocalNoon(1)));
+    store.Flush();
 }
 
 }  // namespace e2e

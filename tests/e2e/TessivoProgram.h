@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,20 @@ std::string ReadFile(const std::filesystem::path& file);
 const nlohmann::json* FindNode(const nlohmann::json& dump, const std::string& path);
 /// A node's component of the type; null when it has none.
 const nlohmann::json* FindComponent(const nlohmann::json& node, const std::string& type);
+/// The component of the type on the node at `path`; an empty object when either is absent.
+const nlohmann::json& ComponentAt(const nlohmann::json& dump, const std::string& path,
+                                  const std::string& type);
+
+/// A moment as the program stores local date-times: the UTC tick count (100 ns since
+/// 0001-01-01) with the top bit set, in decimal.
+std::string StoredLocalDateTime(std::time_t moment);
+/// Noon of the local calendar day `daysFromToday` days from today (negative: before).
+std::time_t LocalNoon(int daysFromToday);
+/// Preferences of a returning player for whom no daily reward is due, so no popup covers the
+/// screen: written into `dataDir` before the program starts. The collection is dated
+/// tomorrow noon, so the program finds either a clock set back or today's collection,
+/// whichever side of midnight it starts on.
+void SeedNoDailyRewardDue(const std::filesystem::path& dataDir);
 
 /// Width and height from a PNG file's header; empty when the file is not a PNG.
 std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);

@@ -362,6 +362,11 @@ def panel_svg():
     return svg(600, 600, body, defs)
 
 
+def panel_border_svg():
+    # White, so the theme tints it.
+    return svg(600, 600, rrect(6, 6, 588, 588, 38, 'fill="none" stroke="#ffffff" stroke-width="12"'))
+
+
 def solid_svg(col):
     return svg(16, 16, '<rect x="0" y="0" width="16" height="16" fill="%s"/>' % col)
 
@@ -781,6 +786,7 @@ def main():
     files.append(write(ui + "button_secondary.svg", button_secondary_svg()))
     files.append(write(ui + "button_round.svg", button_round_svg()))
     files.append(write(ui + "panel.svg", panel_svg()))
+    files.append(write(ui + "panel_border.svg", panel_border_svg()))
     files.append(write(ui + "dim.svg", solid_svg("#000000")))
     files.append(write(ui + "white.svg", solid_svg("#ffffff")))
     files.append(write(ui + "progress_bg.svg", progress_bg_svg()))

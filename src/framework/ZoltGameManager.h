@@ -1,0 +1,49 @@
+#pragma once
+// The application clock: UTC now as every daily rule of the application reads
+// it (daily rewards, session dates), moved by the developer's day offset, and
+// the local time zone those rules count calendar days in. The time comes from
+// the device clock until a network-anchored source is installed; tests
+// install a calendar of their own, stepped with the engine clock.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace StandardModule {
+
+class ZoltGameManager {
+public:
+    /// 100-nanosecond units, the resolution of stored date-times.
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    using UtcTime = std::chrono::sys_time<Ticks>;
+    using TimeSource = std::function<UtcTime()>;
+    using OffsetSource = std::function<std::chrono::seconds(UtcTime)>;
+
+    /// Ticks from 0001-01-01 00:00:00 to 1970-01-01 00:00:00.
+    static constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+
+    /// Whole days added to the clock (a developer option to try tomorrow today).
+    static inline int advancingDays = 0;
+
+    static UtcTime GetUtcNow();
+    /// Ticks since 0001-01-01 00:00:00 UTC.
+    static std::int64_t GetUtcNowTicks();
+    /// Whole seconds since 1970-01-01 00:00:00 UTC, rounded down.
+    static std::int64_t GetUtcNowUnixTimestamp();
+
+    /// Local time minus UTC at `instant`.
+    static std::chrono::seconds LocalOffset(UtcTime instant);
+    /// The local calendar day `instant` falls on.
+    static std::chrono::year_month_day LocalDate(UtcTime instant);
+
+    /// Replaces the time source; an empty function restores the device clock.
+    static void SetTimeSource(TimeSource source);
+    /// Replaces the time zone; an empty function restores the device's zone.
+    static void SetLocalOffsetSource(OffsetSource source);
+
+private:
+    static inline TimeSource timeSource_;
+    static inline OffsetSource offsetSource_;
+};
+
+}  // namespace StandardModule

@@ -1,0 +1,92 @@
+#include "profile/DailyRewardManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Node.h"
+#include "profile/DailyRewards.h"
+#include "profile/LocalDateTime.h"
+#include "profile/ProfileManager.h"
+#include "profile/SessionManager.h"
+
+namespace {
+
+using StandardModule::ZoltGameManager;
+
+}  // namespace
+
+void DailyRewardManager::OnEnable() {
+    session_ = SessionManager::OnSessionUpdatedEvent.Subscribe(
+        [this](const SessionInfo& info) { OnSessionUpdated(info); });
+}
+
+void DailyRewardManager::OnDisable() {
+    session_.Reset();
+}
+
+void DailyRewardManager::OnApplicationPause(bool paused) {
+    if (!paused && hasInitialised) CheckDate();
+}
+
+void DailyRewardManager::OnSessionUpdated(const SessionInfo& info) {
+    ProfileManager* profile = ProfileManager::Instance();
+    if (profile && !profile->GetAppSettings().useDailyRewards) return;
+    if (info.currentSessionCount == 1)
+        Offer(1);
+    else
+        CheckDate();
+}
+
+std::optional<int> DailyRewardManager::DaysSinceLastCollection() {
+    const auto last = LocalDateTime::Load(kLastRewardCollectionDate);
+    if (!last) return std::nullopt;
+    const std::chrono::sys_days today{ZoltGameManager::LocalDate(ZoltGameManager::GetUtcNow())};
+    const std::chrono::sys_days then{ZoltGameManager::LocalDate(*last)};
+    return static_cast<int>((today - then).count());
+}
+
+void DailyRewardManager::CheckDate() {
+    // Never collected (the first offer was not shown, or rewards were switched on later):
+    // the ladder starts, rather than waiting for a date that will never be stored.
+    const int days = DaysSinceLastCollection().value_or(2);
+    if (days < 0) {
+        // The clock went back: withdraw the offer and restart the ladder.
+        engine::PlayerPrefs::DeleteKey(kLastRewardDay);
+        isDailyRewardAvailable = false;
+        currentRewardDay = 0;
+        return;
+    }
+    if (days == 0) return;
+    if (days == 1) {
+        Offer(engine::PlayerPrefs::GetInt(kLastRewardDay, 0) + 1);
+        return;
+    }
+    engine::PlayerPrefs::DeleteKey(kLastRewardDay);
+    Offer(1);
+}
+
+void DailyRewardManager::Offer(int day) {
+    // A second check before the collect (a return from the background is followed by its
+    // session) must not pay the same day twice.
+    if (offerPending_) return;
+    currentRewardDay = day;
+    isDailyRewardAvailable = true;
+    offerPending_ = true;
+    ShowDailyRewardsPopup();
+}
+
+void DailyRewardManager::ShowDailyRewardsPopup() {
+    DailyRewards* popup = dailyRewardsPopup.Get();
+    if (!popup) {
+        engine::Log::Error("[DailyRewardManager] no daily reward popup in the scene");
+        offerPending_ = false;
+        return;
+    }
+    popup->Show();
+}
+
+void DailyRewardManager::SaveCollectRewardInfo() {
+    engine::PlayerPrefs::SetInt(kLastRewardDay, currentRewardDay);
+    LocalDateTime::Store(kLastRewardCollectionDate, ZoltGameManager::GetUtcNow());
+    isDailyRewardAvailable = false;
+    offerPending_ = false;
+}

@@ -1,0 +1,60 @@
+#include "profile/DailyRewardPanel.h"
+
+#include "engine/scene/Node.h"
+#include "profile/CurrencyManager.h"
+#include "profile/DailyRewardManager.h"
+#include "profile/GemFlight.h"
+#include "profile/ThemeManager.h"
+
+namespace {
+
+constexpr float kCollectDelay = 1.0f;
+constexpr float kCollectedAlpha = 0.8f;
+
+std::string FormatDay(std::string text, int day) {
+    const std::string number = std::to_string(day);
+    for (auto at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at))
+        text.replace(at, 3, number);
+    return text;
+}
+
+void Tint(engine::Image* image, std::string_view tag) {
+    if (!image) return;
+    image->GetNode()->SetActive(true);
+    if (ThemeManager* theme = ThemeManager::Instance())
+        image->color = theme->GetThemeColorWithTag(tag);
+}
+
+}  // namespace
+
+void DailyRewardPanel::SetReward(int day, int dueDay, int reward) {
+    day_ = day;
+    rewardAmount = reward;
+    if (engine::Text* t = txtDay.Get()) t->text = FormatDay(dayFormat, day);
+    if (engine::Text* t = txtReward.Get()) t->text = std::to_string(reward);
+    CancelInvoke("Collect");
+    if (day > dueDay) {
+        ShowCollected(false, 1.0f);
+        return;
+    }
+    ShowCollected(true, day < dueDay ? kCollectedAlpha : 1.0f);
+    if (day == dueDay) Invoke("Collect", kCollectDelay, [this] { Collect(); });
+}
+
+void DailyRewardPanel::ShowCollected(bool collected, float alpha) {
+    if (collected) {
+        Tint(imgCheckmark.Get(), "DCCheckmark");
+        Tint(imgCollectedBorder.Get(), "DCCollectBorder");
+    } else {
+        if (engine::Image* i = imgCheckmark.Get()) i->GetNode()->SetActive(false);
+        if (engine::Image* i = imgCollectedBorder.Get()) i->GetNode()->SetActive(false);
+    }
+    if (engine::CanvasGroup* g = panelGroup.Get()) g->alpha = alpha;
+}
+
+void DailyRewardPanel::Collect() {
+    GemFlight::Play(GemsRewardPlacement.Get(), flightTarget.Get());
+    if (CurrencyManager* currency = CurrencyManager::Instance()) currency->AddGems(rewardAmount);
+    if (DailyRewardManager* manager = DailyRewardManager::Instance())
+        manager->SaveCollectRewardInfo();
+}

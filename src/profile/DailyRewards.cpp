@@ -1,0 +1,68 @@
+#include "profile/DailyRewards.h"
+
+#include "engine/scene/Node.h"
+#include "engine/tween/Tweens.h"
+#include "framework/InputManager.h"
+#include "profile/DailyRewardManager.h"
+#include "profile/ProfileManager.h"
+#include "ui/UIFeedback.h"
+
+namespace {
+
+constexpr float kContinueDelay = 3.0f;
+constexpr float kBalanceFade = 0.3f;
+constexpr float kBalanceHideDelay = 0.1f;
+constexpr float kWaitingAlpha = 0.5f;
+
+}  // namespace
+
+void DailyRewards::Show() {
+    engine::Node* node = GetNode();
+    node->SetAsLastSibling();
+    node->SetActive(true);
+}
+
+void DailyRewards::OnEnable() {
+    SetContinueEnabled(false);
+    FadeBalance(1.0f, 0.0f);
+    DailyRewardManager* manager = DailyRewardManager::Instance();
+    ProfileManager* profile = ProfileManager::Instance();
+    const int due = manager ? manager->currentRewardDay : 1;
+    const DailyRewardSettings& ladder =
+        profile ? profile->GetAppSettings().dailyRewardsSettings : DailyRewardSettings{};
+    int day = FirstDayShown(due);
+    for (auto& handle : allDayRewards) {
+        if (DailyRewardPanel* panel = handle.Get()) {
+            panel->flightTarget = gemBalanceIcon;
+            panel->SetReward(day, due, ladder.RewardOfDay(day));
+        }
+        ++day;
+    }
+    Invoke("EnableContinue", kContinueDelay, [this] { SetContinueEnabled(true); });
+}
+
+void DailyRewards::SetContinueEnabled(bool enabled) {
+    engine::Button* button = btnContinue.Get();
+    if (!button) return;
+    button->interactable = enabled;
+    // A button that cannot be pressed yet looks faded.
+    if (auto* group = button->GetComponent<engine::CanvasGroup>())
+        group->alpha = enabled ? 1.0f : kWaitingAlpha;
+}
+
+void DailyRewards::Close() {
+    InputManager* gate = InputManager::Instance();
+    if (gate && !gate->canInput(0.25f, true)) return;
+    if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
+    GetNode()->SetActive(false);
+    FadeBalance(0.0f, kBalanceHideDelay);
+}
+
+void DailyRewards::FadeBalance(float alpha, float delay) {
+    engine::CanvasGroup* group = currencyBalanceButton.Get();
+    if (!group) return;
+    engine::Tweens::Kill(group);
+    // Shown over the screen that asked for it.
+    if (alpha > 0) group->GetNode()->SetAsLastSibling();
+    engine::Tweens::Fade(group, alpha, kBalanceFade).SetDelay(delay);
+}

@@ -1,0 +1,64 @@
+#include "profile/SessionManager.h"
+
+#include <chrono>
+
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace {
+
+using StandardModule::ZoltGameManager;
+constexpr float kSessionCheckDelay = 0.5f;
+
+}  // namespace
+
+std::string SessionManager::SessionOfDayKey(LocalDateTime::UtcTime instant) {
+    const std::chrono::year_month_day date = ZoltGameManager::LocalDate(instant);
+    const std::chrono::sys_days firstOfYear{date.year() / std::chrono::January / 1};
+    const auto dayOfYear = (std::chrono::sys_days{date} - firstOfYear).count() + 1;
+    return "currentSessionOfDay_" + std::to_string(static_cast<int>(date.year())) + "_" +
+           std::to_string(dayOfYear);
+}
+
+void SessionManager::Start() {
+    if (!engine::PlayerPrefs::HasKey(kFirstOpenDate))
+        LocalDateTime::Store(kFirstOpenDate, ZoltGameManager::GetUtcNow());
+    ScheduleSessionCheck();
+}
+
+void SessionManager::OnApplicationPause(bool paused) {
+    const auto now = ZoltGameManager::GetUtcNow();
+    if (paused) {
+        isFreshLauched = false;
+        LocalDateTime::Store(kLastPauseTime, now);
+        LocalDateTime::Store(kLastAccessedDate, now);
+        return;
+    }
+    if (isFreshLauched) return;
+    const auto pausedAt = LocalDateTime::Load(kLastPauseTime);
+    const bool longAway = !pausedAt || std::chrono::duration<double>(now - *pausedAt).count() >=
+                                           backgroundThreshHoldTimeSpan;
+    if (longAway) ScheduleSessionCheck();
+}
+
+void SessionManager::OnApplicationQuit() {
+    LocalDateTime::Store(kLastAccessedDate, ZoltGameManager::GetUtcNow());
+}
+
+void SessionManager::ScheduleSessionCheck() {
+    Invoke("CheckSession", kSessionCheckDelay, [this] { CheckSession(); });
+}
+
+void SessionManager::CheckSession() {
+    const auto now = ZoltGameManager::GetUtcNow();
+    SessionInfo info;
+    info.currentSessionCount = engine::PlayerPrefs::GetInt(kCurrentSessionCount, 0) + 1;
+    engine::PlayerPrefs::SetInt(kCurrentSessionCount, info.currentSessionCount);
+    engine::PlayerPrefs::DeleteKey(kLastPauseTime);
+    const std::string dayKey = SessionOfDayKey(now);
+    info.currentSessionOfDay = engine::PlayerPrefs::GetInt(dayKey, 0) + 1;
+    engine::PlayerPrefs::SetInt(dayKey, info.currentSessionOfDay);
+    info.durationSinceLastAccessed = now - LocalDateTime::Load(kLastAccessedDate).value_or(now);
+    info.durationSinceFirstTimeAccessed = now - LocalDateTime::Load(kFirstOpenDate).value_or(now);
+    currentSessionInfo = info;
+    OnSessionUpdatedEvent.Raise(info);
+}
