@@ -128,7 +128,8 @@ public:
         return j.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
 
-    /// Reads `j` into `out`, moving from `j`. Null leaves `out` as it was. Returns
+    /// Reads `j` into `out`, moving from `j`. Null leaves `out` as it was, and a null
+    /// element of an array or map is no element. Returns
     /// false when the value itself failed (members of a record fail on their own).
     template <class T>
     static bool ReadInto(Json& j, T& out, const std::string& path, Errors& errors) {
@@ -150,6 +151,7 @@ public:
             if (!j.is_array()) return errors.Fail(TypeMessage("array", j), path);
             out.clear();
             for (std::size_t i = 0; i < j.size(); ++i) {
+                if (j[i].is_null()) continue;
                 typename T::value_type element{};
                 if (ReadInto(j[i], element, fmt::format("{}[{}]", path, i), errors))
                     out.push_back(std::move(element));
@@ -159,6 +161,7 @@ public:
             if (!j.is_object()) return errors.Fail(TypeMessage("object", j), path);
             out.clear();
             for (auto& [key, value] : j.items()) {
+                if (value.is_null()) continue;
                 typename T::mapped_type element{};
                 if (ReadInto(value, element, MemberPath(path, key), errors))
                     out.insert_or_assign(key, std::move(element));
