@@ -22,3 +22,10 @@ target_link_libraries(tessivo_prefs_crash_child PRIVATE tessivo_framework)
 add_dependencies(tessivo_framework_tests tessivo_prefs_crash_child)
 target_compile_definitions(tessivo_framework_tests PRIVATE
   TESSIVO_PREFS_CRASH_CHILD="$<TARGET_FILE:tessivo_prefs_crash_child>")
+
+add_executable(tessivo_save_crash_child ${prefs_child_dir}SaveCrashChild.cpp)
+target_include_directories(tessivo_save_crash_child PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tessivo_save_crash_child PRIVATE tessivo_framework)
+add_dependencies(tessivo_framework_tests tessivo_save_crash_child)
+target_compile_definitions(tessivo_framework_tests PRIVATE
+  TESSIVO_SAVE_CRASH_CHILD="$<TARGET_FILE:tessivo_save_crash_child>")
