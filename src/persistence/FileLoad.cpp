@@ -43,22 +43,28 @@ std::string FileLoad::DecryptText(FileType fileType, std::string_view cipherText
 std::optional<std::string> FileLoad::LoadEncrypted(FileType fileType,
                                                    const std::string& saveFilePath, bool& success) {
     SaveGrabber::RegisterSavePath(saveFilePath);
-    std::shared_lock lock(FileSerializer::CacheLock());
     success = false;
-    if (!FileSerializer::FileExists(saveFilePath)) {
-        engine::Log::Warning("Save file does not exist : " + saveFilePath);
-        return std::nullopt;
+    std::string failure;
+    {
+        std::shared_lock lock(FileSerializer::CacheLock());
+        if (!FileSerializer::FileExists(saveFilePath)) {
+            engine::Log::Warning("Save file does not exist : " + saveFilePath);
+            return std::nullopt;
+        }
+        try {
+            std::string text = DecryptText(fileType, AtomicFile::ReadAll(saveFilePath));
+            success = true;
+            return text;
+        } catch (const std::exception& e) {
+            // Locked before the file lock is released, so no save slips in between.
+            FileSerializer::FileLocks().LockFile(fileType);
+            failure = e.what();
+        }
     }
-    try {
-        std::string text = DecryptText(fileType, AtomicFile::ReadAll(saveFilePath));
-        success = true;
-        return text;
-    } catch (const std::exception& e) {
-        FirebaseLog::Error(fmt::format("[CAUGHT] Load {} failed : {}",
-                                       Constants::FileTypeName(fileType), e.what()));
-        FileSerializer::FileLocks().LockFile(fileType);
-        return std::nullopt;
-    }
+    // Reported after the lock is released: a reporter may itself read or write files.
+    FirebaseLog::Error(
+        fmt::format("[CAUGHT] Load {} failed : {}", Constants::FileTypeName(fileType), failure));
+    return std::nullopt;
 }
 
 std::optional<std::string> FileLoad::LoadString(FileType fileType, bool& success) {

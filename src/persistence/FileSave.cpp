@@ -83,16 +83,22 @@ void FileSave::SaveEncryptedText(FileType fileType, const std::optional<std::str
     const std::string& key = Crypto::GetFileKey(fileType);
     if (FileSerializer::FileLocks().IsFileLocked(fileType)) return;
 
-    std::unique_lock lock(FileSerializer::CacheLock());
-    try {
-        const std::string temp = path + "temp";
-        AtomicFile::WriteSynced(temp, Crypto::GetEncryptor(key).TransformFinalBlock(*json));
-        CopyFileIfSpace(temp, path);
-        SaveGrabber::RegisterSavePath(path);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Save Failed : ") + e.what());
-        FirebaseLog::Error("[CAUGHT] Save to " + path + " failed : " + e.what());
+    std::string failure;
+    {
+        std::unique_lock lock(FileSerializer::CacheLock());
+        try {
+            const std::string temp = path + "temp";
+            AtomicFile::WriteSynced(temp, Crypto::GetEncryptor(key).TransformFinalBlock(*json));
+            CopyFileIfSpace(temp, path);
+            SaveGrabber::RegisterSavePath(path);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
     }
+    // Reported after the lock is released: a reporter may itself read or write files.
+    if (failure.empty()) return;
+    engine::Log::Error("Save Failed : " + failure);
+    FirebaseLog::Error("[CAUGHT] Save to " + path + " failed : " + failure);
 }
 
 void FileSave::Save(FileType fileType, std::string json, bool saveEvenIfDownloadingFromCloud) {
