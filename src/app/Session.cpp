@@ -87,9 +87,15 @@ int Session::RunAutoplay() {
 }
 
 void Session::Frame() {
-    if (script_) script_->Feed(engine::Time::unscaledTime);
+    if (script_) {
+        script_->Feed(engine::Time::unscaledTime);
+        if (const auto phase = script_->PhaseAt(engine::Time::unscaledTime); !phase.empty())
+            frameStats_.SetPhase(phase);
+    }
     const double start = app_->GetClock().Now();
+    frameStats_.BeginFrame();
     app_->Step();
+    frameStats_.EndFrame(app_->LastFrameDrawn());
     StartModeWhenReady();
     const double now = engine::Time::unscaledTime;
     if (script_ && backend_) {
@@ -119,4 +125,11 @@ void Session::Finish() {
         exitCode_ = 1;
     if (!options_.dumpScene.empty() && !engine::WriteSceneDump(options_.dumpScene)) exitCode_ = 1;
     app_->Shutdown();
+    if (options_.frameStats) PrintFrameStats();
+}
+
+void Session::PrintFrameStats() const {
+    for (const engine::FrameStats::Summary& s : frameStats_.Summaries())
+        std::printf("frame-stats %s\n", s.Line().c_str());
+    std::fflush(stdout);
 }

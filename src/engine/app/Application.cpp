@@ -97,7 +97,7 @@ bool Application::Step() {
     for (auto& [id, fn] : hooks) fn();
     graph_->ProcessDestroys();
 
-    backend_->Render();
+    lastFrameDrawn_ = backend_->Render();
     return !quitRequested_;
 }
 

@@ -7,6 +7,7 @@
 // canvas and the asset scene are never drawn. The list keeps its storage
 // between frames, so building it does not allocate once it has grown.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/DrawCommand.h"
@@ -23,6 +24,10 @@ public:
     /// Rebuilds the list from the running scene graph.
     void Build();
     const std::vector<DrawCommand>& Commands() const { return commands_; }
+    /// A hash of everything the commands draw (places, colours, sprites, texts
+    /// and their styles): equal fingerprints mean the same picture, so a frame
+    /// whose list matches the last one drawn need not be drawn again.
+    std::uint64_t Fingerprint() const;
 
 private:
     struct RootCanvas {

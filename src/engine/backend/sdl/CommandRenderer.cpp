@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/CommandRenderer.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/backend/sdl/SpriteCache.h"
 #include "engine/backend/sdl/TextRenderer.h"
@@ -66,6 +67,23 @@ bool TextureUpright(const std::vector<MeshVertex>& mesh) {
            std::fabs(alongV.x) <= tolerance;
 }
 
+/// The whole-pixel rectangle of corners (bottom-left, bottom-right, top-right,
+/// top-left on screen, y down) that form an upright, unmirrored rectangle;
+/// none for any other shape.
+std::optional<SDL_Rect> UprightRect(const std::array<Vector2, 4>& c) {
+    const float tolerance = 1e-3f;
+    const bool axisAligned =
+        std::fabs(c[0].y - c[1].y) <= tolerance && std::fabs(c[2].y - c[3].y) <= tolerance &&
+        std::fabs(c[0].x - c[3].x) <= tolerance && std::fabs(c[1].x - c[2].x) <= tolerance;
+    if (!axisAligned || c[1].x <= c[0].x || c[0].y <= c[3].y) return std::nullopt;
+    // Each edge rounds on its own, so a shared edge lands on the same pixel for both sides.
+    const int left = static_cast<int>(std::lround(c[3].x)),
+              top = static_cast<int>(std::lround(c[3].y));
+    const int right = static_cast<int>(std::lround(c[1].x)),
+              bottom = static_cast<int>(std::lround(c[1].y));
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
+
 int PixelSize(float referenceSize) {
     return std::max(1, static_cast<int>(std::lround(referenceSize * Camera::CanvasScale())));
 }
@@ -117,13 +135,18 @@ void CommandRenderer::Draw(const DrawCommand& command) {
 
 void CommandRenderer::DrawImage(const DrawCommand& command, const Corners& screen) {
     const ImageDraw& image = command.image;
+    const Corners shown =
+        image.preserveAspect ? ImageMesh::FitAspect(screen, image.nativeSize) : screen;
     SDL_Texture* texture = nullptr;
     if (!image.sprite.empty()) {
-        const Corners shown =
-            image.preserveAspect ? ImageMesh::FitAspect(screen, image.nativeSize) : screen;
         texture = sprites_.Get(image.sprite, {Vector2::Distance(shown[0], shown[1]),
                                               Vector2::Distance(shown[0], shown[3])});
         if (!texture) return;  // unreadable sprite, already reported
+    }
+    if (image.fillAmount >= 1.0f) {
+        if (const std::optional<SDL_Rect> rect = UprightRect(shown)) {
+            return texture ? Copy(texture, *rect, command.color) : Fill(*rect, command.color);
+        }
     }
     mesh_.clear();
     ImageMesh::Build(screen, image, mesh_);
@@ -134,9 +157,43 @@ void CommandRenderer::DrawText(const DrawCommand& command, const Corners& screen
     const TextStyle style = StyleOf(command.text);
     const TextImage img = text_.Render(command.text.text, style);
     if (!img.texture) return;
+    const Corners block = PlaceBlock(screen, style, command.text.alignment, img);
+    if (const std::optional<SDL_Rect> rect = UprightRect(block))
+        return Copy(img.texture, *rect, command.color);
     mesh_.clear();
-    ImageMesh::Build(PlaceBlock(screen, style, command.text.alignment, img), ImageDraw{}, mesh_);
+    ImageMesh::Build(block, ImageDraw{}, mesh_);
     Submit(img.texture, command.color);
+}
+
+void CommandRenderer::Copy(SDL_Texture* texture, const SDL_Rect& rect, Color tint) {
+    ++counts_.copies;
+    if (rect.w <= 0 || rect.h <= 0) return;
+    const Uint8 r = Byte(tint.r), g = Byte(tint.g), b = Byte(tint.b), a = Byte(tint.a);
+    // An untinted copy keeps SDL's plain blitters; an opaque texture made
+    // translucent has to blend for this copy.
+    const bool tinted = (r & g & b & a) != 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    const bool blendNow = mode == SDL_BLENDMODE_NONE && a != 255;
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+    }
+    if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, texture, nullptr, &rect);
+    // Geometry takes its tint from the vertices alone; leave the texture as it was.
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+}
+
+void CommandRenderer::Fill(const SDL_Rect& rect, Color tint) {
+    ++counts_.fills;
+    if (rect.w <= 0 || rect.h <= 0) return;
+    SDL_SetRenderDrawColor(renderer_, Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a));
+    SDL_RenderFillRect(renderer_, &rect);
 }
 
 void CommandRenderer::Submit(SDL_Texture* texture, Color tint) {
@@ -146,14 +203,20 @@ void CommandRenderer::Submit(SDL_Texture* texture, Color tint) {
         vertices_.push_back({{v.position.x, v.position.y}, color, {v.uv.x, v.uv.y}});
     }
     if (vertices_.empty()) return;
+    ++counts_.geometry;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (texture) SDL_GetTextureBlendMode(texture, &mode);
+    const bool blendNow = mode == SDL_BLENDMODE_NONE && color.a != 255;
+    if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const int count = static_cast<int>(vertices_.size());
     if (!texture || TextureUpright(mesh_)) {
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), count, nullptr, 0);
-        return;
+    } else {
+        // One triangle per call: no two are ever taken for a rectangle copy.
+        for (int i = 0; i + 3 <= count; i += 3)
+            SDL_RenderGeometry(renderer_, texture, vertices_.data() + i, 3, nullptr, 0);
     }
-    // One triangle per call: no two are ever taken for a rectangle copy.
-    for (int i = 0; i + 3 <= count; i += 3)
-        SDL_RenderGeometry(renderer_, texture, vertices_.data() + i, 3, nullptr, 0);
+    if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
 }  // namespace engine::sdl

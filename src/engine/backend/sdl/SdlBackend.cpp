@@ -115,6 +115,9 @@ void SdlBackend::HandleWindowEvent(const SDL_Event& e, HostEvents& out) {
             display_->UpdateScreen();
             pointer_.SetPixelDensity(Screen::pixelDensity);
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            exposed_ = true;
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             SetPaused(true, out);
             break;
@@ -188,11 +191,40 @@ void SdlBackend::SetFocused(bool focused, HostEvents& out) {
     out.focused = focused;
 }
 
-void SdlBackend::Render() {
-    if (!display_->BeginFrame(clearColor_)) return;
+std::uint64_t SdlBackend::Picture() const {
+    std::uint64_t picture = drawList_.Fingerprint();
+    auto mix = [&picture](std::uint64_t v) {
+        picture ^= v + 0x9e3779b97f4a7c15ull + (picture << 6) + (picture >> 2);
+    };
+    mix(static_cast<std::uint64_t>(Screen::width));
+    mix(static_cast<std::uint64_t>(Screen::height));
+    for (float channel : {clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a})
+        mix(static_cast<std::uint64_t>(std::lround(Mathf::Clamp01(channel) * 255.0f)));
+    return picture;
+}
+
+bool SdlBackend::Render() {
+    lastFrameDrawn_ = false;
+    if (!display_->IsOpen()) return false;
     drawList_.Build();
+    const std::uint64_t picture = Picture();
+    if (display_->HasFrame() && picture == lastPicture_) {
+        if (exposed_) display_->Present();
+        exposed_ = false;
+        return false;
+    }
+    if (!display_->BeginFrame(clearColor_)) return false;
+    painter_->BeginFrame();
+    sprites_->BeginFrame();
     for (const DrawCommand& command : drawList_.Commands()) painter_->Draw(command);
     display_->EndFrame();
+    lastPicture_ = picture;
+    exposed_ = false;
+    return lastFrameDrawn_ = true;
+}
+
+const DrawPathCounts& SdlBackend::LastFramePaths() const {
+    return painter_->Counts();
 }
 
 bool SdlBackend::Screenshot(const std::filesystem::path& file) {
@@ -204,8 +236,15 @@ void SdlBackend::WaitUntil(double seconds) {
     const Clock& clock = Application::Current().GetClock();
     if (clock.IsStepped()) return;
     for (double left = seconds - clock.Now(); left > 0; left = seconds - clock.Now()) {
-        // Sleep to just short of the time; SDL_Delay's granularity is a millisecond.
-        SDL_Delay(static_cast<Uint32>(std::max(1.0, std::floor(left * 1000.0))));
+        // Whole milliseconds, as SDL's timers count them.
+        const int ms = static_cast<int>(std::max(1.0, std::floor(left * 1000.0)));
+        // Nothing moves on screen: the next input is worth a frame at once. While
+        // things move, frames keep their pace whatever input comes in.
+        if (!lastFrameDrawn_) {
+            if (SDL_WaitEventTimeout(nullptr, ms)) return;
+        } else {
+            SDL_Delay(static_cast<Uint32>(ms));
+        }
     }
 }
 

@@ -6,11 +6,13 @@
 // device. SDL is started when the backend is made and stopped when it goes;
 // one backend lives at a time.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/app/Backend.h"
+#include "engine/backend/sdl/DrawPathCounts.h"
 #include "engine/backend/sdl/PointerTranslator.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
@@ -45,10 +47,12 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void PollEvents(HostEvents& out) override;
-    void Render() override;
+    bool Render() override;
     bool Screenshot(const std::filesystem::path& file) override;
     AudioOutput& Audio() override;
     /// Sleeps until the application's clock reaches `seconds` (real clock only).
+    /// Sleeps until the application's clock reaches `seconds` (real clock only);
+    /// after a frame that drew nothing, input wakes it early.
     void WaitUntil(double seconds) override;
 
     /// Colour of the canvas area; the letterbox bars around it stay black.
@@ -58,6 +62,8 @@ public:
     void SetWindowSize(int width, int height);
     /// True when running without a visible window (asked for, or no display was found).
     bool IsHeadless() const;
+    /// The paths the commands of the last drawn frame took.
+    const DrawPathCounts& LastFramePaths() const;
 
 private:
     void HandleWindowEvent(const SDL_Event& event, HostEvents& out);
@@ -65,6 +71,7 @@ private:
     void HandleKey(const SDL_Event& event);
     void SetPaused(bool paused, HostEvents& out);
     void SetFocused(bool focused, HostEvents& out);
+    std::uint64_t Picture() const;
 
     SdlBackendOptions options_;
     std::unique_ptr<SdlDisplay> display_;
@@ -74,9 +81,13 @@ private:
     std::unique_ptr<SdlAudioOutput> audio_;
     PointerTranslator pointer_;
     DrawList drawList_;
+    /// What the last drawn frame showed; a frame showing the same is not drawn.
+    std::uint64_t lastPicture_ = 0;
+    bool exposed_ = false;
     Color clearColor_{0.12f, 0.13f, 0.2f, 1.0f};
     bool paused_ = false;
     bool focused_ = true;
+    bool lastFrameDrawn_ = false;
 };
 
 }  // namespace engine::sdl

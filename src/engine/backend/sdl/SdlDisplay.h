@@ -42,6 +42,10 @@ public:
     bool BeginFrame(Color canvasColor);
     /// Shows the frame in the window.
     void EndFrame();
+    /// Shows the last frame again (the window was uncovered); nothing when there is none.
+    void Present();
+    /// True while the last frame drawn is still held (so it can be shown or read again).
+    bool HasFrame() const { return hasFrame_; }
     /// The frame's target was lost (renderer reset): no frame to read until the next.
     void ForgetFrame() { hasFrame_ = false; }
     /// Writes the last frame as PNG; false (logged) when there is none or writing fails.
