@@ -115,7 +115,11 @@ void Application::Run(std::optional<std::int64_t> frames) {
 void Application::SetPaused(bool paused) {
     paused_ = paused;
     graph_->BroadcastPause(paused);
-    if (paused) prefs_->Flush();
+    // The host may end a paused process at any moment: the changes must be on disk first.
+    if (paused) {
+        prefs_->Flush();
+        prefs_->WaitForFlushes();
+    }
 }
 
 void Application::SetFocused(bool focused) {
@@ -127,6 +131,7 @@ void Application::Shutdown() {
     shutDown_ = true;
     graph_->BroadcastQuit();
     prefs_->Flush();
+    prefs_->WaitForFlushes();
     SceneManager::Reset();
     scheduler_->Clear();
     graph_->Shutdown();
