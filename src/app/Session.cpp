@@ -131,5 +131,10 @@ void Session::Finish() {
 void Session::PrintFrameStats() const {
     for (const engine::FrameStats::Summary& s : frameStats_.Summaries())
         std::printf("frame-stats %s\n", s.Line().c_str());
+    if (backend_) {
+        const engine::sdl::DrawPathCounts& paths = backend_->LastFramePaths();
+        std::printf("frame-paths fills=%d copies=%d geometry=%d\n", paths.fills, paths.copies,
+                    paths.geometry);
+    }
     std::fflush(stdout);
 }
