@@ -120,4 +120,43 @@ TEST_F(SdlFramePathTest, AnIdleWindowDrawsNothingWhileATweenInFlightIsDrawnEvery
         << "the square left its first place";
 }
 
+TEST_F(SdlFramePathTest, RedrawingOnlyWhatChangedGivesTheSameFrameAsRedrawingItAll) {
+    WriteContent("sprites/square.svg", kSquareSvg);
+    engine::Node* canvas = MakeCanvas();
+    MakeImage(canvas, {0, 0, 1080, 1920}, {0.3f, 0.3f, 0.5f, 1});
+    engine::Node* grid = MakeNode(canvas, "Grid", {40, 400, 1000, 1000});
+    for (int i = 0; i < 16; ++i)
+        MakeImage(grid,
+                  {static_cast<float>(i % 4) * 250, static_cast<float>(i / 4) * 250, 240, 240},
+                  {1, 1, 1, 0.8f}, "sprites/square.svg");
+    engine::Image* moving =
+        MakeImage(canvas, {100, 500, 200, 200}, {0.2f, 1, 0.4f, 0.7f}, "sprites/square.svg");
+    engine::Node* turning = MakeNode(canvas, "Turning", {600, 800, 200, 200});
+    turning->transform.SetPivot({0.5f, 0.5f});
+    turning->AddComponent<engine::Image>()->color = {1, 0.4f, 0.1f, 0.9f};
+    MakeText(canvas, {100, 200, 800, 120}, "Score 120", 80);
+    Frame();
+    engine::Tweens::AnchorPosX(moving->GetNode(), 800, 1.0f);
+    engine::Tweens::Rotate(turning, 170, 1.0f);
+    Frame(25);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        auto partial = Shot("partial-" + std::to_string(i));
+        EXPECT_TRUE(Backend().LastFramePartial());
+        // The same frame again, drawn whole.
+        Backend().RedrawAll();
+        ASSERT_TRUE(Backend().Render());
+        EXPECT_FALSE(Backend().LastFramePartial());
+        const auto file = TempPath() / ("whole-" + std::to_string(i) + ".png");
+        ASSERT_TRUE(Backend().Screenshot(file));
+        auto whole = sdltest::PngImage::Load(file);
+        ASSERT_TRUE(partial && whole);
+        int differing = 0;
+        for (int y = 0; y < whole->Height(); ++y)
+            for (int x = 0; x < whole->Width(); ++x)
+                differing += partial->At(x, y) == whole->At(x, y) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 }  // namespace

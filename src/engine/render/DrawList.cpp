@@ -101,18 +101,15 @@ void AddTextFields(Hasher& h, const TextDraw& d) {
 
 }  // namespace
 
-std::uint64_t DrawList::Fingerprint() const {
+std::uint64_t DrawList::Hash(const DrawCommand& c) {
     Hasher h;
-    h.Add(commands_.size());
-    for (const DrawCommand& c : commands_) {
-        h.Add(c.kind);
-        for (const Vector2& corner : c.corners) h.Add(corner);
-        h.Add(c.color);
-        if (c.kind == DrawCommand::Kind::Image)
-            AddImageFields(h, c.image);
-        else
-            AddTextFields(h, c.text);
-    }
+    h.Add(c.kind);
+    for (const Vector2& corner : c.corners) h.Add(corner);
+    h.Add(c.color);
+    if (c.kind == DrawCommand::Kind::Image)
+        AddImageFields(h, c.image);
+    else
+        AddTextFields(h, c.text);
     return h.Value();
 }
 

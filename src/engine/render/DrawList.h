@@ -24,10 +24,10 @@ public:
     /// Rebuilds the list from the running scene graph.
     void Build();
     const std::vector<DrawCommand>& Commands() const { return commands_; }
-    /// A hash of everything the commands draw (places, colours, sprites, texts
-    /// and their styles): equal fingerprints mean the same picture, so a frame
-    /// whose list matches the last one drawn need not be drawn again.
-    std::uint64_t Fingerprint() const;
+    /// A hash of everything a command draws (place, colour, sprite, text and
+    /// style): commands with equal hashes draw the same pixels, so a frame need
+    /// only redraw where the hashes differ from the last frame's.
+    static std::uint64_t Hash(const DrawCommand& command);
 
 private:
     struct RootCanvas {

@@ -124,9 +124,66 @@ std::array<Vector2, 4> PlaceBlock(const std::array<Vector2, 4>& screen, const Te
 
 }  // namespace
 
-void CommandRenderer::Draw(const DrawCommand& command) {
+CommandRenderer::Corners CommandRenderer::ScreenCorners(const DrawCommand& command) {
     Corners screen;
     for (std::size_t i = 0; i < 4; ++i) screen[i] = Camera::WorldToScreenPoint(command.corners[i]);
+    return screen;
+}
+
+CommandRenderer::ImageShape CommandRenderer::ShapeOf(const DrawCommand& command,
+                                                     const Corners& screen) {
+    const ImageDraw& image = command.image;
+    ImageShape shape;
+    shape.shown = image.preserveAspect ? ImageMesh::FitAspect(screen, image.nativeSize) : screen;
+    if (image.fillAmount >= 1.0f) shape.fast = UprightRect(shape.shown);
+    return shape;
+}
+
+CommandRenderer::TextShape CommandRenderer::ShapeOf(const DrawCommand& command,
+                                                    const Corners& screen, TextRenderer& text) {
+    TextShape shape;
+    const TextStyle style = StyleOf(command.text);
+    shape.image = text.Render(command.text.text, style);
+    if (!shape.image.texture) return shape;
+    shape.block = PlaceBlock(screen, style, command.text.alignment, shape.image);
+    shape.fast = UprightRect(shape.block);
+    return shape;
+}
+
+CommandRenderer::Plan CommandRenderer::Prepare(const DrawCommand& command) {
+    const Corners screen = ScreenCorners(command);
+    const bool image = command.kind == DrawCommand::Kind::Image;
+    Corners covered = screen;
+    std::optional<SDL_Rect> fast;
+    if (image) {
+        const ImageShape shape = ShapeOf(command, screen);
+        covered = shape.shown;
+        fast = shape.fast;
+    } else {
+        const TextShape shape = ShapeOf(command, screen, text_);
+        if (!shape.image.texture) return {Path::None, {0, 0, 0, 0}};
+        covered = shape.block;
+        fast = shape.fast;
+    }
+    Plan plan;
+    plan.path = !fast                                   ? Path::Geometry
+                : image && command.image.sprite.empty() ? Path::Fill
+                                                        : Path::Copy;
+    float minX = covered[0].x, maxX = covered[0].x, minY = covered[0].y, maxY = covered[0].y;
+    for (const Vector2& c : covered) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    // A pixel of margin: edges round to whole pixels, and triangles cover pixel centres.
+    const int left = static_cast<int>(std::floor(minX)) - 1,
+              top = static_cast<int>(std::floor(minY)) - 1;
+    plan.bounds = {left, top, static_cast<int>(std::ceil(maxX)) + 1 - left,
+                   static_cast<int>(std::ceil(maxY)) + 1 - top};
+    return plan;
+}
+
+void CommandRenderer::Draw(const DrawCommand& command) {
+    const Corners screen = ScreenCorners(command);
     if (command.kind == DrawCommand::Kind::Image)
         DrawImage(command, screen);
     else
@@ -135,38 +192,31 @@ void CommandRenderer::Draw(const DrawCommand& command) {
 
 void CommandRenderer::DrawImage(const DrawCommand& command, const Corners& screen) {
     const ImageDraw& image = command.image;
-    const Corners shown =
-        image.preserveAspect ? ImageMesh::FitAspect(screen, image.nativeSize) : screen;
+    const ImageShape shape = ShapeOf(command, screen);
     SDL_Texture* texture = nullptr;
     if (!image.sprite.empty()) {
-        texture = sprites_.Get(image.sprite, {Vector2::Distance(shown[0], shown[1]),
-                                              Vector2::Distance(shown[0], shown[3])});
+        texture = sprites_.Get(image.sprite, {Vector2::Distance(shape.shown[0], shape.shown[1]),
+                                              Vector2::Distance(shape.shown[0], shape.shown[3])});
         if (!texture) return;  // unreadable sprite, already reported
     }
-    if (image.fillAmount >= 1.0f) {
-        if (const std::optional<SDL_Rect> rect = UprightRect(shown)) {
-            return texture ? Copy(texture, *rect, command.color) : Fill(*rect, command.color);
-        }
-    }
+    if (shape.fast)
+        return texture ? Copy(texture, *shape.fast, command.color)
+                       : Fill(*shape.fast, command.color);
     mesh_.clear();
     ImageMesh::Build(screen, image, mesh_);
     Submit(texture, command.color);
 }
 
 void CommandRenderer::DrawText(const DrawCommand& command, const Corners& screen) {
-    const TextStyle style = StyleOf(command.text);
-    const TextImage img = text_.Render(command.text.text, style);
-    if (!img.texture) return;
-    const Corners block = PlaceBlock(screen, style, command.text.alignment, img);
-    if (const std::optional<SDL_Rect> rect = UprightRect(block))
-        return Copy(img.texture, *rect, command.color);
+    const TextShape shape = ShapeOf(command, screen, text_);
+    if (!shape.image.texture) return;
+    if (shape.fast) return Copy(shape.image.texture, *shape.fast, command.color);
     mesh_.clear();
-    ImageMesh::Build(block, ImageDraw{}, mesh_);
-    Submit(img.texture, command.color);
+    ImageMesh::Build(shape.block, ImageDraw{}, mesh_);
+    Submit(shape.image.texture, command.color);
 }
 
 void CommandRenderer::Copy(SDL_Texture* texture, const SDL_Rect& rect, Color tint) {
-    ++counts_.copies;
     if (rect.w <= 0 || rect.h <= 0) return;
     const Uint8 r = Byte(tint.r), g = Byte(tint.g), b = Byte(tint.b), a = Byte(tint.a);
     // An untinted copy keeps SDL's plain blitters; an opaque texture made
@@ -190,7 +240,6 @@ void CommandRenderer::Copy(SDL_Texture* texture, const SDL_Rect& rect, Color tin
 }
 
 void CommandRenderer::Fill(const SDL_Rect& rect, Color tint) {
-    ++counts_.fills;
     if (rect.w <= 0 || rect.h <= 0) return;
     SDL_SetRenderDrawColor(renderer_, Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a));
     SDL_RenderFillRect(renderer_, &rect);
@@ -203,7 +252,6 @@ void CommandRenderer::Submit(SDL_Texture* texture, Color tint) {
         vertices_.push_back({{v.position.x, v.position.y}, color, {v.uv.x, v.uv.y}});
     }
     if (vertices_.empty()) return;
-    ++counts_.geometry;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     if (texture) SDL_GetTextureBlendMode(texture, &mode);
     const bool blendNow = mode == SDL_BLENDMODE_NONE && color.a != 255;

@@ -14,38 +14,55 @@
 // "Upright" means the on-screen rectangle has axis-aligned edges with the
 // texture's u running right and v down. The fast paths snap the rectangle to
 // whole pixels by rounding each edge, so neighbouring rectangles share their
-// edges without seams or overlaps at any window size. Counts per path are
-// kept for the current frame, so tests can see which path the screen took.
+// edges without seams or overlaps at any window size. Prepare() tells, without
+// drawing, which path a command takes and which pixels it may touch, so a
+// frame can redraw only where something changed.
 
 #include <array>
 #include <optional>
 #include <vector>
 
-#include "engine/backend/sdl/DrawPathCounts.h"
 #include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/TextRenderer.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/ImageMesh.h"
 
 namespace engine::sdl {
 
 class SpriteCache;
-class TextRenderer;
 
 class CommandRenderer {
 public:
-    using PathCounts = DrawPathCounts;
+    enum class Path { None, Fill, Copy, Geometry };
+    struct Plan {
+        Path path = Path::None;
+        /// Screen pixels the command may change.
+        SDL_Rect bounds{0, 0, 0, 0};
+    };
 
     CommandRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& text)
         : renderer_(renderer), sprites_(sprites), text_(text) {}
 
-    /// Starts counting a new frame.
-    void BeginFrame() { counts_ = {}; }
+    /// The path and the pixels of a command, without drawing it.
+    Plan Prepare(const DrawCommand& command);
     void Draw(const DrawCommand& command);
-    /// The paths taken by the commands drawn since BeginFrame.
-    const PathCounts& Counts() const { return counts_; }
 
 private:
     using Corners = std::array<Vector2, 4>;
+    struct ImageShape {
+        Corners shown;
+        /// Set when the fast path draws it.
+        std::optional<SDL_Rect> fast;
+    };
+    struct TextShape {
+        TextImage image;
+        Corners block;
+        std::optional<SDL_Rect> fast;
+    };
+
+    static Corners ScreenCorners(const DrawCommand& command);
+    static ImageShape ShapeOf(const DrawCommand& command, const Corners& screen);
+    static TextShape ShapeOf(const DrawCommand& command, const Corners& screen, TextRenderer& text);
 
     void DrawImage(const DrawCommand& command, const Corners& screen);
     void DrawText(const DrawCommand& command, const Corners& screen);
@@ -58,7 +75,6 @@ private:
     TextRenderer& text_;
     std::vector<MeshVertex> mesh_;
     std::vector<SDL_Vertex> vertices_;
-    PathCounts counts_;
 };
 
 }  // namespace engine::sdl

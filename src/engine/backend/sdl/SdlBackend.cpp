@@ -191,40 +191,91 @@ void SdlBackend::SetFocused(bool focused, HostEvents& out) {
     out.focused = focused;
 }
 
-std::uint64_t SdlBackend::Picture() const {
-    std::uint64_t picture = drawList_.Fingerprint();
-    auto mix = [&picture](std::uint64_t v) {
-        picture ^= v + 0x9e3779b97f4a7c15ull + (picture << 6) + (picture >> 2);
+namespace {
+
+SDL_Rect ToSdl(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+PixelRect FromSdl(const SDL_Rect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+/// Past this share of the screen a whole frame costs no more than a partial one.
+constexpr double kPartialShare = 0.6;
+
+}  // namespace
+
+std::uint64_t SdlBackend::Setting() const {
+    std::uint64_t setting = 0;
+    auto mix = [&setting](std::uint64_t v) {
+        setting ^= v + 0x9e3779b97f4a7c15ull + (setting << 6) + (setting >> 2);
     };
     mix(static_cast<std::uint64_t>(Screen::width));
     mix(static_cast<std::uint64_t>(Screen::height));
     for (float channel : {clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a})
         mix(static_cast<std::uint64_t>(std::lround(Mathf::Clamp01(channel) * 255.0f)));
-    return picture;
+    return setting;
+}
+
+std::optional<PixelRect> SdlBackend::ChangedArea(std::uint64_t setting) const {
+    if (!display_->HasFrame() || setting != shownSetting_ || planned_.size() != shown_.size())
+        return std::nullopt;
+    SDL_Rect area{0, 0, 0, 0};
+    for (std::size_t i = 0; i < planned_.size(); ++i) {
+        const Drawn &now = planned_[i], &before = shown_[i];
+        const SDL_Rect a = ToSdl(now.bounds), b = ToSdl(before.bounds);
+        if (now.hash == before.hash && SDL_RectEquals(&a, &b)) continue;
+        SDL_UnionRect(&area, &a, &area);
+        SDL_UnionRect(&area, &b, &area);
+    }
+    const double share = static_cast<double>(area.w) * area.h /
+                         (std::max(1.0, static_cast<double>(Screen::width) * Screen::height));
+    if (share > kPartialShare) return std::nullopt;
+    return FromSdl(area);
 }
 
 bool SdlBackend::Render() {
     lastFrameDrawn_ = false;
     if (!display_->IsOpen()) return false;
     drawList_.Build();
-    const std::uint64_t picture = Picture();
-    if (display_->HasFrame() && picture == lastPicture_) {
+    const std::vector<DrawCommand>& commands = drawList_.Commands();
+    planned_.clear();
+    DrawPathCounts paths;
+    for (const DrawCommand& command : commands) {
+        const CommandRenderer::Plan plan = painter_->Prepare(command);
+        planned_.push_back({DrawList::Hash(command), FromSdl(plan.bounds)});
+        paths.fills += plan.path == CommandRenderer::Path::Fill ? 1 : 0;
+        paths.copies += plan.path == CommandRenderer::Path::Copy ? 1 : 0;
+        paths.geometry += plan.path == CommandRenderer::Path::Geometry ? 1 : 0;
+    }
+    const std::uint64_t setting = Setting();
+    const std::optional<PixelRect> changed = ChangedArea(setting);
+    if (changed && (changed->w <= 0 || changed->h <= 0)) {
         if (exposed_) display_->Present();
         exposed_ = false;
         return false;
     }
-    if (!display_->BeginFrame(clearColor_)) return false;
-    painter_->BeginFrame();
+    const SDL_Rect area = changed ? ToSdl(*changed) : SDL_Rect{0, 0, 0, 0};
+    if (!(changed ? display_->BeginPartialFrame(clearColor_, area)
+                  : display_->BeginFrame(clearColor_)))
+        return false;
     sprites_->BeginFrame();
-    for (const DrawCommand& command : drawList_.Commands()) painter_->Draw(command);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const SDL_Rect bounds = ToSdl(planned_[i].bounds);
+        if (!changed || SDL_HasIntersection(&bounds, &area)) painter_->Draw(commands[i]);
+    }
     display_->EndFrame();
-    lastPicture_ = picture;
+    shown_.swap(planned_);
+    shownSetting_ = setting;
+    paths_ = paths;
+    lastFramePartial_ = changed.has_value();
     exposed_ = false;
     return lastFrameDrawn_ = true;
 }
 
 const DrawPathCounts& SdlBackend::LastFramePaths() const {
-    return painter_->Counts();
+    return paths_;
 }
 
 bool SdlBackend::Screenshot(const std::filesystem::path& file) {

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Backend.h"
 #include "engine/backend/sdl/DrawPathCounts.h"
@@ -39,6 +41,11 @@ struct SdlBackendOptions {
     bool vsync = true;
 };
 
+/// Screen pixels: left, top, width, height.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 class SdlBackend final : public Backend {
 public:
     explicit SdlBackend(SdlBackendOptions options = {});
@@ -62,6 +69,10 @@ public:
     void SetWindowSize(int width, int height);
     /// True when running without a visible window (asked for, or no display was found).
     bool IsHeadless() const;
+    /// Whether the last frame drawn redrew only where it changed.
+    bool LastFramePartial() const { return lastFramePartial_; }
+    /// Draws the whole of the next frame, changed or not.
+    void RedrawAll() { shown_.clear(); }
     /// The paths the commands of the last drawn frame took.
     const DrawPathCounts& LastFramePaths() const;
 
@@ -71,7 +82,9 @@ private:
     void HandleKey(const SDL_Event& event);
     void SetPaused(bool paused, HostEvents& out);
     void SetFocused(bool focused, HostEvents& out);
-    std::uint64_t Picture() const;
+    std::uint64_t Setting() const;
+    /// Where this frame differs from the last one drawn; none when everything must be drawn.
+    std::optional<PixelRect> ChangedArea(std::uint64_t setting) const;
 
     SdlBackendOptions options_;
     std::unique_ptr<SdlDisplay> display_;
@@ -81,13 +94,23 @@ private:
     std::unique_ptr<SdlAudioOutput> audio_;
     PointerTranslator pointer_;
     DrawList drawList_;
-    /// What the last drawn frame showed; a frame showing the same is not drawn.
-    std::uint64_t lastPicture_ = 0;
+    /// What one command of a frame draws, and where.
+    struct Drawn {
+        std::uint64_t hash;
+        PixelRect bounds;
+    };
+    /// The commands of the frame being drawn and of the last one drawn: a frame
+    /// redraws only where they differ, and not at all when they are the same.
+    std::vector<Drawn> planned_, shown_;
+    /// Window size and clear colour of the last frame drawn.
+    std::uint64_t shownSetting_ = 0;
+    DrawPathCounts paths_;
     bool exposed_ = false;
     Color clearColor_{0.12f, 0.13f, 0.2f, 1.0f};
     bool paused_ = false;
     bool focused_ = true;
     bool lastFrameDrawn_ = false;
+    bool lastFramePartial_ = false;
 };
 
 }  // namespace engine::sdl

@@ -164,6 +164,23 @@ bool SdlDisplay::BeginFrame(Color canvasColor) {
     return true;
 }
 
+bool SdlDisplay::BeginPartialFrame(Color canvasColor, const SDL_Rect& area) {
+    if (!IsOpen() || !hasFrame_ || !EnsureTarget()) return false;
+    const SDL_Rect canvas = CanvasRect();
+    SDL_Rect clip{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&area, &canvas, &clip)) clip = {canvas.x, canvas.y, 0, 0};
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderTarget(r, target_.get());
+    SDL_RenderSetClipRect(r, &clip);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    const float a = Mathf::Clamp01(canvasColor.a);
+    SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
+                           Byte(canvasColor.b * a), 255);
+    SDL_RenderFillRect(r, &clip);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
 void SdlDisplay::EndFrame() {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     hasFrame_ = true;

@@ -40,6 +40,10 @@ public:
     /// Starts a frame: black everywhere, `canvasColor` over the letterboxed
     /// canvas, and drawing clipped to the canvas.
     bool BeginFrame(Color canvasColor);
+    /// Starts a frame that redraws only `area` of the last one (clipped to the
+    /// canvas): the area is filled with `canvasColor` and drawing is clipped to
+    /// it. False when there is no last frame to draw into.
+    bool BeginPartialFrame(Color canvasColor, const SDL_Rect& area);
     /// Shows the frame in the window.
     void EndFrame();
     /// Shows the last frame again (the window was uncovered); nothing when there is none.
