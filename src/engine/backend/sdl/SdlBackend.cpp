@@ -218,21 +218,70 @@ std::uint64_t SdlBackend::Setting() const {
     return setting;
 }
 
-std::optional<PixelRect> SdlBackend::ChangedArea(std::uint64_t setting) const {
+namespace {
+
+long long Area(const SDL_Rect& r) {
+    return static_cast<long long>(std::max(0, r.w)) * std::max(0, r.h);
+}
+
+/// Adds `r` to disjoint `areas`, swallowing every area it meets.
+void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    for (std::size_t i = 0; i < areas.size();) {
+        if (SDL_HasIntersection(&areas[i], &r)) {
+            SDL_UnionRect(&areas[i], &r, &r);
+            areas[i] = areas.back();
+            areas.pop_back();
+            i = 0;  // the grown rectangle may now meet one already passed
+        } else {
+            ++i;
+        }
+    }
+    areas.push_back(r);
+}
+
+/// Merges the two areas whose union grows least until at most `most` are left.
+void LimitAreas(std::vector<SDL_Rect>& areas, std::size_t most) {
+    while (areas.size() > most) {
+        std::size_t bestA = 0, bestB = 1;
+        long long bestGrowth = -1;
+        for (std::size_t a = 0; a < areas.size(); ++a)
+            for (std::size_t b = a + 1; b < areas.size(); ++b) {
+                SDL_Rect u;
+                SDL_UnionRect(&areas[a], &areas[b], &u);
+                const long long growth = Area(u) - Area(areas[a]) - Area(areas[b]);
+                if (bestGrowth < 0 || growth < bestGrowth)
+                    bestGrowth = growth, bestA = a, bestB = b;
+            }
+        SDL_Rect merged;
+        SDL_UnionRect(&areas[bestA], &areas[bestB], &merged);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestB));
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestA));
+        AddArea(areas, merged);
+    }
+}
+
+/// Each area of a partial frame costs a pass over the commands: a few are worth it.
+constexpr std::size_t kMostAreas = 6;
+
+}  // namespace
+
+bool SdlBackend::ChangedAreas(std::uint64_t setting, std::vector<SDL_Rect>& areas) const {
+    areas.clear();
     if (!display_->HasFrame() || setting != shownSetting_ || planned_.size() != shown_.size())
-        return std::nullopt;
-    SDL_Rect area{0, 0, 0, 0};
+        return false;
     for (std::size_t i = 0; i < planned_.size(); ++i) {
         const Drawn &now = planned_[i], &before = shown_[i];
         const SDL_Rect a = ToSdl(now.bounds), b = ToSdl(before.bounds);
         if (now.hash == before.hash && SDL_RectEquals(&a, &b)) continue;
-        SDL_UnionRect(&area, &a, &area);
-        SDL_UnionRect(&area, &b, &area);
+        AddArea(areas, a);
+        AddArea(areas, b);
     }
-    const double share = static_cast<double>(area.w) * area.h /
-                         (std::max(1.0, static_cast<double>(Screen::width) * Screen::height));
-    if (share > kPartialShare) return std::nullopt;
-    return FromSdl(area);
+    LimitAreas(areas, kMostAreas);
+    long long total = 0;
+    for (const SDL_Rect& r : areas) total += Area(r);
+    return static_cast<double>(total) <=
+           kPartialShare * static_cast<double>(Screen::width) * Screen::height;
 }
 
 bool SdlBackend::Render() {
@@ -250,28 +299,37 @@ bool SdlBackend::Render() {
         paths.geometry += plan.path == CommandRenderer::Path::Geometry ? 1 : 0;
     }
     const std::uint64_t setting = Setting();
-    const std::optional<PixelRect> changed = ChangedArea(setting);
-    if (changed && (changed->w <= 0 || changed->h <= 0)) {
+    const bool partial = ChangedAreas(setting, areas_);
+    if (partial && areas_.empty()) {
         if (exposed_) display_->Present();
         exposed_ = false;
         return false;
     }
-    const SDL_Rect area = changed ? ToSdl(*changed) : SDL_Rect{0, 0, 0, 0};
-    if (!(changed ? display_->BeginPartialFrame(clearColor_, area)
-                  : display_->BeginFrame(clearColor_)))
-        return false;
     sprites_->BeginFrame();
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        const SDL_Rect bounds = ToSdl(planned_[i].bounds);
-        if (!changed || SDL_HasIntersection(&bounds, &area)) painter_->Draw(commands[i]);
+    if (partial) {
+        for (const SDL_Rect& area : areas_) {
+            if (!display_->BeginPartialFrame(clearColor_, area)) return false;
+            DrawCommands(&area);
+        }
+    } else {
+        if (!display_->BeginFrame(clearColor_)) return false;
+        DrawCommands(nullptr);
     }
     display_->EndFrame();
     shown_.swap(planned_);
     shownSetting_ = setting;
     paths_ = paths;
-    lastFramePartial_ = changed.has_value();
+    lastFramePartial_ = partial;
     exposed_ = false;
     return lastFrameDrawn_ = true;
+}
+
+void SdlBackend::DrawCommands(const SDL_Rect* area) {
+    const std::vector<DrawCommand>& commands = drawList_.Commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const SDL_Rect bounds = ToSdl(planned_[i].bounds);
+        if (!area || SDL_HasIntersection(&bounds, area)) painter_->Draw(commands[i]);
+    }
 }
 
 const DrawPathCounts& SdlBackend::LastFramePaths() const {

@@ -20,6 +20,7 @@
 #include "engine/render/DrawList.h"
 
 union SDL_Event;
+struct SDL_Rect;
 
 namespace engine::sdl {
 
@@ -83,8 +84,11 @@ private:
     void SetPaused(bool paused, HostEvents& out);
     void SetFocused(bool focused, HostEvents& out);
     std::uint64_t Setting() const;
-    /// Where this frame differs from the last one drawn; none when everything must be drawn.
-    std::optional<PixelRect> ChangedArea(std::uint64_t setting) const;
+    /// Fills `areas` with disjoint rectangles covering where this frame differs
+    /// from the last one drawn; false when the whole frame must be drawn.
+    bool ChangedAreas(std::uint64_t setting, std::vector<SDL_Rect>& areas) const;
+    /// Draws the frame's commands, only those touching `area` when given.
+    void DrawCommands(const SDL_Rect* area);
 
     SdlBackendOptions options_;
     std::unique_ptr<SdlDisplay> display_;
@@ -102,6 +106,7 @@ private:
     /// The commands of the frame being drawn and of the last one drawn: a frame
     /// redraws only where they differ, and not at all when they are the same.
     std::vector<Drawn> planned_, shown_;
+    std::vector<SDL_Rect> areas_;
     /// Window size and clear colour of the last frame drawn.
     std::uint64_t shownSetting_ = 0;
     DrawPathCounts paths_;
