@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "engine/app/FramePacer.h"
 #include "engine/app/FrameStats.h"
 #include "engine/input/InputScript.h"
 
@@ -35,6 +36,7 @@ private:
     engine::sdl::SdlBackend* backend_ = nullptr;
     std::optional<engine::InputScript> script_;
     engine::FrameStats frameStats_;
+    engine::FramePacer pacer_;
     bool modeStarted_ = false;
     int exitCode_ = 0;
 };

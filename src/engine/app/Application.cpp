@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/app/EngineComponents.h"
+#include "engine/app/FramePacer.h"
 #include "engine/assets/Resources.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/core/Assert.h"
@@ -103,12 +104,13 @@ bool Application::Step() {
 
 void Application::Run(std::optional<std::int64_t> frames) {
     std::int64_t done = 0;
+    FramePacer pacer;
     while (!quitRequested_ && (!frames || done < *frames)) {
         const double start = clock_->Now();
         Step();
         ++done;
         if (!clock_->IsStepped() && targetFrameRate > 0)
-            backend_->WaitUntil(start + 1.0 / targetFrameRate);
+            backend_->WaitUntil(pacer.Deadline(start, 1.0 / targetFrameRate));
     }
 }
 
