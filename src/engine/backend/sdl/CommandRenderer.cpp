@@ -1,10 +1,13 @@
 #include "engine/backend/sdl/CommandRenderer.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "engine/backend/sdl/SpriteCache.h"
 #include "engine/backend/sdl/TextRenderer.h"
+#include "engine/render/RasterSize.h"
 #include "engine/ui/Camera.h"
 
 namespace engine::sdl {
@@ -139,13 +142,43 @@ CommandRenderer::ImageShape CommandRenderer::ShapeOf(const DrawCommand& command,
     return shape;
 }
 
-CommandRenderer::TextShape CommandRenderer::ShapeOf(const DrawCommand& command,
-                                                    const Corners& screen, TextRenderer& text) {
+void CommandRenderer::BeginFrame() {
+    ++frame_;
+    std::erase_if(textSeen_,
+                  [this](const auto& entry) { return entry.second.second + 1 < frame_; });
+}
+
+bool CommandRenderer::SteadyText(const DrawCommand& command, const TextStyle& style) {
+    // The label and its size, not its place: a moving label keeps its rendering.
+    const std::uint64_t key = std::hash<std::string_view>{}(command.text.text) ^
+                              (static_cast<std::uint64_t>(style.pixelSize) << 1) ^
+                              (static_cast<std::uint64_t>(std::lround(style.boxWidth)) << 21) ^
+                              (static_cast<std::uint64_t>(std::lround(style.boxHeight)) << 41);
+    const auto [entry, fresh] = textSeen_.try_emplace(key, frame_, frame_);
+    entry->second.second = frame_;
+    return !fresh && entry->second.first < frame_;
+}
+
+CommandRenderer::TextShape CommandRenderer::TextShapeOf(const DrawCommand& command,
+                                                        const Corners& screen) {
     TextShape shape;
     const TextStyle style = StyleOf(command.text);
-    shape.image = text.Render(command.text.text, style);
+    TextStyle rendered = style;
+    float shrink = 1.0f;
+    if (!SteadyText(command, style)) {
+        rendered.pixelSize = RasterSize::StepUp(static_cast<float>(style.pixelSize));
+        shrink = static_cast<float>(style.pixelSize) / static_cast<float>(rendered.pixelSize);
+        rendered.minPixelSize =
+            std::max(1, static_cast<int>(std::lround(style.minPixelSize / shrink)));
+        rendered.boxWidth = style.boxWidth / shrink;
+        rendered.boxHeight = style.boxHeight / shrink;
+    }
+    shape.image = text_.Render(command.text.text, rendered);
     if (!shape.image.texture) return shape;
-    shape.block = PlaceBlock(screen, style, command.text.alignment, shape.image);
+    TextImage placed = shape.image;
+    placed.width = std::max(1, static_cast<int>(std::lround(placed.width * shrink)));
+    placed.height = std::max(1, static_cast<int>(std::lround(placed.height * shrink)));
+    shape.block = PlaceBlock(screen, style, command.text.alignment, placed);
     shape.fast = UprightRect(shape.block);
     return shape;
 }
@@ -160,7 +193,7 @@ CommandRenderer::Plan CommandRenderer::Prepare(const DrawCommand& command) {
         covered = shape.shown;
         fast = shape.fast;
     } else {
-        const TextShape shape = ShapeOf(command, screen, text_);
+        const TextShape shape = TextShapeOf(command, screen);
         if (!shape.image.texture) return {Path::None, {0, 0, 0, 0}};
         covered = shape.block;
         fast = shape.fast;
@@ -208,7 +241,7 @@ void CommandRenderer::DrawImage(const DrawCommand& command, const Corners& scree
 }
 
 void CommandRenderer::DrawText(const DrawCommand& command, const Corners& screen) {
-    const TextShape shape = ShapeOf(command, screen, text_);
+    const TextShape shape = TextShapeOf(command, screen);
     if (!shape.image.texture) return;
     if (shape.fast) return Copy(shape.image.texture, *shape.fast, command.color);
     mesh_.clear();

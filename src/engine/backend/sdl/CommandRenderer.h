@@ -14,12 +14,18 @@
 // "Upright" means the on-screen rectangle has axis-aligned edges with the
 // texture's u running right and v down. The fast paths snap the rectangle to
 // whole pixels by rounding each edge, so neighbouring rectangles share their
-// edges without seams or overlaps at any window size. Prepare() tells, without
+// edges without seams or overlaps at any window size. A label whose size
+// changes every frame (a tween) is rendered at a RasterSize step and scaled,
+// instead of being laid out and rendered afresh at each size; once its size
+// holds for a frame it is rendered at that size. Prepare() tells, without
 // drawing, which path a command takes and which pixels it may touch, so a
 // frame can redraw only where something changed.
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/sdl/SdlHandles.h"
@@ -43,6 +49,8 @@ public:
     CommandRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& text)
         : renderer_(renderer), sprites_(sprites), text_(text) {}
 
+    /// Starts a frame: labels not asked for since the last frame are forgotten.
+    void BeginFrame();
     /// The path and the pixels of a command, without drawing it.
     Plan Prepare(const DrawCommand& command);
     void Draw(const DrawCommand& command);
@@ -62,7 +70,9 @@ private:
 
     static Corners ScreenCorners(const DrawCommand& command);
     static ImageShape ShapeOf(const DrawCommand& command, const Corners& screen);
-    static TextShape ShapeOf(const DrawCommand& command, const Corners& screen, TextRenderer& text);
+    TextShape TextShapeOf(const DrawCommand& command, const Corners& screen);
+    /// True when the label was asked for at this style in an earlier frame.
+    bool SteadyText(const DrawCommand& command, const TextStyle& style);
 
     void DrawImage(const DrawCommand& command, const Corners& screen);
     void DrawText(const DrawCommand& command, const Corners& screen);
@@ -75,6 +85,9 @@ private:
     TextRenderer& text_;
     std::vector<MeshVertex> mesh_;
     std::vector<SDL_Vertex> vertices_;
+    /// Labels by text and style: the frames they were first and last asked for in.
+    std::unordered_map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> textSeen_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -290,6 +290,7 @@ bool SdlBackend::Render() {
     drawList_.Build();
     const std::vector<DrawCommand>& commands = drawList_.Commands();
     planned_.clear();
+    painter_->BeginFrame();
     DrawPathCounts paths;
     for (const DrawCommand& command : commands) {
         const CommandRenderer::Plan plan = painter_->Prepare(command);
