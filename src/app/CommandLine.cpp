@@ -33,6 +33,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     cli.add_option("--autoplay", autoplay,
                    "Play this many games with a simple bot and print a summary")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--frame-stats", frameStats,
+                 "Print the CPU time per frame (p50, p99, max) and the frames drawn, per script "
+                 "phase, at exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string logLevel = "info";
     std::string mode;
     int autoplay = 0;
+    bool frameStats = false;
 
     /// Parses argv; returns an exit code when the program should stop at once
     /// (--help, --version, a bad option), else empty.

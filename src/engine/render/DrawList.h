@@ -7,6 +7,7 @@
 // canvas and the asset scene are never drawn. The list keeps its storage
 // between frames, so building it does not allocate once it has grown.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/DrawCommand.h"
@@ -23,6 +24,10 @@ public:
     /// Rebuilds the list from the running scene graph.
     void Build();
     const std::vector<DrawCommand>& Commands() const { return commands_; }
+    /// A hash of everything a command draws (place, colour, sprite, text and
+    /// style): commands with equal hashes draw the same pixels, so a frame need
+    /// only redraw where the hashes differ from the last frame's.
+    static std::uint64_t Hash(const DrawCommand& command);
 
 private:
     struct RootCanvas {

@@ -10,7 +10,10 @@ class NullBackend final : public Backend {
 public:
     NullBackend();
     void PollEvents(HostEvents& out) override;
-    void Render() override { ++framesRendered; }
+    bool Render() override {
+        ++framesRendered;
+        return false;
+    }
     bool Screenshot(const std::filesystem::path&) override { return false; }
     AudioOutput& Audio() override { return audio; }
 
