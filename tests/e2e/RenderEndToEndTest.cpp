@@ -25,6 +25,7 @@ protected:
     e2e::RunResult PlayAt(const std::string& window, const std::string& folder,
                           std::vector<std::string> extra = {}) {
         std::filesystem::create_directories(dir.Path() / folder);
+        e2e::SeedNoDailyRewardDue(dir.Path() / folder / "data");
         std::ofstream(dir.Path() / folder / "held.script")
             << "at 1 drag 190 1590 700 700 1.0\nat 1.5 screenshot shot.png\nat 1.6 quit\n";
         std::vector<std::string> args = {"--headless", "--window", window,       "--seed",
