@@ -25,20 +25,11 @@ namespace {
 /// Board cells are found by point probes on their own layer.
 constexpr unsigned kBoardLayerMask = 1u << 1;
 
-bool Contains(const std::vector<int>& list, int id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
-
 const GameModeSettings& Mode() {
     return GamePlayUI::Instance()->currentModeSettings;
 }
 
 }  // namespace
-
-struct BlockShape::Targets {
-    std::vector<Block*> cells;
-    std::vector<int> rows, columns, grids;
-};
 
 void BlockShape::Reflect(engine::FieldVisitor& v) {
     v.Field("rowSize", rowSize);
@@ -195,6 +186,7 @@ void BlockShape::FollowPointer(const engine::PointerEventData& e) {
 void BlockShape::OnPointerDown(engine::PointerEventData& e) {
     if (e.pointerCurrentRaycast.Get() != GetNode()) return;
     shouldDrag = true;
+    movedSincePress = false;
     if (!Mode().allowRotation) {
         if (UIFeedback* f = UIFeedback::Instance()) f->PlayBlockShapePickEffect();
         engine::Tweens::Kill(GetNode());
@@ -207,7 +199,10 @@ void BlockShape::OnPointerDown(engine::PointerEventData& e) {
 }
 
 void BlockShape::OnBeginDrag(engine::PointerEventData& e) {
-    if (shouldDrag) FollowPointer(e);
+    if (!shouldDrag) return;
+    // The pointer has travelled past the drag threshold: this press is a drag, not a tap.
+    movedSincePress = true;
+    FollowPointer(e);
 }
 
 void BlockShape::OnDrag(engine::PointerEventData& e) {
@@ -250,32 +245,13 @@ Block* BlockShape::GetHittingBlock(const engine::Node* cell) {
     return hit ? hit->GetComponent<Block>() : nullptr;
 }
 
-bool BlockShape::FindTargets(Targets& t, bool atDrop) {
+std::optional<BoardModel::Move> BlockShape::MoveHere(Block*& anchor) const {
+    anchor = nullptr;
     GamePlay* board = GamePlay::Instance();
-    if (activeBlocks.empty() || !activeBlocks.front()) return false;
-    Block* anchor = GetHittingBlock(activeBlocks.front().Get());
-    if (!anchor) return false;
-    const int n = static_cast<int>(board->allRows.size());
-    for (const auto& [dc, dr] : activeBlocksOffset) {
-        const int r = anchor->RowId + dr, c = anchor->ColumnId + dc;
-        if (r < 0 || r >= n || c < 0 || c >= n) return false;
-        Block* cell =
-            board->allRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].Get();
-        if (!cell || !cell->isAvailable ||
-            std::find(t.cells.begin(), t.cells.end(), cell) != t.cells.end())
-            return false;
-        t.cells.push_back(cell);
-        const bool rowDone =
-            atDrop ? board->IsRowCompleted(cell->RowId) : board->CanHighlightRow(cell->RowId);
-        const bool colDone = atDrop ? board->IsColumnCompleted(cell->ColumnId)
-                                    : board->CanHighlightColumn(cell->ColumnId);
-        const bool gridDone =
-            atDrop ? board->IsGridCompleted(cell->GridId) : board->CanHighlightGrid(cell->GridId);
-        if (!Contains(t.rows, cell->RowId) && rowDone) t.rows.push_back(cell->RowId);
-        if (!Contains(t.columns, cell->ColumnId) && colDone) t.columns.push_back(cell->ColumnId);
-        if (!Contains(t.grids, cell->GridId) && gridDone) t.grids.push_back(cell->GridId);
-    }
-    return static_cast<int>(t.cells.size()) == static_cast<int>(activeBlocksOffset.size());
+    if (!board || activeBlocks.empty() || !activeBlocks.front()) return std::nullopt;
+    anchor = GetHittingBlock(activeBlocks.front().Get());
+    if (!anchor) return std::nullopt;
+    return board->Model().Evaluate(activeBlocksOffset, anchor->RowId, anchor->ColumnId);
 }
 
 void BlockShape::EndAllPreviews() {
@@ -284,43 +260,49 @@ void BlockShape::EndAllPreviews() {
 }
 
 bool BlockShape::CheckCanPlaceShape() {
-    Targets t;
-    if (!FindTargets(t, false)) {
+    Block* anchor = nullptr;
+    const std::optional<BoardModel::Move> move = MoveHere(anchor);
+    if (!move) {
         EndAllPreviews();
         StopHighlightShape();
         return false;
     }
     GamePlay* board = GamePlay::Instance();
-    for (Block* cell : t.cells) cell->Highlight(board->shapeHighlightSprite);
-    board->HighlightAllRows(t.rows);
-    board->HighlightAllColmns(t.columns);
-    board->HighlightAllGrids(t.grids);
-    StopHighlight(t.cells);
-    board->StopHighlight(t.rows, t.columns, t.grids);
-    for (Block* cell : t.cells) highlightingBlocks.emplace_back(cell);
-    board->highlightingRows.insert(board->highlightingRows.end(), t.rows.begin(), t.rows.end());
-    board->highlightingColumns.insert(board->highlightingColumns.end(), t.columns.begin(),
-                                      t.columns.end());
-    board->highlightingGrids.insert(board->highlightingGrids.end(), t.grids.begin(), t.grids.end());
+    std::vector<Block*> targets;
+    for (auto [r, c] : move->cells) targets.push_back(board->allRows[r][c].Get());
+    // What no longer applies is taken down first, so that ending an old line cannot undo
+    // the new preview on cells the two share. The lines are what the model says the drop
+    // would clear, the shape's own cells included, from the first update on.
+    StopHighlight(targets);
+    board->StopHighlight(move->rows, move->columns, move->grids);
+    for (Block* cell : targets) cell->Highlight(board->shapeHighlightSprite);
+    board->HighlightAllRows(move->rows);
+    board->HighlightAllColmns(move->columns);
+    board->HighlightAllGrids(move->grids);
+    for (Block* cell : targets) highlightingBlocks.emplace_back(cell);
+    board->highlightingRows = move->rows;
+    board->highlightingColumns = move->columns;
+    board->highlightingGrids = move->grids;
     HighlightShape();
     return true;
 }
 
 bool BlockShape::TryPlacingShape() {
-    Targets t;
-    if (!FindTargets(t, true)) {
+    Block* anchor = nullptr;
+    if (!MoveHere(anchor)) {
         EndAllPreviews();
         return false;
     }
+    // The preview has done its work; the model decides the move.
+    EndAllPreviews();
     GamePlay* board = GamePlay::Instance();
-    for (Block* cell : t.cells) cell->PlaceBlock(thisBlockSprite, spriteTag);
-    if (!t.rows.empty()) board->ClearRows(t.rows);
-    if (!t.columns.empty()) board->ClearColumns(t.columns);
-    if (!t.grids.empty()) board->ClearGrids(t.grids);
-    const int lines = static_cast<int>(t.rows.size() + t.columns.size() + t.grids.size());
+    const std::optional<BoardModel::Move> move = board->PlaceShape(
+        activeBlocksOffset, anchor->RowId, anchor->ColumnId, thisBlockSprite, spriteTag);
+    if (!move) return false;
+    const int lines = move->Lines();
     GamePlayUI* ui = GamePlayUI::Instance();
     if (ScoreManager* score = ui->scoreManager.Get())
-        score->AddScore(lines, static_cast<int>(activeBlocksOffset.size()));
+        score->AddScore(lines, static_cast<int>(move->cells.size()));
     if (lines > 0) {
         if (AudioController* audio = AudioController::Instance()) audio->PlayLineBreakSound(lines);
     }
@@ -366,7 +348,9 @@ void BlockShape::StopHighlight(const std::vector<Block*>& excludingList) {
 }
 
 void BlockShape::CheckForShapeRotation() {
-    if (engine::Time::time - pointerDownTime < 0.3)
+    // A tap is a short press that stayed in place; a quick drag that misses the board
+    // only goes back.
+    if (!movedSincePress && engine::Time::time - pointerDownTime < 0.3)
         ResetShapeWithAddRotation();
     else
         ResetShape();

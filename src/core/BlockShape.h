@@ -2,10 +2,12 @@
 // One shape in the tray: its cell layout, its cell offsets on the board for
 // its rotation, the pointer handlers, the hover preview and the drop.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/BoardModel.h"
 #include "engine/assets/Sprite.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
@@ -39,6 +41,8 @@ public:
     std::vector<Offset> activeBlocksOffset;
     float dragOffset = 1.0f;
     bool isHighlighting = false;
+    /// The pointer of the current press moved past the drag threshold.
+    bool movedSincePress = false;
 
     void Reflect(engine::FieldVisitor& v) override;
 
@@ -81,8 +85,8 @@ protected:
     void Start() override { PrepareBlockShape(); }
 
 private:
-    struct Targets;
-    bool FindTargets(Targets& t, bool atDrop);
+    /// What the model says a drop here would do, with the board cell under the first cell.
+    std::optional<BoardModel::Move> MoveHere(Block*& anchor) const;
     void EndAllPreviews();
     void FollowPointer(const engine::PointerEventData& e);
     void ComputeOffsets();

@@ -55,6 +55,10 @@ void BlockShapesController::PrepareShapeContainer(const ProgressData* progressDa
         supply->FillAllShapeContainers();
         return;
     }
+    // A pool left from an earlier game of this run holds that game's weights; the
+    // restored score decides them.
+    supply->ClearShapePool();
+    supply->upcomingBlockShapes.clear();
     supply->PrepareShapePool(supply->GetScoreThreshold(progressData->score));
     supply->PrepareUpcomingShapes();
     FillAllShapeContainers(progressData->currentShapesInfo);
@@ -111,7 +115,8 @@ void BlockShapesController::AddBombIfDue() {
     const int every = ui->addBombAfterMoves();
     if (!ui->currentModeSettings.addBombs || every == 0 || totalShapesPlaced % every != 0) return;
     if (GamePlay* board = GamePlay::Instance()) {
-        if (Block* cell = board->GetRandomEmptyBlock()) cell->PlaceBomb(ui->blastModeCounter());
+        if (Block* cell = board->GetRandomEmptyBlock())
+            board->PlaceBomb(*cell, ui->blastModeCounter());
     }
 }
 
@@ -201,5 +206,7 @@ void BlockShapesController::ResetGame() {
         if (slot) slot->Reset();
     }
     hasInitialized = false;
+    // Placements count per game: the bomb schedule and the save start again at 0.
+    totalShapesPlaced = 0;
     CancelInvoke();
 }

@@ -45,10 +45,10 @@ std::optional<GamePlaySettings> BlockSettingsController::LoadGamePlaySettings() 
 
 void BlockSettingsController::Init(bool prepareShapes) {
     if (!ACTIVE || !gamePlaySettings) return;
-    // The running mode's record decides which catalogues feed the pool and
-    // whether hands are turned or repeat; without a game screen, the 9x9 one.
-    const GamePlayUI* ui = GamePlayUI::Instance();
-    currentModeSettings = ui ? ui->currentModeSettings : gamePlaySettings->mode_9X9;
+    // The supply always deals by the 9x9 record (tray scale, catalogues, turned and
+    // repeated shapes), whatever mode runs; each mode's own feel comes from its
+    // content. Tap rotation in the tray still follows the running mode.
+    currentModeSettings = gamePlaySettings->mode_9X9;
     const BlockZoltGameManager* remote = BlockZoltGameManager::ExistingInstance();
     int index = remote ? remote->blockShapeInfo : 0;
     if (BlockShapeInfoOverride > 0)
@@ -209,10 +209,12 @@ void BlockSettingsController::RunSearch() {
     GamePlay* board = GamePlay::Instance();
     GamePlayUI* ui = GamePlayUI::Instance();
     if (!board || !ui) return;
-    auto hands = smartBlock_.GetFittableHands(
-        GetAllBlockShapesInfo(), &lastSolutions_, board->GetAllRowsAsGridElements(),
-        currentModeSettings.spawnRotation, currentModeSettings.spawnDuplicates,
-        ui->GetSubGridSize());
+    // The model, not the cells: lines a drop cleared are empty here though the
+    // cells may still be animating.
+    auto hands =
+        smartBlock_.GetFittableHands(GetAllBlockShapesInfo(), &lastSolutions_,
+                                     board->Model().ToMatrix(), currentModeSettings.spawnRotation,
+                                     currentModeSettings.spawnDuplicates, ui->GetSubGridSize());
     if (!hands.empty()) fittableBlocks = hands.front();
 }
 
