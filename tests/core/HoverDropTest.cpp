@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using Cells = std::vector<std::pair<int, int>>;
+
+/// A board whose occupied cells all lie on lines the final drop completes, a shape, where
+/// it hovers first, and how many drag updates it gets at the final place before release.
+struct HoverCase {
+    const char* name;
+    Cells filled;
+    const char* shape;
+    std::vector<std::pair<int, int>> earlierHovers;
+    std::pair<int, int> drop;
+    int lines;
+};
+
+void PrintTo(const HoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Cells RowExcept(int r, std::vector<int> except) {
+    Cells cells;
+    for (int c = 0; c < 9; ++c)
+        if (std::find(except.begin(), except.end(), c) == except.end()) cells.emplace_back(r, c);
+    return cells;
+}
+Cells ColumnExcept(int c, std::vector<int> except) {
+    Cells cells;
+    for (int r = 0; r < 9; ++r)
+        if (std::find(except.begin(), except.end(), r) == except.end()) cells.emplace_back(r, c);
+    return cells;
+}
+Cells BoxExcept(int top, int left, Cells except) {
+    Cells cells;
+    for (int r = top; r < top + 3; ++r)
+        for (int c = left; c < left + 3; ++c)
+            if (std::find(except.begin(), except.end(), std::pair{r, c}) == except.end())
+                cells.emplace_back(r, c);
+    return cells;
+}
+Cells Join(Cells a, const Cells& b) {
+    for (auto cell : b)
+        if (std::find(a.begin(), a.end(), cell) == a.end()) a.push_back(cell);
+    return a;
+}
+
+const HoverCase kCases[] = {
+    // Row 4 and column 3 cross where the corner lands; it hovered just above first.
+    {"RowAndColumnAfterAHoverAbove",
+     Join(RowExcept(4, {3, 4}), ColumnExcept(3, {4, 5})),
+     "CornerSmall1",
+     {{3, 4}, {3, 4}},
+     {4, 3},
+     2},
+    {"RowAndColumnAfterAFailedHover",
+     Join(RowExcept(4, {3, 4}), ColumnExcept(3, {4, 5})),
+     "CornerSmall1",
+     {{3, 4}, {8, 8}},
+     {4, 3},
+     2},
+    // Row 3 and the centre box share the corner's cells.
+    {"RowAndBoxAfterAHoverAbove",
+     Join(RowExcept(3, {3, 4}), BoxExcept(3, 3, {{3, 3}, {3, 4}, {4, 3}})),
+     "CornerSmall1",
+     {{2, 3}, {2, 3}},
+     {3, 3},
+     2},
+    // Column 4 and the centre box.
+    {"ColumnAndBoxAfterAHoverElsewhere",
+     Join(ColumnExcept(4, {3, 4}), BoxExcept(3, 3, {{3, 4}, {4, 3}, {4, 4}})),
+     "CornerSmall3",
+     {{0, 7}, {0, 7}},
+     {3, 4},
+     2},
+    // A row, a column and a box at once, after hovering one cell to the left.
+    {"RowColumnAndBoxAfterAHoverBeside",
+     Join(Join(RowExcept(4, {4, 5}), ColumnExcept(4, {4, 5})),
+          BoxExcept(3, 3, {{4, 4}, {4, 5}, {5, 4}})),
+     "CornerSmall1",
+     {{4, 3}, {4, 3}, {1, 1}},
+     {4, 4},
+     3},
+};
+
+class HoverDropTest : public testsupport::GameTest,
+                      public ::testing::WithParamInterface<std::tuple<HoverCase, int>> {
+protected:
+    HoverDropTest() : GameTest(0.01) { Start(GameMode::Mode_9X9); }
+};
+
+TEST_P(HoverDropTest, EveryLineTheDropCompletesIsClearedWhateverTheHoversBefore) {
+    const auto& [c, updates] = GetParam();
+    Fill(c.filled);
+    SetTray({c.shape});
+    BlockShape& shape = *SlotShape(0);
+    for (auto [r, col] : c.earlierHovers) Hover(shape, r, col);
+    for (int i = 0; i < updates; ++i) Hover(shape, c.drop.first, c.drop.second);
+    Release(shape);
+    EXPECT_EQ(Ui().totalLinesCompleted, c.lines);
+    RunFor(1.0);  // every clear animation has ended
+    EXPECT_EQ(BoardText().find('#'), std::string::npos) << BoardText();
+    for (int r = 0; r < 9; ++r)
+        for (int col = 0; col < 9; ++col) {
+            EXPECT_FALSE(Cell(r, col).isFilled) << r << "," << col << " still counts as filled";
+            EXPECT_FALSE(Cell(r, col).blockImage->Enabled()) << r << "," << col << " still drawn";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, HoverDropTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(1, 2, 3)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "Updates";
+                         });
+
+class HoverHighlightTest : public testsupport::GameTest {
+protected:
+    HoverHighlightTest() : GameTest(0.01) { Start(GameMode::Mode_9X9); }
+};
+
+TEST_F(HoverHighlightTest, TheLinesAShapeWouldCompleteShowFromTheFirstUpdateThere) {
+    FillRow(4, {0, 1});
+    SetTray({"Bar2H"});
+    BlockShape& bar = *SlotShape(0);
+    ASSERT_TRUE(Hover(bar, 4, 0));
+    EXPECT_EQ(Board().cachedHighlightingRows, std::vector<int>{4});
+    EXPECT_EQ(Cell(4, 5).blockImage->sprite, Board().blockHighlightSprite);
+    EXPECT_EQ(Cell(4, 0).blockImage->sprite, Board().blockHighlightSprite)
+        << "the shape's own cells are part of the highlighted row";
+}
+
+TEST_F(HoverHighlightTest, MovingBetweenCrossingLinesKeepsThePreviewUnderTheShape) {
+    Fill(Join(RowExcept(4, {3, 4}), ColumnExcept(3, {4, 5})));
+    SetTray({"CornerSmall1"});
+    BlockShape& corner = *SlotShape(0);
+    ASSERT_TRUE(Hover(corner, 3, 4));
+    ASSERT_TRUE(Hover(corner, 4, 3));
+    for (auto [r, c] : Cells{{4, 3}, {4, 4}, {5, 3}}) {
+        EXPECT_TRUE(Cell(r, c).isFilled) << r << "," << c;
+        EXPECT_TRUE(Cell(r, c).blockImage->Enabled()) << r << "," << c;
+    }
+    for (auto [r, c] : Cells{{3, 4}, {3, 5}}) {
+        EXPECT_FALSE(Cell(r, c).isFilled) << r << "," << c << " was left";
+        EXPECT_FALSE(Cell(r, c).blockImage->Enabled()) << r << "," << c;
+    }
+}
+
+/// The rotating variant: a tap turns the shape, a drag that misses the board only returns it.
+class RotationTapTest : public testsupport::GameTest {
+protected:
+    RotationTapTest() : GameTest(1.0 / 60.0) {
+        EditMode(GameMode::Mode_9X9, [](GameModeSettings& m) { m.allowRotation = true; });
+        Start(GameMode::Mode_9X9);
+        SetTray({"Bar3H"});
+    }
+    engine::PointerEventData Press(BlockShape& shape) {
+        engine::PointerEventData e;
+        e.pointerCurrentRaycast = shape.GetNode();
+        shape.OnPointerDown(e);
+        return e;
+    }
+    int Turn(BlockShape& shape) { return shape.RotationDegrees(); }
+};
+
+TEST_F(RotationTapTest, AQuickDragThatMissesTheBoardDoesNotTurnTheShape) {
+    BlockShape& bar = *SlotShape(0);
+    engine::PointerEventData e = Press(bar);
+    e.position = {20, 20};  // far from the shape, above the board
+    e.dragging = true;
+    bar.OnBeginDrag(e);
+    Frame(3);
+    bar.OnDrag(e);
+    Frame(3);  // released 0.1 s after the press
+    bar.OnPointerUp(e);
+    RunFor(0.6);
+    EXPECT_EQ(Turn(bar), 0);
+    EXPECT_EQ(bar.activeBlocksOffset, (std::vector<BlockShape::Offset>{{0, 0}, {1, 0}, {2, 0}}));
+}
+
+TEST_F(RotationTapTest, AShortTapTurnsTheShapeExactlyOnceClockwise) {
+    BlockShape& bar = *SlotShape(0);
+    engine::PointerEventData e = Press(bar);
+    Frame(6);
+    bar.OnPointerUp(e);
+    RunFor(0.6);
+    EXPECT_EQ(Turn(bar), 270);
+    EXPECT_EQ(bar.activeBlocksOffset, (std::vector<BlockShape::Offset>{{0, 0}, {0, 1}, {0, 2}}));
+}
+
+TEST_F(RotationTapTest, APressHeldLongerThanATapOnlyReturns) {
+    BlockShape& bar = *SlotShape(0);
+    engine::PointerEventData e = Press(bar);
+    RunFor(0.4);
+    bar.OnPointerUp(e);
+    RunFor(0.6);
+    EXPECT_EQ(Turn(bar), 0);
+}
+
+}  // namespace
