@@ -20,6 +20,8 @@ struct HoverCase {
     std::vector<std::pair<int, int>> earlierHovers;
     std::pair<int, int> drop;
     int lines;
+    /// Rows left occupied after the clears; unlisted rows are empty.
+    std::vector<std::pair<int, const char*>> remaining;
 };
 
 void PrintTo(const HoverCase& c, std::ostream* os) {
@@ -53,42 +55,44 @@ Cells Join(Cells a, const Cells& b) {
 }
 
 const HoverCase kCases[] = {
-    // Row 4 and column 3 cross where the corner lands; it hovered just above first.
-    {"RowAndColumnAfterAHoverAbove",
+    // The corner first completes row 4, then moves down-left where it completes column 3
+    // instead: ending row 4's highlight must not undo the preview on (4,3).
+    {"RowThenCrossingColumn",
      Join(RowExcept(4, {3, 4}), ColumnExcept(3, {4, 5})),
-     "CornerSmall1",
+     "CornerSmall3",
      {{3, 4}, {3, 4}},
      {4, 3},
-     2},
-    {"RowAndColumnAfterAFailedHover",
-     Join(RowExcept(4, {3, 4}), ColumnExcept(3, {4, 5})),
-     "CornerSmall1",
-     {{3, 4}, {8, 8}},
-     {4, 3},
-     2},
-    // Row 3 and the centre box share the corner's cells.
-    {"RowAndBoxAfterAHoverAbove",
-     Join(RowExcept(3, {3, 4}), BoxExcept(3, 3, {{3, 3}, {3, 4}, {4, 3}})),
-     "CornerSmall1",
-     {{2, 3}, {2, 3}},
-     {3, 3},
-     2},
-    // Column 4 and the centre box.
-    {"ColumnAndBoxAfterAHoverElsewhere",
-     Join(ColumnExcept(4, {3, 4}), BoxExcept(3, 3, {{3, 4}, {4, 3}, {4, 4}})),
-     "CornerSmall3",
-     {{0, 7}, {0, 7}},
-     {3, 4},
-     2},
-    // A row, a column and a box at once, after hovering one cell to the left.
-    {"RowColumnAndBoxAfterAHoverBeside",
+     1,
+     {{4, "###..####"}, {5, "..#......"}}},
+    // The same with the centre box first and column 3 through it.
+    {"BoxThenCrossingColumn",
+     Join(BoxExcept(3, 3, {{3, 3}, {3, 4}, {4, 4}}), ColumnExcept(3, {2, 3})),
+     "CornerSmall2",
+     {{3, 3}, {3, 3}},
+     {2, 2},
+     1,
+     {{2, "..#......"}, {3, ".....#..."}, {4, ".....#..."}, {5, "....##..."}}},
+    // A row, a column and a box at once, after a failed hover and one elsewhere.
+    {"RowColumnAndBoxAfterHoversElsewhere",
      Join(Join(RowExcept(4, {4, 5}), ColumnExcept(4, {4, 5})),
           BoxExcept(3, 3, {{4, 4}, {4, 5}, {5, 4}})),
      "CornerSmall1",
      {{4, 3}, {4, 3}, {1, 1}},
      {4, 4},
-     3},
+     3,
+     {}},
 };
+
+std::string ExpectedBoard(const std::vector<std::pair<int, const char*>>& rows) {
+    std::string text;
+    for (int r = 0; r < 9; ++r) {
+        std::string row(9, '.');
+        for (const auto& [i, cells] : rows)
+            if (i == r) row = cells;
+        text += row + "\n";
+    }
+    return text;
+}
 
 class HoverDropTest : public testsupport::GameTest,
                       public ::testing::WithParamInterface<std::tuple<HoverCase, int>> {
@@ -106,11 +110,13 @@ TEST_P(HoverDropTest, EveryLineTheDropCompletesIsClearedWhateverTheHoversBefore)
     Release(shape);
     EXPECT_EQ(Ui().totalLinesCompleted, c.lines);
     RunFor(1.0);  // every clear animation has ended
-    EXPECT_EQ(BoardText().find('#'), std::string::npos) << BoardText();
+    const std::string expected = ExpectedBoard(c.remaining);
+    EXPECT_EQ(BoardText(), expected);
     for (int r = 0; r < 9; ++r)
         for (int col = 0; col < 9; ++col) {
-            EXPECT_FALSE(Cell(r, col).isFilled) << r << "," << col << " still counts as filled";
-            EXPECT_FALSE(Cell(r, col).blockImage->Enabled()) << r << "," << col << " still drawn";
+            const bool occupied = expected[static_cast<std::size_t>(r * 10 + col)] == '#';
+            EXPECT_EQ(Cell(r, col).isFilled, occupied) << r << "," << col;
+            EXPECT_EQ(Cell(r, col).blockImage->Enabled(), occupied) << r << "," << col;
         }
 }
 
@@ -140,15 +146,18 @@ TEST_F(HoverHighlightTest, TheLinesAShapeWouldCompleteShowFromTheFirstUpdateTher
 
 TEST_F(HoverHighlightTest, MovingBetweenCrossingLinesKeepsThePreviewUnderTheShape) {
     Fill(Join(RowExcept(4, {3, 4}), ColumnExcept(3, {4, 5})));
-    SetTray({"CornerSmall1"});
+    SetTray({"CornerSmall3"});
     BlockShape& corner = *SlotShape(0);
-    ASSERT_TRUE(Hover(corner, 3, 4));
+    ASSERT_TRUE(Hover(corner, 3, 4));  // completes row 4
+    ASSERT_TRUE(Hover(corner, 4, 3));  // completes column 3 instead
     ASSERT_TRUE(Hover(corner, 4, 3));
-    for (auto [r, c] : Cells{{4, 3}, {4, 4}, {5, 3}}) {
+    EXPECT_EQ(Board().cachedHighlightingColumns, std::vector<int>{3});
+    EXPECT_TRUE(Board().cachedHighlightingRows.empty());
+    for (auto [r, c] : Cells{{4, 3}, {5, 2}, {5, 3}}) {
         EXPECT_TRUE(Cell(r, c).isFilled) << r << "," << c;
         EXPECT_TRUE(Cell(r, c).blockImage->Enabled()) << r << "," << c;
     }
-    for (auto [r, c] : Cells{{3, 4}, {3, 5}}) {
+    for (auto [r, c] : Cells{{3, 4}, {4, 4}}) {
         EXPECT_FALSE(Cell(r, c).isFilled) << r << "," << c << " was left";
         EXPECT_FALSE(Cell(r, c).blockImage->Enabled()) << r << "," << c;
     }
