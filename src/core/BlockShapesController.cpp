@@ -84,10 +84,7 @@ void BlockShapesController::FillAllShapeContainers(
 }
 
 BlockShape* BlockShapesController::GetBlockShape(const BlockShapeInfo& info, float rotation) {
-    BlockShape* shape = engine::Instantiate(info.blockShape.Get());
-    engine::Node* node = shape->GetNode();
-    if (node->name.ends_with("(Clone)")) node->name.resize(node->name.size() - 7);
-    node->transform.SetLocalRotation(rotation);
+    BlockShape* shape = ShapeContainer::InstantiateShape(*info.blockShape, rotation);
     shape->SetChildShadow(rotation);
     return shape;
 }
@@ -95,13 +92,8 @@ BlockShape* BlockShapesController::GetBlockShape(const BlockShapeInfo& info, flo
 void BlockShapesController::FillShapeInContainer(ShapeContainer& slot, const BlockShapeInfo* info,
                                                  float rotation) {
     if (!slot.IsEmpty() || !info || !info->blockShape) return;
-    BlockShape* shape = GetBlockShape(*info, rotation);
-    engine::Node* node = shape->GetNode();
-    node->SetParent(slot.blockParent.Get(), false);
-    slot.blockShape = shape;
-    node->transform.SetLocalScale(BlockSettingsController::Instance()->shapeInactiveScale);
-    node->transform.SetAnchoredPosition({1500, 0});
-    engine::Tweens::AnchorPosX(node, 0, 0.5f).SetDelay(0.3f).SetEase(engine::Ease::OutQuad);
+    slot.SlideIn(*GetBlockShape(*info, rotation),
+                 BlockSettingsController::Instance()->shapeInactiveScale, 1500, 0.3f, 0.5f);
 }
 
 void BlockShapesController::GamePlayUI_OnShapePlacedEvent() {

@@ -89,16 +89,22 @@ TEST_P(BoardModelPropertyTest, ModelAndSceneAgreeOnCellsLinesAndPoints) {
         BlockShape& shape = *SlotShape(0);
         const auto offsets =
             BlockShape::OffsetsFor(shape.ActiveTemplateCells(), shape.RotationDegrees());
-        // Mostly where the shape fits, sometimes anywhere (off the board, on occupied cells).
+        // Often where the shape clears lines, mostly where it fits, sometimes anywhere (off
+        // the board, on occupied cells).
         int row = std::uniform_int_distribution<int>(0, n - 1)(rng);
         int column = std::uniform_int_distribution<int>(0, n - 1)(rng);
-        std::vector<BoardModel::CellId> fits;
+        std::vector<BoardModel::CellId> fits, clears;
         for (int r = 0; r < n; ++r)
             for (int c = 0; c < n; ++c)
-                if (model.Fits(offsets, r, c)) fits.emplace_back(r, c);
-        if (!fits.empty() && std::bernoulli_distribution(0.8)(rng))
+                if (const auto m = model.Evaluate(offsets, r, c)) {
+                    fits.emplace_back(r, c);
+                    if (m->Lines() > 0) clears.emplace_back(r, c);
+                }
+        const double pick = std::uniform_real_distribution<double>(0, 1)(rng);
+        const auto& pool = pick < 0.4 && !clears.empty() ? clears : fits;
+        if (!pool.empty() && pick < 0.8)
             std::tie(row, column) =
-                fits[std::uniform_int_distribution<std::size_t>(0, fits.size() - 1)(rng)];
+                pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(rng)];
         SCOPED_TRACE(name + " turned " + std::to_string(shape.RotationDegrees()) + " at " +
                      std::to_string(row) + "," + std::to_string(column) + " on\n" + model.Text());
 
