@@ -9,6 +9,7 @@
 #include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
 #include "core/TimeModeProgresssBar.h"
+#include "engine/core/Log.h"
 #include "engine/input/HitArea.h"
 #include "engine/scene/Find.h"
 #include "engine/time/Time.h"
@@ -24,10 +25,6 @@ namespace {
 
 /// Board cells are found by point probes on their own layer.
 constexpr unsigned kBoardLayerMask = 1u << 1;
-
-const GameModeSettings& Mode() {
-    return GamePlayUI::Instance()->currentModeSettings;
-}
 
 }  // namespace
 
@@ -108,17 +105,34 @@ engine::Node* BlockShape::GetBlockInsideGrid(int childIndex) const {
     return GetNode()->GetChild(childIndex);
 }
 
+const GameModeSettings& BlockShape::Mode() const {
+    return ui_->currentModeSettings;
+}
+
+bool BlockShape::FindCollaborators() {
+    if (board_ && ui_) return true;
+    board_ = GamePlay::Instance();
+    ui_ = GamePlayUI::Instance();
+    if (board_ && ui_) return true;
+    if (!reportedMissing_)
+        engine::Log::Errorf("[BlockShape] shape '{}' finds no {} in the scene: it cannot be placed",
+                            GetNode()->name, ui_ ? "GamePlay" : "GamePlayUI");
+    reportedMissing_ = true;
+    return false;
+}
+
 void BlockShape::PrepareBlockShape() {
+    FindCollaborators();
     thisTransform = GetNode();
     if (ThemeManager* theme = ThemeManager::Instance())
         thisBlockSprite = theme->GetBlockSpriteWithTag(spriteTag);
-    if (GamePlayUI::Instance()) dragOffset = Mode().shapeDragPositionOffset;
+    if (ui_.Get()) dragOffset = Mode().shapeDragPositionOffset;
     LayOutCells();
 }
 
 void BlockShape::LayOutCells() {
-    const float b = GamePlayUI::Instance() ? Mode().blockSize : 100.0f;
-    const float g = GamePlayUI::Instance() ? Mode().blockSpace : 0.0f;
+    const float b = ui_.Get() ? Mode().blockSize : 100.0f;
+    const float g = ui_.Get() ? Mode().blockSpace : 0.0f;
     const float pitch = b + g + 1;  // one unit wider than the board's pitch
     const float x0 = GetStartPointX(b, g), y0 = GetStartPointY(b, g);
     const float upright = 360.0f - static_cast<float>(RotationDegrees());
@@ -139,8 +153,7 @@ void BlockShape::LayOutCells() {
     const engine::Vector2 box{columnSize * pitch - g - 1, rowSize * pitch - g - 1};
     GetTransform().SetSizeDelta(box);
     if (engine::HitArea* hit = GetComponent<engine::HitArea>()) {
-        const float inactive =
-            GamePlayUI::Instance() ? std::max(0.1f, Mode().shapeInactiveSize) : 0.5f;
+        const float inactive = ui_.Get() ? std::max(0.1f, Mode().shapeInactiveSize) : 0.5f;
         const float minimum = 330.0f / inactive;
         hit->size = {std::max(box.x, minimum), std::max(box.y, minimum)};
     }
@@ -153,7 +166,7 @@ void BlockShape::ComputeOffsets() {
     // cell size, rounded half to even, then turned by the shape's rotation.
     activeBlocksOffset.clear();
     if (activeBlocks.empty()) return;
-    const float b = GamePlayUI::Instance() ? Mode().blockSize : 100.0f;
+    const float b = ui_.Get() ? Mode().blockSize : 100.0f;
     const engine::Vector2 first = activeBlocks.front()->transform.AnchoredPosition();
     std::vector<std::pair<int, int>> cells;
     for (auto& handle : activeBlocks) {
@@ -184,7 +197,7 @@ void BlockShape::FollowPointer(const engine::PointerEventData& e) {
 }
 
 void BlockShape::OnPointerDown(engine::PointerEventData& e) {
-    if (e.pointerCurrentRaycast.Get() != GetNode()) return;
+    if (e.pointerCurrentRaycast.Get() != GetNode() || !FindCollaborators()) return;
     shouldDrag = true;
     movedSincePress = false;
     if (!Mode().allowRotation) {
@@ -212,11 +225,11 @@ void BlockShape::OnDrag(engine::PointerEventData& e) {
 }
 
 void BlockShape::OnPointerUp(engine::PointerEventData&) {
-    if (!shouldDrag) return;  // a press that never started here
+    if (!shouldDrag || !FindCollaborators()) return;  // a press that never started here
     shouldDrag = false;
     if (TryPlacingShape()) {
         if (UIFeedback* f = UIFeedback::Instance()) f->PlayBlockShapePlaceEffect();
-        GamePlayUI::Instance()->OnShapePlaced();
+        ui_.Get()->OnShapePlaced();
         DetachFromSlot();
         engine::Destroy(GetNode());
         return;
@@ -230,7 +243,7 @@ void BlockShape::OnPointerUp(engine::PointerEventData&) {
 }
 
 void BlockShape::DetachFromSlot() {
-    if (GamePlay* board = GamePlay::Instance()) {
+    if (GamePlay* board = board_.Get()) {
         if (BlockShapesController* tray = board->blockShapeController.Get()) {
             for (auto& slot : tray->allShapeContainers) {
                 if (slot && slot->blockShape.Get() == this) slot->blockShape.Reset();
@@ -247,7 +260,7 @@ Block* BlockShape::GetHittingBlock(const engine::Node* cell) {
 
 std::optional<BoardModel::Move> BlockShape::MoveHere(Block*& anchor) const {
     anchor = nullptr;
-    GamePlay* board = GamePlay::Instance();
+    GamePlay* board = board_.Get();
     if (!board || activeBlocks.empty() || !activeBlocks.front()) return std::nullopt;
     anchor = GetHittingBlock(activeBlocks.front().Get());
     if (!anchor) return std::nullopt;
@@ -256,10 +269,11 @@ std::optional<BoardModel::Move> BlockShape::MoveHere(Block*& anchor) const {
 
 void BlockShape::EndAllPreviews() {
     StopHighlight();
-    if (GamePlay* board = GamePlay::Instance()) board->StopHighlight();
+    if (GamePlay* board = board_.Get()) board->StopHighlight();
 }
 
 bool BlockShape::CheckCanPlaceShape() {
+    if (!FindCollaborators()) return false;
     Block* anchor = nullptr;
     const std::optional<BoardModel::Move> move = MoveHere(anchor);
     if (!move) {
@@ -267,7 +281,7 @@ bool BlockShape::CheckCanPlaceShape() {
         StopHighlightShape();
         return false;
     }
-    GamePlay* board = GamePlay::Instance();
+    GamePlay* board = board_.Get();
     std::vector<Block*> targets;
     for (auto [r, c] : move->cells) targets.push_back(board->allRows[r][c].Get());
     // What no longer applies is taken down first, so that ending an old line cannot undo
@@ -288,6 +302,7 @@ bool BlockShape::CheckCanPlaceShape() {
 }
 
 bool BlockShape::TryPlacingShape() {
+    if (!FindCollaborators()) return false;
     Block* anchor = nullptr;
     if (!MoveHere(anchor)) {
         EndAllPreviews();
@@ -295,12 +310,12 @@ bool BlockShape::TryPlacingShape() {
     }
     // The preview has done its work; the model decides the move.
     EndAllPreviews();
-    GamePlay* board = GamePlay::Instance();
+    GamePlay* board = board_.Get();
     const std::optional<BoardModel::Move> move = board->PlaceShape(
         activeBlocksOffset, anchor->RowId, anchor->ColumnId, thisBlockSprite, spriteTag);
     if (!move) return false;
     const int lines = move->Lines();
-    GamePlayUI* ui = GamePlayUI::Instance();
+    GamePlayUI* ui = ui_.Get();
     if (ScoreManager* score = ui->scoreManager.Get())
         score->AddScore(lines, static_cast<int>(move->cells.size()));
     if (lines > 0) {
@@ -315,7 +330,7 @@ bool BlockShape::TryPlacingShape() {
 
 void BlockShape::HighlightShape() {
     if (isHighlighting) return;
-    GamePlay* board = GamePlay::Instance();
+    GamePlay* board = board_.Get();
     for (auto& cell : activeBlocks) {
         if (engine::Image* image = CellImage(cell.Get()))
             image->sprite = board->blockHighlightSprite;
@@ -369,6 +384,7 @@ void BlockShape::ResetShapeWithAddRotation() {
 }
 
 void BlockShape::ResetShape() {
+    if (!FindCollaborators()) return;
     EndAllPreviews();
     StopHighlightShape();
     const float inactive = Mode().shapeInactiveSize;

@@ -13,6 +13,9 @@
 #include "engine/scene/Component.h"
 
 class Block;
+class GamePlay;
+class GamePlayUI;
+struct GameModeSettings;
 namespace engine {
 class Image;
 }
@@ -85,6 +88,9 @@ protected:
     void Start() override { PrepareBlockShape(); }
 
 private:
+    /// The board and the game screen, looked up once; false (logged once) when missing.
+    bool FindCollaborators();
+    const GameModeSettings& Mode() const;
     /// What the model says a drop here would do, with the board cell under the first cell.
     std::optional<BoardModel::Move> MoveHere(Block*& anchor) const;
     void EndAllPreviews();
@@ -92,4 +98,8 @@ private:
     void ComputeOffsets();
     void LayOutCells();
     void DetachFromSlot();
+
+    engine::Handle<GamePlay> board_;
+    engine::Handle<GamePlayUI> ui_;
+    bool reportedMissing_ = false;
 };

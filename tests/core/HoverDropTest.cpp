@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
+#include "engine/scene/Find.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "support/GameFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -212,6 +215,32 @@ TEST_F(RotationTapTest, APressHeldLongerThanATapOnlyReturns) {
     bar.OnPointerUp(e);
     RunFor(0.6);
     EXPECT_EQ(Turn(bar), 0);
+}
+
+}  // namespace
+
+namespace {
+
+/// A shape outside any game screen: no board, no controller.
+class LoneShapeTest : public testsupport::EngineTest {
+protected:
+    LoneShapeTest() { RegisterGameComponents(); }
+};
+
+TEST_F(LoneShapeTest, AShapeWithoutAGameScreenSaysWhatIsMissingOnceAndIgnoresInput) {
+    testsupport::LogCapture logs;
+    engine::Node* tmpl = engine::Resources::LoadTemplate("templates/shapes/Bar2H.json");
+    ASSERT_NE(tmpl, nullptr);
+    BlockShape* shape = engine::Instantiate(tmpl->GetComponent<BlockShape>());
+    shape->GetNode()->SetActive(true);
+    Frame(2);
+    engine::PointerEventData e;
+    e.pointerCurrentRaycast = shape->GetNode();
+    shape->OnPointerDown(e);
+    EXPECT_FALSE(shape->CheckCanPlaceShape());
+    EXPECT_FALSE(shape->TryPlacingShape());
+    shape->OnPointerUp(e);
+    EXPECT_EQ(logs.Count("finds no GamePlayUI in the scene"), 1);
 }
 
 }  // namespace
