@@ -172,7 +172,6 @@ protected:
     RotationTapTest() : GameTest(1.0 / 60.0) {
         EditMode(GameMode::Mode_9X9, [](GameModeSettings& m) { m.allowRotation = true; });
         Start(GameMode::Mode_9X9);
-        SetTray({"Bar3H"});
     }
     engine::PointerEventData Press(BlockShape& shape) {
         engine::PointerEventData e;
@@ -183,38 +182,38 @@ protected:
     int Turn(BlockShape& shape) { return shape.RotationDegrees(); }
 };
 
-TEST_F(RotationTapTest, AQuickDragThatMissesTheBoardDoesNotTurnTheShape) {
-    BlockShape& bar = *SlotShape(0);
-    engine::PointerEventData e = Press(bar);
-    e.position = {20, 20};  // far from the shape, above the board
-    e.dragging = true;
-    bar.OnBeginDrag(e);
-    Frame(3);
-    bar.OnDrag(e);
-    Frame(3);  // released 0.1 s after the press
-    bar.OnPointerUp(e);
-    RunFor(0.6);
-    EXPECT_EQ(Turn(bar), 0);
-    EXPECT_EQ(bar.activeBlocksOffset, (std::vector<BlockShape::Offset>{{0, 0}, {1, 0}, {2, 0}}));
-}
-
-TEST_F(RotationTapTest, AShortTapTurnsTheShapeExactlyOnceClockwise) {
-    BlockShape& bar = *SlotShape(0);
-    engine::PointerEventData e = Press(bar);
-    Frame(6);
-    bar.OnPointerUp(e);
-    RunFor(0.6);
-    EXPECT_EQ(Turn(bar), 270);
-    EXPECT_EQ(bar.activeBlocksOffset, (std::vector<BlockShape::Offset>{{0, 0}, {0, 1}, {0, 2}}));
-}
-
-TEST_F(RotationTapTest, APressHeldLongerThanATapOnlyReturns) {
-    BlockShape& bar = *SlotShape(0);
-    engine::PointerEventData e = Press(bar);
-    RunFor(0.4);
-    bar.OnPointerUp(e);
-    RunFor(0.6);
-    EXPECT_EQ(Turn(bar), 0);
+TEST_F(RotationTapTest, OnlyAShortPressThatStaysInPlaceTurnsTheShapeOnce) {
+    struct Gesture {
+        const char* name;
+        bool drags;        // the pointer travels past the drag threshold
+        double heldFor;    // seconds from press to release
+        int expectedTurn;  // degrees, counter-clockwise
+    };
+    const Gesture gestures[] = {
+        {"a quick drag that misses the board", true, 0.1, 0},
+        {"a short tap", false, 0.1, 270},
+        {"a press held longer than a tap", false, 0.4, 0},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        SetTray({"Bar3H"});
+        BlockShape& bar = *SlotShape(0);
+        engine::PointerEventData e = Press(bar);
+        if (g.drags) {
+            e.position = {20, 20};  // far from the shape, above the board
+            e.dragging = true;
+            bar.OnBeginDrag(e);
+            bar.OnDrag(e);
+        }
+        RunFor(g.heldFor);
+        bar.OnPointerUp(e);
+        RunFor(0.6);
+        EXPECT_EQ(Turn(bar), g.expectedTurn);
+        const std::vector<BlockShape::Offset> offsets =
+            g.expectedTurn == 0 ? std::vector<BlockShape::Offset>{{0, 0}, {1, 0}, {2, 0}}
+                                : std::vector<BlockShape::Offset>{{0, 0}, {0, 1}, {0, 2}};
+        EXPECT_EQ(bar.activeBlocksOffset, offsets) << "offsets follow the turn";
+    }
 }
 
 }  // namespace
