@@ -105,20 +105,14 @@ engine::Node* BlockShape::GetBlockInsideGrid(int childIndex) const {
     return GetNode()->GetChild(childIndex);
 }
 
-const GameModeSettings& BlockShape::Mode() const {
-    return ui_->currentModeSettings;
+const GameModeSettings& BlockShape::Mode() {
+    return ui_.Find(*this, "BlockShape", "GamePlayUI")->currentModeSettings;
 }
 
 bool BlockShape::FindCollaborators() {
-    if (board_ && ui_) return true;
-    board_ = GamePlay::Instance();
-    ui_ = GamePlayUI::Instance();
-    if (board_ && ui_) return true;
-    if (!reportedMissing_)
-        engine::Log::Errorf("[BlockShape] shape '{}' finds no {} in the scene: it cannot be placed",
-                            GetNode()->name, ui_ ? "GamePlay" : "GamePlayUI");
-    reportedMissing_ = true;
-    return false;
+    GamePlayUI* ui = ui_.Find(*this, "BlockShape", "GamePlayUI");
+    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
+    return ui && board;
 }
 
 void BlockShape::PrepareBlockShape() {
@@ -126,13 +120,13 @@ void BlockShape::PrepareBlockShape() {
     thisTransform = GetNode();
     if (ThemeManager* theme = ThemeManager::Instance())
         thisBlockSprite = theme->GetBlockSpriteWithTag(spriteTag);
-    if (ui_.Get()) dragOffset = Mode().shapeDragPositionOffset;
+    if (ui_.Find(*this, "BlockShape", "GamePlayUI")) dragOffset = Mode().shapeDragPositionOffset;
     LayOutCells();
 }
 
 void BlockShape::LayOutCells() {
-    const float b = ui_.Get() ? Mode().blockSize : 100.0f;
-    const float g = ui_.Get() ? Mode().blockSpace : 0.0f;
+    const float b = ui_.Find(*this, "BlockShape", "GamePlayUI") ? Mode().blockSize : 100.0f;
+    const float g = ui_.Find(*this, "BlockShape", "GamePlayUI") ? Mode().blockSpace : 0.0f;
     const float pitch = b + g + 1;  // one unit wider than the board's pitch
     const float x0 = GetStartPointX(b, g), y0 = GetStartPointY(b, g);
     const float upright = 360.0f - static_cast<float>(RotationDegrees());
@@ -153,7 +147,9 @@ void BlockShape::LayOutCells() {
     const engine::Vector2 box{columnSize * pitch - g - 1, rowSize * pitch - g - 1};
     GetTransform().SetSizeDelta(box);
     if (engine::HitArea* hit = GetComponent<engine::HitArea>()) {
-        const float inactive = ui_.Get() ? std::max(0.1f, Mode().shapeInactiveSize) : 0.5f;
+        const float inactive = ui_.Find(*this, "BlockShape", "GamePlayUI")
+                                   ? std::max(0.1f, Mode().shapeInactiveSize)
+                                   : 0.5f;
         const float minimum = 330.0f / inactive;
         hit->size = {std::max(box.x, minimum), std::max(box.y, minimum)};
     }
@@ -166,7 +162,7 @@ void BlockShape::ComputeOffsets() {
     // cell size, rounded half to even, then turned by the shape's rotation.
     activeBlocksOffset.clear();
     if (activeBlocks.empty()) return;
-    const float b = ui_.Get() ? Mode().blockSize : 100.0f;
+    const float b = ui_.Find(*this, "BlockShape", "GamePlayUI") ? Mode().blockSize : 100.0f;
     const engine::Vector2 first = activeBlocks.front()->transform.AnchoredPosition();
     std::vector<std::pair<int, int>> cells;
     for (auto& handle : activeBlocks) {
@@ -229,7 +225,7 @@ void BlockShape::OnPointerUp(engine::PointerEventData&) {
     shouldDrag = false;
     if (TryPlacingShape()) {
         if (UIFeedback* f = UIFeedback::Instance()) f->PlayBlockShapePlaceEffect();
-        ui_.Get()->OnShapePlaced();
+        ui_.Find(*this, "BlockShape", "GamePlayUI")->OnShapePlaced();
         DetachFromSlot();
         engine::Destroy(GetNode());
         return;
@@ -243,7 +239,7 @@ void BlockShape::OnPointerUp(engine::PointerEventData&) {
 }
 
 void BlockShape::DetachFromSlot() {
-    if (GamePlay* board = board_.Get()) {
+    if (GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay")) {
         if (BlockShapesController* tray = board->blockShapeController.Get()) {
             for (auto& slot : tray->allShapeContainers) {
                 if (slot && slot->blockShape.Get() == this) slot->blockShape.Reset();
@@ -258,9 +254,9 @@ Block* BlockShape::GetHittingBlock(const engine::Node* cell) {
     return hit ? hit->GetComponent<Block>() : nullptr;
 }
 
-std::optional<BoardModel::Move> BlockShape::MoveHere(Block*& anchor) const {
+std::optional<BoardModel::Move> BlockShape::MoveHere(Block*& anchor) {
     anchor = nullptr;
-    GamePlay* board = board_.Get();
+    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
     if (!board || activeBlocks.empty() || !activeBlocks.front()) return std::nullopt;
     anchor = GetHittingBlock(activeBlocks.front().Get());
     if (!anchor) return std::nullopt;
@@ -269,7 +265,7 @@ std::optional<BoardModel::Move> BlockShape::MoveHere(Block*& anchor) const {
 
 void BlockShape::EndAllPreviews() {
     StopHighlight();
-    if (GamePlay* board = board_.Get()) board->StopHighlight();
+    if (GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay")) board->StopHighlight();
 }
 
 bool BlockShape::CheckCanPlaceShape() {
@@ -281,7 +277,7 @@ bool BlockShape::CheckCanPlaceShape() {
         StopHighlightShape();
         return false;
     }
-    GamePlay* board = board_.Get();
+    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
     std::vector<Block*> targets;
     for (auto [r, c] : move->cells) targets.push_back(board->allRows[r][c].Get());
     // What no longer applies is taken down first, so that ending an old line cannot undo
@@ -310,12 +306,12 @@ bool BlockShape::TryPlacingShape() {
     }
     // The preview has done its work; the model decides the move.
     EndAllPreviews();
-    GamePlay* board = board_.Get();
+    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
     const std::optional<BoardModel::Move> move = board->PlaceShape(
         activeBlocksOffset, anchor->RowId, anchor->ColumnId, thisBlockSprite, spriteTag);
     if (!move) return false;
     const int lines = move->Lines();
-    GamePlayUI* ui = ui_.Get();
+    GamePlayUI* ui = ui_.Find(*this, "BlockShape", "GamePlayUI");
     if (ScoreManager* score = ui->scoreManager.Get())
         score->AddScore(lines, static_cast<int>(move->cells.size()));
     if (lines > 0) {
@@ -330,7 +326,7 @@ bool BlockShape::TryPlacingShape() {
 
 void BlockShape::HighlightShape() {
     if (isHighlighting) return;
-    GamePlay* board = board_.Get();
+    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
     for (auto& cell : activeBlocks) {
         if (engine::Image* image = CellImage(cell.Get()))
             image->sprite = board->blockHighlightSprite;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/BoardModel.h"
+#include "core/Collaborator.h"
 #include "engine/assets/Sprite.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
@@ -90,16 +91,15 @@ protected:
 private:
     /// The board and the game screen, looked up once; false (logged once) when missing.
     bool FindCollaborators();
-    const GameModeSettings& Mode() const;
+    const GameModeSettings& Mode();
     /// What the model says a drop here would do, with the board cell under the first cell.
-    std::optional<BoardModel::Move> MoveHere(Block*& anchor) const;
+    std::optional<BoardModel::Move> MoveHere(Block*& anchor);
     void EndAllPreviews();
     void FollowPointer(const engine::PointerEventData& e);
     void ComputeOffsets();
     void LayOutCells();
     void DetachFromSlot();
 
-    engine::Handle<GamePlay> board_;
-    engine::Handle<GamePlayUI> ui_;
-    bool reportedMissing_ = false;
+    Collaborator<GamePlay> board_;
+    Collaborator<GamePlayUI> ui_;
 };

@@ -14,6 +14,15 @@
 
 namespace {
 constexpr const char* kGameOverTest = "CheckAllShapesCanbePlaced";
+constexpr const char* kName = "BlockShapesController";
+}  // namespace
+
+GamePlayUI* BlockShapesController::Ui() {
+    return ui_.Find(*this, kName, "GamePlayUI");
+}
+
+BlockSettingsController* BlockShapesController::Supply() {
+    return supply_.Find(*this, kName, "BlockSettingsController");
 }
 
 void BlockShapesController::Reflect(engine::FieldVisitor& v) {
@@ -46,8 +55,10 @@ void BlockShapesController::ScheduleGameOverTest(float delay) {
 }
 
 void BlockShapesController::PrepareShapeContainer(const ProgressData* progressData) {
-    BlockSettingsController* supply = BlockSettingsController::Instance();
-    const float inactive = GamePlayUI::Instance()->currentModeSettings.shapeInactiveSize;
+    BlockSettingsController* supply = Supply();
+    GamePlayUI* ui = Ui();
+    if (!ui) return;
+    const float inactive = ui->currentModeSettings.shapeInactiveSize;
     shapeInactiveScale = {inactive, inactive};
     if (!supply) return;
     if (!progressData) {
@@ -67,7 +78,8 @@ void BlockShapesController::PrepareShapeContainer(const ProgressData* progressDa
 
 void BlockShapesController::FillAllShapeContainers(
     const std::vector<ShapeInfo>& currentShapesInfo) {
-    BlockSettingsController* supply = BlockSettingsController::Instance();
+    BlockSettingsController* supply = Supply();
+    if (!supply) return;
     for (std::size_t i = 0; i < currentShapesInfo.size() && i < allShapeContainers.size(); ++i) {
         const ShapeInfo& saved = currentShapesInfo[i];
         const auto catalogue = saved.isAdvanceShape ? supply->GetAdvancedBlockShapesInfo()
@@ -92,8 +104,9 @@ BlockShape* BlockShapesController::GetBlockShape(const BlockShapeInfo& info, flo
 void BlockShapesController::FillShapeInContainer(ShapeContainer& slot, const BlockShapeInfo* info,
                                                  float rotation) {
     if (!slot.IsEmpty() || !info || !info->blockShape) return;
+    const BlockSettingsController* supply = Supply();
     slot.SlideIn(*GetBlockShape(*info, rotation),
-                 BlockSettingsController::Instance()->shapeInactiveScale, 1500, 0.3f, 0.5f);
+                 supply ? supply->shapeInactiveScale : shapeInactiveScale, 1500, 0.3f, 0.5f);
 }
 
 void BlockShapesController::GamePlayUI_OnShapePlacedEvent() {
@@ -103,10 +116,11 @@ void BlockShapesController::GamePlayUI_OnShapePlacedEvent() {
 }
 
 void BlockShapesController::AddBombIfDue() {
-    GamePlayUI* ui = GamePlayUI::Instance();
+    GamePlayUI* ui = Ui();
+    if (!ui) return;
     const int every = ui->addBombAfterMoves();
     if (!ui->currentModeSettings.addBombs || every == 0 || totalShapesPlaced % every != 0) return;
-    if (GamePlay* board = GamePlay::Instance()) {
+    if (GamePlay* board = board_.Find(*this, kName, "GamePlay")) {
         if (Block* cell = board->GetRandomEmptyBlock())
             board->PlaceBomb(*cell, ui->blastModeCounter());
     }
@@ -114,9 +128,8 @@ void BlockShapesController::AddBombIfDue() {
 
 void BlockShapesController::UpdateShapeContainers() {
     if (IsAllShapeContainerEmpty()) {
-        if (BlockSettingsController* supply = BlockSettingsController::Instance())
-            supply->FillAllShapeContainers();
-    } else if (GamePlayUI::Instance()->currentModeSettings.alwaysKeepFilled) {
+        if (BlockSettingsController* supply = Supply()) supply->FillAllShapeContainers();
+    } else if (Ui() && Ui()->currentModeSettings.alwaysKeepFilled) {
         ReorderShapeContainer();
     }
     ScheduleGameOverTest(0.5f);
@@ -150,13 +163,13 @@ void BlockShapesController::ReorderShapeContainer() {
         i = firstEmpty;  // the walk continues after the slot just filled
         firstEmpty = -1;
     }
-    if (BlockSettingsController* supply = BlockSettingsController::Instance())
-        supply->FillLastShapeContainer();
+    if (BlockSettingsController* supply = Supply()) supply->FillLastShapeContainer();
 }
 
 void BlockShapesController::CheckAllShapesCanbePlaced(bool fromProgress) {
-    if (!CheckBlockShapeCanPlaced(fromProgress))
-        GamePlayUI::Instance()->TryRescueGame(GameOverReason::GRID_FILLED);
+    if (!CheckBlockShapeCanPlaced(fromProgress)) {
+        if (GamePlayUI* ui = Ui()) ui->TryRescueGame(GameOverReason::GRID_FILLED);
+    }
 }
 
 bool BlockShapesController::CheckBlockShapeCanPlaced(bool fromProgress) {
