@@ -122,6 +122,11 @@ void NetworkInfo::StopRoutine() {
     webRoutine_ = {};
 }
 
+// Predicates awaited below capture only plain pointers (the awaited objects
+// are kept alive by the routine's locals): GCC 12 destroys a co_await
+// temporary twice when a suspended routine is stopped, which is harmless
+// only for a predicate that owns nothing.
+
 engine::Routine NetworkInfo::PingRoutine() {
     const std::vector<std::string> ips = settings.ips;
     if (ips.empty()) co_return;
@@ -132,8 +137,7 @@ engine::Routine NetworkInfo::PingRoutine() {
     const auto finishedOrOverdue = [this] {
         const double limit = PingCooldownSeconds() * 1000.0;
         for (std::size_t i = 0; i < activePings.size(); ++i) {
-            if (!activePings[i]) continue;
-            if (activePings[i]->IsCompleted()) return true;
+            if (!activePings[i] || activePings[i]->IsCompleted()) return true;
             if (EngineMilliseconds() - startTime[i] > limit) return true;
         }
         return false;
@@ -163,7 +167,8 @@ engine::Routine NetworkInfo::PingRoutine() {
         if (anyFinished)
             co_await engine::WaitForSeconds{static_cast<float>(cooldown)};
         else
-            // Also wakes for a ping past its limit, which would otherwise hold the loop forever.
+            // Also wakes for a ping past its limit or one abandoned as such, which
+            // would otherwise hold the loop forever.
             co_await engine::WaitUntil{finishedOrOverdue};
     }
 }
@@ -177,7 +182,7 @@ engine::Routine NetworkInfo::WebCheckRoutine() {
         request.timeoutMs = settings.webCheckTimeoutMs;
         auto check = engine::Task<platform::HttpResponse>::Run(
             [request] { return platform::HttpClient::Send(request); });
-        co_await engine::WaitUntil{[check] { return check->IsCompleted(); }};
+        co_await engine::WaitUntil{[task = check.get()] { return task->IsCompleted(); }};
         const platform::HttpResponse response = check->Result().value_or(platform::HttpResponse{});
         lastStatus = response.ok ? response.status : 0;
         urlReachable = response.ok && (response.status == 200 || response.status == 405);
@@ -229,7 +234,7 @@ engine::Routine NetworkInfo::FetchPass() {
                                engine::CurrentStackTrace(0));
             continue;
         }
-        co_await engine::WaitUntil{[outcome] { return outcome->done; }};
+        co_await engine::WaitUntil{[o = outcome.get()] { return o->done; }};
         co_await engine::NextFrame{};
         if (outcome->time) {
             RecordFetchedTime(*outcome->time);

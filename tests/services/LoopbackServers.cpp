@@ -111,8 +111,8 @@ void FakeNtpResponder::OnReadable(int fd) {
     if (n <= 0) return;
     request.resize(static_cast<std::size_t>(n));
     const auto reply = reply_(request);
+    ++handled_;  // before answering, so a client that has its answer sees the count
     ::sendto(fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
-    ++handled_;
 }
 
 DaytimeServer::DaytimeServer(std::vector<std::string> addresses, std::string answer,
@@ -124,9 +124,9 @@ DaytimeServer::DaytimeServer(std::vector<std::string> addresses, std::string ans
 void DaytimeServer::OnReadable(int fd) {
     const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) return;
+    ++handled_;
     ::send(client, answer_.data(), answer_.size(), MSG_NOSIGNAL);
     ::close(client);
-    ++handled_;
 }
 
 HttpTestServer::HttpTestServer(std::vector<std::string> addresses, Answer answer,
@@ -163,9 +163,9 @@ void HttpTestServer::OnReadable(int fd) {
     std::string response = "HTTP/1.1 " + std::to_string(answer_.status) + " Test\r\n";
     for (const auto& h : answer_.headers) response += h + "\r\n";
     response += "Content-Length: 0\r\nConnection: close\r\n\r\n";
+    ++handled_;
     ::send(client, response.data(), response.size(), MSG_NOSIGNAL);
     ::close(client);
-    ++handled_;
 }
 
 ChronyServer::ChronyServer() {
