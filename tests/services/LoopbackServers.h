@@ -5,6 +5,7 @@
 // 127.0.0.x only, serves on its own thread with bounded waits and stops in
 // its destructor.
 
+#include <sys/socket.h>
 #include <sys/types.h>
 
 #include <atomic>
