@@ -30,6 +30,18 @@ sockaddr_in Loopback(const std::string& address, std::uint16_t port) {
 
 }  // namespace
 
+StandardModules::DeviceInfo::NetworkSettings ShortTimeoutSettings() {
+    StandardModules::DeviceInfo::NetworkSettings s;
+    s.ntpSocketTimeoutMs = 300;
+    s.ntpConnectTimeoutMs = 200;
+    s.daytimeConnectTimeoutMs = 200;
+    s.daytimeReadTimeoutMs = 300;
+    s.httpTimeoutMs = 500;
+    s.webCheckTimeoutMs = 500;
+    s.noContentTimeoutMs = 500;
+    return s;
+}
+
 std::uint16_t FreePort(int type) {
     const int fd = ::socket(AF_INET, type, 0);
     sockaddr_in a = Loopback("127.0.0.1", 0);

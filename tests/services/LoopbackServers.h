@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/NetworkSettings.h"
 #include "support/TempDir.h"
 
 namespace servicestest {
@@ -100,6 +101,10 @@ private:
     std::uint16_t port_ = 0;
     std::string unavailable_;
 };
+
+/// Default settings with the short time-outs of loopback servers, which
+/// answer or refuse at once.
+StandardModules::DeviceInfo::NetworkSettings ShortTimeoutSettings();
 
 /// A free port for `type` on 127.0.0.1 at the time of asking.
 std::uint16_t FreePort(int type);

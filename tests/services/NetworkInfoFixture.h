@@ -50,7 +50,7 @@ protected:
 
     /// Nothing answers on the ports chosen here; pings go to two test addresses.
     static StandardModules::DeviceInfo::NetworkSettings LoopbackSettings() {
-        StandardModules::DeviceInfo::NetworkSettings s;
+        StandardModules::DeviceInfo::NetworkSettings s = ShortTimeoutSettings();
         s.ntpServers = {"127.0.0.1"};
         s.nistServers = {"127.0.0.1", "127.0.0.2", "127.0.0.3"};
         s.ntpPort = FreePort(SOCK_DGRAM);
@@ -58,12 +58,6 @@ protected:
         s.httpTimeUrl = "http://127.0.0.1:" + std::to_string(FreePort(SOCK_STREAM)) + "/";
         s.webRequestUrl = s.httpTimeUrl;
         s.ips = {"ipv4.test", "ipv6.test"};
-        s.ntpSocketTimeoutMs = 300;
-        s.ntpConnectTimeoutMs = 200;
-        s.daytimeConnectTimeoutMs = 200;
-        s.daytimeReadTimeoutMs = 300;
-        s.httpTimeoutMs = 500;
-        s.webCheckTimeoutMs = 500;
         return s;
     }
 

@@ -19,17 +19,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-/// Short time-outs: every source here answers or refuses at once.
-StandardModules::DeviceInfo::NetworkSettings LoopbackSettings() {
-    StandardModules::DeviceInfo::NetworkSettings s;
-    s.ntpSocketTimeoutMs = 300;
-    s.ntpConnectTimeoutMs = 200;
-    s.daytimeConnectTimeoutMs = 200;
-    s.daytimeReadTimeoutMs = 300;
-    s.httpTimeoutMs = 500;
-    return s;
-}
-
 /// A server reply to `request` at 2023-08-15 12:34:56 UTC, spoiled by `spoil`.
 FakeNtpResponder::Reply Answering(std::function<void(Bytes&)> spoil = {}) {
     return [spoil](const Bytes& request) {
@@ -71,7 +60,7 @@ TEST(ZoltTimeServers, NtpBadRepliesAreRefusedWithTheirReasonAndTheNextHostAnswer
         FakeNtpResponder bad({"127.0.0.2"}, Answering(c.spoil));
         FakeNtpResponder good({"127.0.0.3"}, Answering(), bad.Port());
         ASSERT_NE(good.Port(), 0);
-        auto settings = LoopbackSettings();
+        auto settings = servicestest::ShortTimeoutSettings();
         settings.ntpPort = bad.Port();
         EXPECT_EQ(ZoltTime::GetTimeFromNtpServer({"127.0.0.2", "127.0.0.3"}, settings), Aug15);
         EXPECT_TRUE(logs.Contains(std::string("Pulling time from NTP server 127.0.0.2 failed: ") +
@@ -84,7 +73,7 @@ TEST(ZoltTimeServers, NtpBadRepliesAreRefusedWithTheirReasonAndTheNextHostAnswer
 
 TEST(ZoltTimeServers, NtpWithNoAnsweringHostListsThemAll) {
     testsupport::LogCapture logs;
-    auto settings = LoopbackSettings();
+    auto settings = servicestest::ShortTimeoutSettings();
     settings.ntpPort = servicestest::FreePort(SOCK_DGRAM);
     try {
         ZoltTime::GetTimeFromNtpServer({"127.0.0.1", "no-such-host.invalid"}, settings);
@@ -102,7 +91,7 @@ TEST(ZoltTimeServers, NtpWithNoAnsweringHostListsThemAll) {
 TEST(ZoltTimeServers, NtpFromChrony) {
     servicestest::ChronyServer chrony;
     if (!chrony.Unavailable().empty()) GTEST_SKIP() << chrony.Unavailable();
-    auto settings = LoopbackSettings();
+    auto settings = servicestest::ShortTimeoutSettings();
     settings.ntpPort = chrony.Port();
     const auto time = ZoltTime::GetTimeFromNtpServer({"127.0.0.1"}, settings);
     // chronyd serves this machine's own clock.
@@ -117,7 +106,7 @@ TEST(ZoltTimeServers, DaytimeTriesChosenHostsUntilOneIsHealthy) {
     servicestest::DaytimeServer healthy(
         {"127.0.0.3"}, "\n60171 23-08-15 12:34:56 50 0 0 0.0 UTC(NIST) *\n", sick.Port());
     ASSERT_NE(healthy.Port(), 0);
-    auto settings = LoopbackSettings();
+    auto settings = servicestest::ShortTimeoutSettings();
     settings.daytimePort = sick.Port();
     const std::vector<std::string> hosts = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
@@ -130,7 +119,7 @@ TEST(ZoltTimeServers, DaytimeTriesChosenHostsUntilOneIsHealthy) {
 }
 
 TEST(ZoltTimeServers, DaytimeNeedsThreeHostsToChooseFrom) {
-    auto settings = LoopbackSettings();
+    auto settings = servicestest::ShortTimeoutSettings();
     EXPECT_THROW(ZoltTime::GetTimeFromNistServer({"127.0.0.1", "127.0.0.2"}, 1, settings),
                  std::invalid_argument);
 }
@@ -138,7 +127,7 @@ TEST(ZoltTimeServers, DaytimeNeedsThreeHostsToChooseFrom) {
 TEST(ZoltTimeServers, HttpDateHeaderIsTheTime) {
     servicestest::HttpTestServer server({"127.0.0.1"},
                                         {200, {"Date: Tue, 15 Aug 2023 12:34:56 GMT"}});
-    auto settings = LoopbackSettings();
+    auto settings = servicestest::ShortTimeoutSettings();
     EXPECT_EQ(ZoltTime::GetTimeFromHttp(server.Url("/time"), settings), Aug15);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -148,7 +137,7 @@ TEST(ZoltTimeServers, HttpDateHeaderIsTheTime) {
 }
 
 TEST(ZoltTimeServers, HttpWithoutAUsableDateFails) {
-    auto settings = LoopbackSettings();
+    auto settings = servicestest::ShortTimeoutSettings();
     servicestest::HttpTestServer noDate({"127.0.0.1"}, {200, {}});
     EXPECT_THROW(ZoltTime::GetTimeFromHttp(noDate.Url(), settings), std::runtime_error);
     servicestest::HttpTestServer badDate({"127.0.0.1"}, {200, {"Date: soon"}});
