@@ -3,12 +3,20 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <memory>
 #include <mutex>
 
 namespace platform {
 namespace {
+
+std::atomic<int> inFlight{0};
+
+struct InFlightMark {
+    InFlightMark() { ++inFlight; }
+    ~InFlightMark() { --inFlight; }
+};
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -63,7 +71,12 @@ std::optional<std::string> HttpResponse::Header(std::string_view name) const {
     return std::nullopt;
 }
 
+int HttpClient::InFlight() {
+    return inFlight.load();
+}
+
 HttpResponse HttpClient::Send(const HttpRequest& request) {
+    const InFlightMark mark;
     InitCurlOnce();
     HttpResponse response;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);

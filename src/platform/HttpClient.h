@@ -36,6 +36,8 @@ struct HttpResponse {
 class HttpClient {
 public:
     static HttpResponse Send(const HttpRequest& request);
+    /// Requests being made right now, on any thread (a shutdown can wait for 0).
+    static int InFlight();
     /// Seconds since the Unix epoch of an HTTP date ("Tue, 15 Aug 2023 12:34:56 GMT"
     /// and the older forms HTTP allows); empty when the text is not one.
     static std::optional<std::int64_t> ParseHttpDate(const std::string& text);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/HttpClient.h"
 #include "services/ZoltTime.h"
 
 extern char** environ;
@@ -40,6 +41,14 @@ StandardModules::DeviceInfo::NetworkSettings ShortTimeoutSettings() {
     s.webCheckTimeoutMs = 500;
     s.noContentTimeoutMs = 500;
     return s;
+}
+
+void WaitForHttpWorkers() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (platform::HttpClient::InFlight() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The worker still has to leave its thread after the request returns.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 std::uint16_t FreePort(int type) {

@@ -106,6 +106,10 @@ private:
 /// answer or refuse at once.
 StandardModules::DeviceInfo::NetworkSettings ShortTimeoutSettings();
 
+/// Waits (at most two seconds) until no HTTP request is running on a worker,
+/// so no request outlives the test that started it.
+void WaitForHttpWorkers();
+
 /// A free port for `type` on 127.0.0.1 at the time of asking.
 std::uint16_t FreePort(int type);
 

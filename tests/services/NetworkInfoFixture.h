@@ -42,6 +42,8 @@ protected:
         info->UseBackends(pinger, verifier);
     }
     ~NetworkInfoTest() override {
+        if (NetworkInfo* alive = NetworkInfo::ExistingInstance()) alive->StopRoutine();
+        WaitForHttpWorkers();
         platform::DeviceClock::SetCurrent(nullptr);
         platform::NetworkStatus::SetCurrent(nullptr);
         StandardModules::DeviceInfo::RemoteValues::SetCurrent(nullptr);
@@ -79,9 +81,8 @@ protected:
         FakeNtpResponder ntp({"127.0.0.1"}, NtpReplyAt(at), info->settings.ntpPort);
         ASSERT_NE(ntp.Port(), 0) << "NTP port taken";
         info->StartRoutine();
-        const int before = ntp.Handled();
         ASSERT_TRUE(FramesUntil([&] {
-            return ntp.Handled() > before && info->_ntUtc == at &&
+            return ntp.Handled() > 0 && info->_ntUtc == at &&
                    info->TimeStatus() == TimeUpdateStatus::Success;
         }));
     }

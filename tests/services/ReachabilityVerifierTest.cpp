@@ -17,7 +17,10 @@ namespace {
 class VerifierTest : public testsupport::EngineTest {
 protected:
     VerifierTest() { platform::NetworkStatus::SetCurrent(network); }
-    ~VerifierTest() override { platform::NetworkStatus::SetCurrent(nullptr); }
+    ~VerifierTest() override {
+        servicestest::WaitForHttpWorkers();
+        platform::NetworkStatus::SetCurrent(nullptr);
+    }
 
     /// The status once the check in flight has ended (bounded by real time).
     VerifierStatus Settled(platform::ReachabilityVerifier& v) {
