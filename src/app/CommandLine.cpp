@@ -33,6 +33,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     cli.add_option("--autoplay", autoplay,
                    "Play this many games with a simple bot and print a summary")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--lang", language,
+                   "Show this language (a code such as EN, FR, HI) for this run only");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

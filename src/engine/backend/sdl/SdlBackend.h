@@ -48,6 +48,7 @@ public:
     void Render() override;
     bool Screenshot(const std::filesystem::path& file) override;
     AudioOutput& Audio() override;
+    bool ShapesComplexScripts() const override;
     /// Sleeps until the application's clock reaches `seconds` (real clock only).
     void WaitUntil(double seconds) override;
 

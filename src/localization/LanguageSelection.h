@@ -1,0 +1,58 @@
+#pragma once
+// The framework's language list: one button per enabled language, made from
+// a template when the screen starts, the current language marked. Pressing
+// another language's button makes it current; every button follows the
+// change and moves its mark.
+
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
+
+namespace Localization {
+
+class LanguageButton : public engine::Component {
+public:
+    LocalizationManager::LanguagePtr currentButtonLanaguage;
+    engine::Handle<engine::Text> txtLangaugeName;
+    engine::Handle<engine::Image> imgSelected;
+    bool isActiveLangauge = false;
+
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("txtLangaugeName", txtLangaugeName);
+        v.Field("imgSelected", imgSelected);
+    }
+
+    void SetLanaguage(LocalizationManager::LanguagePtr language, bool active);
+    void OnPressed();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Mark(bool active);
+    engine::Event<LocalizationManager::LanguagePtr>::Subscription changed_;
+};
+
+class LanguageSelection : public engine::Component {
+public:
+    engine::Handle<engine::Node> languageButtonTemplate;
+    engine::Handle<engine::Node> languageListContent;
+
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("languageButtonTemplate", languageButtonTemplate);
+        v.Field("languageListContent", languageListContent);
+    }
+
+    /// Hides the list.
+    void Close();
+
+protected:
+    void Start() override;
+};
+
+}  // namespace Localization
