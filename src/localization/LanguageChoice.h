@@ -40,7 +40,8 @@ struct LanguageChoice {
     static Ptr LastContainedIn(const std::vector<Ptr>& list, std::string_view systemName) {
         Ptr match;
         for (const Ptr& l : list) {
-            if (!l->languageName.empty() && systemName.find(l->languageName) != std::string_view::npos)
+            if (!l->languageName.empty() &&
+                systemName.find(l->languageName) != std::string_view::npos)
                 match = l;
         }
         return match;

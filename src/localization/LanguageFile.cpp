@@ -9,8 +9,8 @@ namespace Localization {
 namespace {
 
 int LineAt(std::string_view text, std::ptrdiff_t offset) {
-    const auto end = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
-        offset, 0, static_cast<std::ptrdiff_t>(text.size())));
+    const auto end = static_cast<std::size_t>(
+        std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size())));
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + end, '\n'));
 }
 
@@ -35,9 +35,9 @@ LanguageFileResult LanguageFile::Parse(std::string_view xml, std::string_view fi
         const pugi::xml_attribute name = entry.attribute("name");
         const pugi::xml_attribute text = entry.attribute("text");
         if (!name || !text) {
-            result.error = Fail(fileName, xml, entry.offset_debug(),
-                                fmt::format("<string> without a \"{}\" attribute",
-                                            name ? "text" : "name"));
+            result.error =
+                Fail(fileName, xml, entry.offset_debug(),
+                     fmt::format("<string> without a \"{}\" attribute", name ? "text" : "name"));
             result.tags.clear();
             return result;
         }

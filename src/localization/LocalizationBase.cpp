@@ -29,13 +29,15 @@ std::string Trim(std::string_view s) {
 }
 
 /// Splits at any of the splitters (the longest that matches first), dropping empty parts.
-std::vector<std::string> SplitAtAny(std::string_view text, const std::vector<std::string>& splitters) {
+std::vector<std::string> SplitAtAny(std::string_view text,
+                                    const std::vector<std::string>& splitters) {
     std::vector<std::string> parts;
     std::string current;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t matched = 0;
         for (const std::string& s : splitters) {
-            if (!s.empty() && s.size() > matched && text.substr(i, s.size()) == s) matched = s.size();
+            if (!s.empty() && s.size() > matched && text.substr(i, s.size()) == s)
+                matched = s.size();
         }
         if (matched == 0) {
             current += text[i++];
@@ -106,9 +108,11 @@ void LocalizationBase::SetupFormatSplitters() {
 void LocalizationBase::GetFormatValue(std::string_view displayed) {
     if (!TagSetManually) {
         const std::string lowered = Lower(displayed);
-        const auto match = std::find_if(additionalTags.begin(), additionalTags.end(), [&](const Tag& t) {
-            return !t.defaultText.empty() && lowered.find(Lower(t.defaultText)) != std::string::npos;
-        });
+        const auto match =
+            std::find_if(additionalTags.begin(), additionalTags.end(), [&](const Tag& t) {
+                return !t.defaultText.empty() &&
+                       lowered.find(Lower(t.defaultText)) != std::string::npos;
+            });
         if (match != additionalTags.end()) {
             txtTag = match->tag;
         } else if (go && go->ActiveInHierarchy() && !lastText.empty() && lastText != displayed &&

@@ -26,8 +26,7 @@ std::string Cased(std::string s, const LocalizationBase& l) {
 void Set(LocalizedTextBase& component, std::string_view tag,
          const std::vector<XMLDatabase>& databases, bool formatted) {
     LocalizationManager* manager = LocalizationManager::ExistingInstance();
-    std::optional<std::string> s =
-        manager ? manager->GetTextWithTag(tag, databases) : std::nullopt;
+    std::optional<std::string> s = manager ? manager->GetTextWithTag(tag, databases) : std::nullopt;
     if (!s) {
         engine::Log::Warning("Localization - Key " + std::string(tag) + " is null - " +
                              component.Name());

@@ -40,7 +40,8 @@ void LocalizationManager::Initialize() {
         if (!localizationSettings)
             localizationSettings = engine::LoadRecord<LocalizationSettings>(kSettingsResource);
     }
-    if (IsActive()) allLocalizedLanaguages = Choice::Usable(localizationSettings->localizedLanguages);
+    if (IsActive())
+        allLocalizedLanaguages = Choice::Usable(localizationSettings->localizedLanguages);
     isLocalizationSupported = !allLocalizedLanaguages.empty();
     if (isLocalizationSupported) currentLanaguage = GetCurrentLanguage();
     if (IAssetManager* assets = IAssetManager::Current(); assets && !hasSubscribedToAssetBundles) {
@@ -70,7 +71,8 @@ LocalizationManager::LanguagePtr LocalizationManager::GetCurrentLanguage() {
         engine::Log::Warningf("[Localization] no enabled language has the code {}",
                               LanguageOverride::code);
     }
-    if (!ZoltPrefs::HasKey(LANG_PREF_KEY) && localizationSettings->localizeToSystemDetectedLanguage) {
+    if (!ZoltPrefs::HasKey(LANG_PREF_KEY) &&
+        localizationSettings->localizeToSystemDetectedLanguage) {
         if (LanguagePtr detected = DetectSystemLanguage()) {
             SetLocalizedLanguageOnAutoDetect(detected);
             return detected;
@@ -78,12 +80,14 @@ LocalizationManager::LanguagePtr LocalizationManager::GetCurrentLanguage() {
     }
     const int index = localizationSettings->defaultLanguage;
     if (index < 0 || index >= static_cast<int>(allLocalizedLanaguages.size())) {
-        engine::Log::Errorf("[Localization] defaultLanguage {} is not one of the {} usable languages",
-                            index, allLocalizedLanaguages.size());
+        engine::Log::Errorf(
+            "[Localization] defaultLanguage {} is not one of the {} usable languages", index,
+            allLocalizedLanaguages.size());
         return nullptr;
     }
-    const std::string code = ZoltPrefs::GetString(LANG_PREF_KEY, allLocalizedLanaguages[index]->languageCode)
-                                 .value_or(std::string(DEFAULT_PREF_VALUE));
+    const std::string code =
+        ZoltPrefs::GetString(LANG_PREF_KEY, allLocalizedLanaguages[index]->languageCode)
+            .value_or(std::string(DEFAULT_PREF_VALUE));
     LanguagePtr stored = Choice::ByCode(allLocalizedLanaguages, code);
     if (stored) SetLocalizedLanguageOnAutoDetect(stored);
     return stored;
@@ -118,9 +122,9 @@ std::vector<std::string> LocalizationManager::InitLocalizedContent() {
     for (std::size_t i = 0; i < kXMLDatabaseCount; ++i) {
         const auto database = static_cast<XMLDatabase>(i);
         std::string error;
-        TagsOf(database) = currentLanaguage
-                               ? PopulateTagDictionary(currentLanaguage->GetTextFile(database), &error)
-                               : TagMap{};
+        TagsOf(database) = currentLanaguage ? PopulateTagDictionary(
+                                                  currentLanaguage->GetTextFile(database), &error)
+                                            : TagMap{};
         if (!error.empty()) errors.push_back(std::move(error));
     }
     return errors;
@@ -157,7 +161,7 @@ TagMap& LocalizationManager::TagsOf(XMLDatabase database) {
 }
 
 std::optional<std::string> LocalizationManager::GetTextWithTag(std::string_view key,
-                                                                XMLDatabase database) const {
+                                                               XMLDatabase database) const {
     return Find(TagsOf(database), key);
 }
 
@@ -170,8 +174,8 @@ std::optional<std::string> LocalizationManager::GetTextWithTag(
 }
 
 std::optional<std::string> LocalizationManager::GetTextWithTag(std::string_view key,
-                                                                std::string_view languageCode,
-                                                                XMLDatabase database) {
+                                                               std::string_view languageCode,
+                                                               XMLDatabase database) {
     if (tempLocalizedLangCode != languageCode || tempLocalizedDB != database) {
         tempLocalizedTags.clear();
         if (localizationSettings) {
@@ -180,7 +184,8 @@ std::optional<std::string> LocalizationManager::GetTextWithTag(std::string_view 
                 if (l.isLanguageEnabled && l.languageCode == languageCode) chosen = &l;
             }
             std::string error;
-            if (chosen) tempLocalizedTags = PopulateTagDictionary(chosen->GetTextFile(database), &error);
+            if (chosen)
+                tempLocalizedTags = PopulateTagDictionary(chosen->GetTextFile(database), &error);
             if (!error.empty()) engine::Log::Error("[Localization] " + error);
         }
         tempLocalizedLangCode = std::string(languageCode);
@@ -192,12 +197,14 @@ std::optional<std::string> LocalizationManager::GetTextWithTag(std::string_view 
 void LocalizationManager::InitializeFromBundles() {
     if (!localizationSettings || !localizationSettings->useAssetBundles) return;
     IAssetManager* assets = IAssetManager::Current();
-    const auto text = assets ? assets->LoadTextAsset(kLocalizationBundle, "LocalizationSettings")
-                             : std::nullopt;
+    const auto text =
+        assets ? assets->LoadTextAsset(kLocalizationBundle, "LocalizationSettings") : std::nullopt;
     engine::Log::Info("[Localization] Init from asset bundles");
     LocalizationSettings loaded;
-    const nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!doc.is_object() || !engine::LoadRecordFrom(doc, loaded, "localization/LocalizationSettings")) {
+    const nlohmann::json doc =
+        text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!doc.is_object() ||
+        !engine::LoadRecordFrom(doc, loaded, "localization/LocalizationSettings")) {
         engine::Log::Warning(
             "[Localization] Could not load asset bundle localizations, keeping localization that "
             "app was built with");
@@ -249,7 +256,8 @@ engine::Routine LocalizationManager::FetchLanguageBundle(LanguagePtr language) {
         std::string bundle = language->assetBundleName;
         for (char& c : bundle) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (IAssetManager* a = IAssetManager::Current())
-            if (auto font = a->LoadFontAsset(bundle, language->fontAssetName)) language->fontAsset = *font;
+            if (auto font = a->LoadFontAsset(bundle, language->fontAssetName))
+                language->fontAsset = *font;
     }
     SetLocalizedLanguage(language);
 }

@@ -36,7 +36,8 @@ struct FieldCodec<Localization::TextAsset> {
         v = {};
         v.name = j.get<std::string>();
         if (v.name.empty()) return true;
-        if (auto text = Resources::LoadText(v.name)) v = Localization::TextAsset::From(v.name, *text);
+        if (auto text = Resources::LoadText(v.name))
+            v = Localization::TextAsset::From(v.name, *text);
         return true;
     }
 };

@@ -15,17 +15,17 @@ struct LanguageName {
 
 // ISO 639-1 codes, sorted, with the English names the game's language list uses.
 constexpr LanguageName kLanguages[] = {
-    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
-    {"ca", "Catalan"},   {"cs", "Czech"},      {"da", "Danish"},     {"de", "German"},
-    {"el", "Greek"},     {"en", "English"},    {"es", "Spanish"},    {"et", "Estonian"},
-    {"eu", "Basque"},    {"fa", "Persian"},    {"fi", "Finnish"},    {"fo", "Faroese"},
-    {"fr", "French"},    {"he", "Hebrew"},     {"hi", "Hindi"},      {"hu", "Hungarian"},
-    {"id", "Indonesian"}, {"is", "Icelandic"}, {"it", "Italian"},    {"ja", "Japanese"},
-    {"ko", "Korean"},    {"lt", "Lithuanian"}, {"lv", "Latvian"},    {"ms", "Malay"},
-    {"nb", "Norwegian"}, {"nl", "Dutch"},      {"nn", "Norwegian"},  {"no", "Norwegian"},
-    {"pl", "Polish"},    {"pt", "Portuguese"}, {"ro", "Romanian"},   {"ru", "Russian"},
-    {"sk", "Slovak"},    {"sl", "Slovenian"},  {"sr", "SerboCroatian"}, {"sv", "Swedish"},
-    {"th", "Thai"},      {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
+    {"af", "Afrikaans"},  {"ar", "Arabic"},     {"be", "Belarusian"},    {"bg", "Bulgarian"},
+    {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},        {"de", "German"},
+    {"el", "Greek"},      {"en", "English"},    {"es", "Spanish"},       {"et", "Estonian"},
+    {"eu", "Basque"},     {"fa", "Persian"},    {"fi", "Finnish"},       {"fo", "Faroese"},
+    {"fr", "French"},     {"he", "Hebrew"},     {"hi", "Hindi"},         {"hu", "Hungarian"},
+    {"id", "Indonesian"}, {"is", "Icelandic"},  {"it", "Italian"},       {"ja", "Japanese"},
+    {"ko", "Korean"},     {"lt", "Lithuanian"}, {"lv", "Latvian"},       {"ms", "Malay"},
+    {"nb", "Norwegian"},  {"nl", "Dutch"},      {"nn", "Norwegian"},     {"no", "Norwegian"},
+    {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},      {"ru", "Russian"},
+    {"sk", "Slovak"},     {"sl", "Slovenian"},  {"sr", "SerboCroatian"}, {"sv", "Swedish"},
+    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},
 };
 
 std::string Lower(std::string_view s) {
@@ -37,9 +37,8 @@ std::string Lower(std::string_view s) {
 /// Chinese names its script by region or by an explicit script modifier.
 std::string_view ChineseVariant(std::string_view rest) {
     const std::string r = Lower(rest);
-    const bool traditional = r.find("hant") != std::string::npos ||
-                             r.starts_with("_tw") || r.starts_with("_hk") ||
-                             r.starts_with("_mo");
+    const bool traditional = r.find("hant") != std::string::npos || r.starts_with("_tw") ||
+                             r.starts_with("_hk") || r.starts_with("_mo");
     return traditional ? "ChineseTraditional" : "ChineseSimplified";
 }
 

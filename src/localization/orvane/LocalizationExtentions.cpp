@@ -12,7 +12,8 @@ std::optional<std::string> Lookup(engine::Text& text, std::string_view tag) {
     LocalizationManager* manager = LocalizationManager::ExistingInstance();
     std::optional<std::string> s = manager ? manager->GetTextWithTag(tag) : std::nullopt;
     if (!s && manager && manager->hasLanguageChanged)
-        engine::Log::Warning("Localization - Key " + std::string(tag) + " is null - " + text.Name());
+        engine::Log::Warning("Localization - Key " + std::string(tag) + " is null - " +
+                             text.Name());
     return s;
 }
 

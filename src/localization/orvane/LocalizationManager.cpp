@@ -21,7 +21,8 @@ void LocalizationManager::Initialize() {
     if (!hasInitialized) {
         engine::Log::Info("[Localization] Initialize");
         if (!localizationSettings)
-            localizationSettings = engine::LoadRecord<OrvaneLocalizationSettings>(kSettingsResource);
+            localizationSettings =
+                engine::LoadRecord<OrvaneLocalizationSettings>(kSettingsResource);
     }
     if (localizationSettings && localizationSettings->useLocalization)
         allLocalizedLanaguages = Choice::Usable(localizationSettings->localizedLanguages);
@@ -56,8 +57,9 @@ LocalizationManager::LanguagePtr LocalizationManager::GetCurrentLanguage() {
     }
     const int index = localizationSettings->defaultLangauge;
     if (index < 0 || index >= static_cast<int>(allLocalizedLanaguages.size())) {
-        engine::Log::Errorf("[Localization] defaultLangauge {} is not one of the {} usable languages",
-                            index, allLocalizedLanaguages.size());
+        engine::Log::Errorf(
+            "[Localization] defaultLangauge {} is not one of the {} usable languages", index,
+            allLocalizedLanaguages.size());
         return nullptr;
     }
     const std::string code =
@@ -89,7 +91,8 @@ std::string LocalizationManager::InitLocalizedContent() {
     localizedTags.clear();
     const ::Localization::TextAsset& file = currentLanaguage->localizedTextFile;
     if (!file) return {};
-    ::Localization::LanguageFileResult result = ::Localization::LanguageFile::Parse(file.text, file.name);
+    ::Localization::LanguageFileResult result =
+        ::Localization::LanguageFile::Parse(file.text, file.name);
     localizedTags = std::move(result.tags);
     return result.error;
 }
