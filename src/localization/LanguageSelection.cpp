@@ -43,6 +43,19 @@ void LanguageButton::OnPressed() {
 
 void LanguageSelection::Start() {
     LocalizationManager* manager = LocalizationManager::ExistingInstance();
+    if (manager && manager->hasInitialized) {
+        Build();
+        return;
+    }
+    initialized_ = LocalizationManager::OnLocalizationInitializedEvent.Subscribe(
+        [this](const LocalizationManager::LanguagePtr&, bool) {
+            initialized_.Reset();
+            Build();
+        });
+}
+
+void LanguageSelection::Build() {
+    LocalizationManager* manager = LocalizationManager::ExistingInstance();
     if (!manager || !manager->currentLanaguage) return;
     BuildLanguageList<LanguageButton>(languageButtonTemplate.Get(), languageListContent.Get(),
                                       manager->allLocalizedLanaguages,

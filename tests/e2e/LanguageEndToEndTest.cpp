@@ -12,7 +12,8 @@ namespace {
 using nlohmann::json;
 
 std::string ShippedText(const std::string& code, const std::string& tag) {
-    const std::string file = std::string(TESSIVO_CONTENT_DIR) + "/localization/lang/strings-" + code + ".xml";
+    const std::string file =
+        std::string(TESSIVO_CONTENT_DIR) + "/localization/lang/strings-" + code + ".xml";
     return Localization::LanguageFile::Parse(e2e::ReadFile(file), file).tags.at(tag);
 }
 

@@ -31,7 +31,8 @@ TEST(LanguageFileTest, AFaultFailsTheWholeFileNamingFileAndLine) {
         const char* error;
     };
     const Case cases[] = {
-        {"not well-formed", "<strings>\n<string name=\"a\" text=\"A\"/>\n<string name=\"b\"\n</strings>",
+        {"not well-formed",
+         "<strings>\n<string name=\"a\" text=\"A\"/>\n<string name=\"b\"\n</strings>",
          "strings-XX:4: "},
         {"repeated tag",
          "<strings>\n<string name=\"a\" text=\"A\"/>\n<string name=\"b\" text=\"B\"/>\n"

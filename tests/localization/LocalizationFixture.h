@@ -89,7 +89,8 @@ protected:
 
     /// The framework manager on a fresh node with these settings, initialized (0.1 s later).
     Localization::LocalizationManager& StartFramework(Localization::LocalizationSettings settings) {
-        auto* m = engine::Node::Create("Localization")->AddComponent<Localization::LocalizationManager>();
+        auto* m =
+            engine::Node::Create("Localization")->AddComponent<Localization::LocalizationManager>();
         m->localizationSettings = std::move(settings);
         RunFor(0.12);
         return *m;

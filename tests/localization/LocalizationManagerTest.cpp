@@ -5,10 +5,10 @@
 
 #include <map>
 
+#include "LocalizationFixture.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "localization/IAssetManager.h"
 #include "persistence/ZoltPrefs.h"
-#include "LocalizationFixture.h"
 
 namespace {
 
@@ -89,8 +89,9 @@ TEST_F(LocalizationManagerTest, TwoNamesInTheSystemNameFrameworkTakesTheLastGame
         << "both names occur in \"ChineseSimplified\"; the later one wins";
     // The game's manager looks for a language whose name contains the system's.
     SetSystemLanguage("Chinese");
-    EXPECT_EQ(StartGame(GameSettings({kEnglish, simplified, chinese})).currentLanaguage->languageCode,
-              "ZH")
+    EXPECT_EQ(
+        StartGame(GameSettings({kEnglish, simplified, chinese})).currentLanaguage->languageCode,
+        "ZH")
         << "the first name containing \"Chinese\" wins";
 }
 
@@ -134,7 +135,8 @@ TEST_F(LocalizationManagerTest, LooksUpOverDatabasesAndInAnotherLanguage) {
 
 TEST_F(LocalizationManagerTest, ABrokenFileFailsItsLoadWithFileAndLineLogged) {
     auto broken = kFrench;
-    broken.entries = "<string name=\"txtYes\" text=\"Oui\"/>\n<string name=\"txtYes\" text=\"Si\"/>";
+    broken.entries =
+        "<string name=\"txtYes\" text=\"Oui\"/>\n<string name=\"txtYes\" text=\"Si\"/>";
     ZoltPrefs::SetString("currentLanguage", "FR");
     auto& m = StartFramework(FrameworkSettings({kEnglish, broken}));
     EXPECT_TRUE(logs.Contains(engine::LogLevel::Error,
@@ -185,9 +187,12 @@ TEST_F(LocalizationManagerTest, ABundleRefreshReplacesTheFilesAndKeepsTheCurrent
         R"({"useAssetBundles": true, "localizedLanguages": [
              {"languageName": "English", "languageCode": "EN"},
              {"languageName": "French", "languageCode": "FR"}]})";
-    assets.assets["strings-EN"] = testsupport::LanguageXml("<string name=\"txtYes\" text=\"Yes!\"/>");
-    assets.assets["strings-FR"] = testsupport::LanguageXml("<string name=\"txtYes\" text=\"Oui !\"/>");
-    assets.assets["Tut-FR"] = testsupport::LanguageXml("<string name=\"txtStep\" text=\"Glissez\"/>");
+    assets.assets["strings-EN"] =
+        testsupport::LanguageXml("<string name=\"txtYes\" text=\"Yes!\"/>");
+    assets.assets["strings-FR"] =
+        testsupport::LanguageXml("<string name=\"txtYes\" text=\"Oui !\"/>");
+    assets.assets["Tut-FR"] =
+        testsupport::LanguageXml("<string name=\"txtStep\" text=\"Glissez\"/>");
     std::vector<std::string> changes;
     auto sub = LocalizationManager::OnLanguageChangedEvent.Subscribe(
         [&](const LocalizationManager::LanguagePtr& l) { changes.push_back(l->languageCode); });

@@ -5,16 +5,16 @@
 
 #include <set>
 
+#include "LocalizationFixture.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Node.h"
-#include "persistence/ZoltPrefs.h"
 #include "engine/ui/Image.h"
 #include "localization/LanguageSelection.h"
 #include "localization/LocalizedTextBase.h"
 #include "localization/orvane/LangaugeSelection.h"
 #include "localization/orvane/LocalizationExtentions.h"
 #include "localization/orvane/LocalizedTextFormatted.h"
-#include "LocalizationFixture.h"
+#include "persistence/ZoltPrefs.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ TEST_F(LocalizedTextTest, RandomTagsArePickedAmongOnEveryRefresh) {
 
 TEST_F(LocalizedTextTest, HindiUsesTheHindiFontAndIsCorrectedOnlyForARendererThatDoesNotShape) {
     const std::string word = "\u0915\u093F";  // "कि": consonant, then vowel sign I
-    const testsupport::LanguageSpec hindi{"Hindi", "HI", "<string name=\"w\" text=\"" + word + "\"/>"};
+    const testsupport::LanguageSpec hindi{"Hindi", "HI",
+                                          "<string name=\"w\" text=\"" + word + "\"/>"};
     const testsupport::LanguageSpec english{"English", "EN", "<string name=\"w\" text=\"word\"/>"};
     auto& m = StartFramework(FrameworkSettings({english, hindi}, false));
     auto* c = Label<Localization::LocalizedText>("word", "w");

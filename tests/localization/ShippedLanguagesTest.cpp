@@ -91,7 +91,8 @@ TEST_F(ShippedLanguagesTest, EveryFileHasEnglishsTagsWithTheSamePlaceholders) {
     ASSERT_GE(settings.localizedLanguages.size(), 12u);
     const Localization::LocalizedLanguage& english = settings.localizedLanguages.at(0);
     ASSERT_EQ(english.languageCode, "EN");
-    for (auto database : {Localization::XMLDatabase::General, Localization::XMLDatabase::Tutorial}) {
+    for (auto database :
+         {Localization::XMLDatabase::General, Localization::XMLDatabase::Tutorial}) {
         const auto& file = english.GetTextFile(database);
         const auto reference = Localization::LanguageFile::Parse(file.text, file.name);
         ASSERT_TRUE(reference.Ok()) << reference.error;
@@ -118,7 +119,8 @@ TEST_F(ShippedLanguagesTest, EveryTagUsedByCodeOrContentExistsInEveryLanguage) {
     ASSERT_GE(used.size(), 10u) << "the scan found the tags";
     for (const auto& language : settings.localizedLanguages) {
         std::set<std::string> known;
-        for (auto database : {Localization::XMLDatabase::General, Localization::XMLDatabase::Tutorial}) {
+        for (auto database :
+             {Localization::XMLDatabase::General, Localization::XMLDatabase::Tutorial}) {
             const auto& f = language.GetTextFile(database);
             for (const auto& [tag, text] : Localization::LanguageFile::Parse(f.text, f.name).tags)
                 known.insert(tag);
@@ -134,8 +136,10 @@ TEST_F(ShippedLanguagesTest, BothManagersOfferTheSameLanguagesInTheSameOrder) {
                           .value();
     ASSERT_EQ(game.localizedLanguages.size(), settings.localizedLanguages.size());
     for (std::size_t i = 0; i < game.localizedLanguages.size(); ++i) {
-        EXPECT_EQ(game.localizedLanguages[i].languageCode, settings.localizedLanguages[i].languageCode);
-        EXPECT_EQ(game.localizedLanguages[i].languageName, settings.localizedLanguages[i].languageName);
+        EXPECT_EQ(game.localizedLanguages[i].languageCode,
+                  settings.localizedLanguages[i].languageCode);
+        EXPECT_EQ(game.localizedLanguages[i].languageName,
+                  settings.localizedLanguages[i].languageName);
         EXPECT_TRUE(game.localizedLanguages[i].localizedTextFile);
     }
     EXPECT_FALSE(logs.Contains(engine::LogLevel::Error, "")) << "every file was found";

@@ -45,6 +45,19 @@ bool LangaugeSelection::PassPress() {
 
 void LangaugeSelection::Start() {
     LocalizationManager* manager = LocalizationManager::ExistingInstance();
+    if (manager && manager->hasInitialized) {
+        Build();
+        return;
+    }
+    initialized_ = LocalizationManager::OnLocalizationInitializedEvent.Subscribe(
+        [this](const LocalizationManager::LanguagePtr&, bool) {
+            initialized_.Reset();
+            Build();
+        });
+}
+
+void LangaugeSelection::Build() {
+    LocalizationManager* manager = LocalizationManager::ExistingInstance();
     if (!manager || !manager->currentLanaguage) return;
     ::Localization::BuildLanguageList<LanguageButton>(
         languageButtonTemplate.Get(), languageListContent.Get(), manager->allLocalizedLanaguages,

@@ -57,7 +57,14 @@ public:
     static bool PassPress();
 
 protected:
+    /// Builds the list; a list that starts before its manager has a language is
+    /// built when the manager has initialized.
     void Start() override;
+    void OnDisable() override { initialized_.Reset(); }
+
+private:
+    void Build();
+    engine::Event<LocalizationManager::LanguagePtr, bool>::Subscription initialized_;
 };
 
 }  // namespace Orvane::Localization
