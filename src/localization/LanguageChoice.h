@@ -10,7 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace Localization {
+
+/// A language code that wins over the stored choice for this run only (the
+/// command line's --lang). Empty: none.
+struct LanguageOverride {
+    static inline std::string code;
+};
 
 template <class Language>
 struct LanguageChoice {
@@ -57,18 +65,31 @@ struct LanguageChoice {
         return nullptr;
     }
 
+    /// The language the command line asks for, when one is listed (else logged, null).
+    static Ptr Forced(const std::vector<Ptr>& list) {
+        if (LanguageOverride::code.empty()) return nullptr;
+        if (Ptr forced = ByCode(list, LanguageOverride::code, true)) return forced;
+        engine::Log::Warningf("[Localization] no enabled language has the code {}",
+                              LanguageOverride::code);
+        return nullptr;
+    }
+
+    /// Entry `index` of the list (logged and null when there is none): the default.
+    static Ptr DefaultOf(const std::vector<Ptr>& list, int index) {
+        if (index >= 0 && index < static_cast<int>(list.size()))
+            return list[static_cast<std::size_t>(index)];
+        engine::Log::Errorf(
+            "[Localization] the default language {} is not one of the {} usable languages", index,
+            list.size());
+        return nullptr;
+    }
+
     static bool EqualIgnoringCase(std::string_view a, std::string_view b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return std::toupper(static_cast<unsigned char>(x)) ==
                    std::toupper(static_cast<unsigned char>(y));
         });
     }
-};
-
-/// A language code that wins over the stored choice for this run only (the
-/// command line's --lang). Empty: none.
-struct LanguageOverride {
-    static inline std::string code;
 };
 
 }  // namespace Localization

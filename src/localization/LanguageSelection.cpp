@@ -7,18 +7,6 @@
 
 namespace Localization {
 
-void LanguageButton::OnEnable() {
-    changed_ = LocalizationManager::OnLanguageChangedEvent.Subscribe(
-        [this](const LocalizationManager::LanguagePtr& language) {
-            Mark(language && currentButtonLanaguage &&
-                 language->languageCode == currentButtonLanaguage->languageCode);
-        });
-}
-
-void LanguageButton::OnDisable() {
-    changed_.Reset();
-}
-
 void LanguageButton::SetLanaguage(LocalizationManager::LanguagePtr language, bool active) {
     currentButtonLanaguage = std::move(language);
     if (engine::Text* t = txtLangaugeName.Get(); t && currentButtonLanaguage) {
@@ -30,36 +18,11 @@ void LanguageButton::SetLanaguage(LocalizationManager::LanguagePtr language, boo
     Mark(active);
 }
 
-void LanguageButton::Mark(bool active) {
-    isActiveLangauge = active;
-    if (engine::Image* mark = imgSelected.Get()) mark->SetEnabled(active);
-}
-
-void LanguageButton::OnPressed() {
-    if (isActiveLangauge) return;
-    if (LocalizationManager* manager = LocalizationManager::ExistingInstance())
-        manager->SetLocalizedLanguage(currentButtonLanaguage);
-}
-
 void LanguageSelection::Start() {
-    LocalizationManager* manager = LocalizationManager::ExistingInstance();
-    if (manager && manager->hasInitialized) {
-        Build();
-        return;
-    }
-    initialized_ = LocalizationManager::OnLocalizationInitializedEvent.Subscribe(
-        [this](const LocalizationManager::LanguagePtr&, bool) {
-            initialized_.Reset();
-            Build();
-        });
-}
-
-void LanguageSelection::Build() {
-    LocalizationManager* manager = LocalizationManager::ExistingInstance();
-    if (!manager || !manager->currentLanaguage) return;
-    BuildLanguageList<LanguageButton>(languageButtonTemplate.Get(), languageListContent.Get(),
-                                      manager->allLocalizedLanaguages,
-                                      manager->currentLanaguage->languageCode);
+    WhenInitialized<LocalizationManager>(initialized_, [this] {
+        BuildLanguageListOf<LocalizationManager, LanguageButton>(languageButtonTemplate.Get(),
+                                                                 languageListContent.Get());
+    });
 }
 
 void LanguageSelection::Close() {

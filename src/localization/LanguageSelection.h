@@ -10,16 +10,14 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LanguageListBuilder.h"
 #include "localization/LocalizationManager.h"
 
 namespace Localization {
 
-class LanguageButton : public engine::Component {
+class LanguageButton : public LanguageButtonBase<LocalizationManager> {
 public:
-    LocalizationManager::LanguagePtr currentButtonLanaguage;
-    engine::Handle<engine::Text> txtLangaugeName;
     engine::Handle<engine::Image> imgSelected;
-    bool isActiveLangauge = false;
 
     void Reflect(engine::FieldVisitor& v) override {
         v.Field("txtLangaugeName", txtLangaugeName);
@@ -27,15 +25,10 @@ public:
     }
 
     void SetLanaguage(LocalizationManager::LanguagePtr language, bool active);
-    void OnPressed();
+    void OnPressed() { Choose(); }
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void Mark(bool active);
-    engine::Event<LocalizationManager::LanguagePtr>::Subscription changed_;
+    engine::Image* MarkImage() override { return imgSelected.Get(); }
 };
 
 class LanguageSelection : public engine::Component {
@@ -58,7 +51,6 @@ protected:
     void OnDisable() override { initialized_.Reset(); }
 
 private:
-    void Build();
     engine::Event<LocalizationManager::LanguagePtr, bool>::Subscription initialized_;
 };
 

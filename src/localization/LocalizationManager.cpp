@@ -62,14 +62,9 @@ void LocalizationManager::Initialize() {
 LocalizationManager::LanguagePtr LocalizationManager::GetCurrentLanguage() {
     if (!isLocalizationSupported) return nullptr;
     if (currentLanaguage) return currentLanaguage;
-    if (!LanguageOverride::code.empty()) {
-        if (LanguagePtr forced =
-                Choice::ByCode(allLocalizedLanaguages, LanguageOverride::code, true)) {
-            Apply(forced, false);
-            return forced;
-        }
-        engine::Log::Warningf("[Localization] no enabled language has the code {}",
-                              LanguageOverride::code);
+    if (LanguagePtr forced = Choice::Forced(allLocalizedLanaguages)) {
+        Apply(forced, false);
+        return forced;
     }
     if (!ZoltPrefs::HasKey(LANG_PREF_KEY) &&
         localizationSettings->localizeToSystemDetectedLanguage) {

@@ -218,3 +218,38 @@ TEST_F(LocalizedTextTest, TheGameLanguageListMarksTheCurrentLanguageAndSwitchesO
 }
 
 }  // namespace
+
+namespace {
+
+class LanguageListTest : public testsupport::LocalizationTest {};
+
+TEST_F(LanguageListTest, AListShownBeforeItsManagerHasALanguageIsBuiltOnceItHasOne) {
+    const testsupport::LanguageSpec hindi{"Hindi", "HI", "<string name=\"a\" text=\"b\"/>"};
+    engine::Node* buttonTemplate = engine::Node::Create("Template");
+    buttonTemplate->SetActive(false);
+    buttonTemplate->transform.SetSizeDelta({800, 100});
+    engine::Node* name = engine::Node::Create("Name", buttonTemplate);
+    auto* button = buttonTemplate->AddComponent<Localization::LanguageButton>();
+    button->txtLangaugeName = name->AddComponent<engine::Text>();
+    engine::Node* panel = engine::Node::Create("Panel");
+    engine::Node* content = engine::Node::Create("List", panel);
+    auto* list = panel->AddComponent<Localization::LanguageSelection>();
+    list->languageButtonTemplate = buttonTemplate;
+    list->languageListContent = content;
+    auto* m = engine::Node::Create("L")->AddComponent<Localization::LocalizationManager>();
+    m->localizationSettings = FrameworkSettings({kEnglish, hindi}, false);
+    Frame();
+    EXPECT_EQ(content->ChildCount(), 0) << "no language yet";
+    RunFor(0.12);
+    ASSERT_EQ(content->ChildCount(), 2);
+    EXPECT_EQ(content->GetChild(1)->transform.AnchoredPosition().y, -110.0f)
+        << "stacked a tenth of a button apart";
+    auto* second = content->GetChild(1)->GetComponent<Localization::LanguageButton>();
+    EXPECT_EQ(second->txtLangaugeName->text, "Hindi");
+    EXPECT_FALSE(second->isActiveLangauge);
+    second->OnPressed();
+    EXPECT_EQ(m->currentLanaguage->languageCode, "HI");
+    EXPECT_TRUE(second->isActiveLangauge);
+}
+
+}  // namespace

@@ -2,11 +2,8 @@
 // locale variable decides.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 #include "platform/DesktopDeviceInfo.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -30,27 +27,7 @@ TEST(DesktopDeviceInfoTest, NamesTheLanguageOfALocale) {
     }
 }
 
-/// Sets (or unsets) a variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 TEST(DesktopDeviceInfoTest, LcAllThenLcMessagesThenLangDecide) {
     struct Case {

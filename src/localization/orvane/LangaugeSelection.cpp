@@ -6,18 +6,6 @@
 
 namespace Orvane::Localization {
 
-void LanguageButton::OnEnable() {
-    changed_ = LocalizationManager::OnLanguageChangedEvent.Subscribe(
-        [this](const LocalizationManager::LanguagePtr& language) {
-            Mark(language && currentButtonLanaguage &&
-                 language->languageCode == currentButtonLanaguage->languageCode);
-        });
-}
-
-void LanguageButton::OnDisable() {
-    changed_.Reset();
-}
-
 void LanguageButton::SetLanaguage(LocalizationManager::LanguagePtr language, bool active) {
     currentButtonLanaguage = std::move(language);
     if (engine::Text* t = txtLangaugeName.Get(); t && currentButtonLanaguage)
@@ -25,15 +13,8 @@ void LanguageButton::SetLanaguage(LocalizationManager::LanguagePtr language, boo
     Mark(active);
 }
 
-void LanguageButton::Mark(bool active) {
-    isActiveLangauge = active;
-    if (engine::Image* mark = imgCheckMark.Get()) mark->SetEnabled(active);
-}
-
 void LanguageButton::OnPressed() {
-    if (!LangaugeSelection::PassPress() || isActiveLangauge) return;
-    if (LocalizationManager* manager = LocalizationManager::ExistingInstance())
-        manager->SetLocalizedLanguage(currentButtonLanaguage);
+    if (LangaugeSelection::PassPress()) Choose();
 }
 
 bool LangaugeSelection::PassPress() {
@@ -44,24 +25,10 @@ bool LangaugeSelection::PassPress() {
 }
 
 void LangaugeSelection::Start() {
-    LocalizationManager* manager = LocalizationManager::ExistingInstance();
-    if (manager && manager->hasInitialized) {
-        Build();
-        return;
-    }
-    initialized_ = LocalizationManager::OnLocalizationInitializedEvent.Subscribe(
-        [this](const LocalizationManager::LanguagePtr&, bool) {
-            initialized_.Reset();
-            Build();
-        });
-}
-
-void LangaugeSelection::Build() {
-    LocalizationManager* manager = LocalizationManager::ExistingInstance();
-    if (!manager || !manager->currentLanaguage) return;
-    ::Localization::BuildLanguageList<LanguageButton>(
-        languageButtonTemplate.Get(), languageListContent.Get(), manager->allLocalizedLanaguages,
-        manager->currentLanaguage->languageCode);
+    ::Localization::WhenInitialized<LocalizationManager>(initialized_, [this] {
+        ::Localization::BuildLanguageListOf<LocalizationManager, LanguageButton>(
+            languageButtonTemplate.Get(), languageListContent.Get());
+    });
 }
 
 void LangaugeSelection::Close() {

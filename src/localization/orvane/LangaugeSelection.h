@@ -9,17 +9,15 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LanguageListBuilder.h"
 #include "localization/orvane/LocalizationManager.h"
 
 namespace Orvane::Localization {
 
-class LanguageButton : public engine::Component {
+class LanguageButton : public ::Localization::LanguageButtonBase<LocalizationManager> {
 public:
-    LocalizationManager::LanguagePtr currentButtonLanaguage;
-    engine::Handle<engine::Text> txtLangaugeName;
     engine::Handle<engine::Image> imgCheckMark;
     engine::Handle<engine::Image> imgLine;
-    bool isActiveLangauge = false;
 
     void Reflect(engine::FieldVisitor& v) override {
         v.Field("txtLangaugeName", txtLangaugeName);
@@ -31,12 +29,7 @@ public:
     void OnPressed();
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void Mark(bool active);
-    engine::Event<LocalizationManager::LanguagePtr>::Subscription changed_;
+    engine::Image* MarkImage() override { return imgCheckMark.Get(); }
 };
 
 class LangaugeSelection : public engine::Component {
@@ -63,7 +56,6 @@ protected:
     void OnDisable() override { initialized_.Reset(); }
 
 private:
-    void Build();
     engine::Event<LocalizationManager::LanguagePtr, bool>::Subscription initialized_;
 };
 

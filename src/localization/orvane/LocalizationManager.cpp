@@ -39,13 +39,9 @@ void LocalizationManager::Initialize() {
 LocalizationManager::LanguagePtr LocalizationManager::GetCurrentLanguage() {
     if (!isLocalizationSupported) return nullptr;
     if (currentLanaguage) return currentLanaguage;
-    const std::string& forcedCode = ::Localization::LanguageOverride::code;
-    if (!forcedCode.empty()) {
-        if (LanguagePtr forced = Choice::ByCode(allLocalizedLanaguages, forcedCode, true)) {
-            Apply(forced, false);
-            return forced;
-        }
-        engine::Log::Warningf("[Localization] no enabled language has the code {}", forcedCode);
+    if (LanguagePtr forced = Choice::Forced(allLocalizedLanaguages)) {
+        Apply(forced, false);
+        return forced;
     }
     if (!engine::PlayerPrefs::HasKey(LANG_PREF_KEY) &&
         localizationSettings->localizeToSystemDetectedLanguage) {
