@@ -155,17 +155,24 @@ public:
     engine::Event<> loaded;
 
     engine::Event<>& OnAssetBundlesLoadedEvent() override { return loaded; }
-    bool IsLoadingBundles() const override { return false; }
+    bool IsLoadingBundles() const override { return loading; }
     std::optional<std::string> LoadTextAsset(std::string_view bundle,
                                              std::string_view name) override {
         const auto it = assets.find(std::string(name));
         if (bundle != "localization" || it == assets.end()) return std::nullopt;
         return it->second;
     }
-    void DownloadBundle(std::string_view, std::string_view) override {}
-    std::optional<std::string> LoadFontAsset(std::string_view, std::string_view) override {
-        return std::nullopt;
+    void DownloadBundle(std::string_view bundle, std::string_view address) override {
+        downloads.push_back(std::string(bundle) + " " + std::string(address));
+        loading = true;
     }
+    std::optional<std::string> LoadFontAsset(std::string_view bundle,
+                                             std::string_view name) override {
+        if (bundle != "fonts_hi" || name != "Devanagari SDF") return std::nullopt;
+        return "Noto Serif Devanagari";
+    }
+    std::vector<std::string> downloads;
+    bool loading = false;
 };
 
 TEST_F(LocalizationManagerTest, ABundleRefreshReplacesTheFilesAndKeepsTheCurrentCode) {
@@ -205,6 +212,27 @@ TEST_F(LocalizationManagerTest, ABundleRefreshReplacesTheFilesAndKeepsTheCurrent
     EXPECT_EQ(m.GetTextWithTag("txtStep", XMLDatabase::Tutorial), "Glissez");
     EXPECT_EQ(m.allLocalizedLanaguages.size(), 2u);
     EXPECT_TRUE(changes.empty()) << "a refresh raises no language change";
+}
+
+TEST_F(LocalizationManagerTest, ALanguageBundleIsFetchedWaitedForAndItsFontUsed) {
+    FakeAssets assets;
+    Localization::IAssetManager::SetCurrent(&assets);
+    LocalizationManager::LanguageBundlePath = "https://cdn.example/lang";
+    auto& m = StartFramework(FrameworkSettings({kEnglish, kFrench}, false));
+    m.allLocalizedLanaguages[1]->assetBundleName = "Fonts_HI";
+    m.allLocalizedLanaguages[1]->fontAssetName = "Devanagari SDF";
+    m.RequestLanguageBundle(m.allLocalizedLanaguages[1]);
+    RunFor(0.2);
+    EXPECT_EQ(assets.downloads,
+              std::vector<std::string>{"Fonts_HI https://cdn.example/lang/Android/Fonts_HI"});
+    EXPECT_EQ(m.currentLanaguage->languageCode, "EN") << "still loading";
+    assets.loading = false;
+    RunFor(0.05);
+    Localization::IAssetManager::SetCurrent(nullptr);
+    EXPECT_EQ(m.currentLanaguage->languageCode, "FR");
+    EXPECT_EQ(m.currentLanaguage->fontAsset, "Noto Serif Devanagari");
+    EXPECT_TRUE(logs.Contains("[Localization] Language bundle loaded"));
+    LocalizationManager::LanguageBundlePath.clear();
 }
 
 TEST_F(LocalizationManagerTest, WithoutSettingsLocalizationIsUnsupported) {
