@@ -11,6 +11,8 @@
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "localization/LanguageChoice.h"
+#include "platform/DesktopDeviceInfo.h"
 #include "ui/GameComponents.h"
 #include "ui/ModeLauncher.h"
 
@@ -46,6 +48,9 @@ Session::Session(const CommandLine& options) : options_(options) {
     app_ = std::make_unique<engine::Application>(std::move(config));
     engine::Application::targetFrameRate = 60;
     RegisterGameComponents();
+    platform::DeviceInfo::SetCurrent(
+        std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
+    Localization::LanguageOverride::code = options.language;
 }
 
 Session::~Session() = default;

@@ -14,6 +14,7 @@
 #include "core/TimeModeProgresssBar.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
+#include "localization/orvane/LangaugeSelection.h"
 #include "profile/AudioController.h"
 #include "profile/ProfileComponents.h"
 #include "profile/ProfileManager.h"
@@ -56,4 +57,7 @@ void RegisterGameComponents() {
     r.Register<SoundToggleLabel>("SoundToggleLabel")
         .Handler("OnPressed", &SoundToggleLabel::OnPressed);
     r.Register<UIFeedback>("UIFeedback");
+    Orvane::Localization::LangaugeSelection::buttonFeedback = [] {
+        if (UIFeedback* f = UIFeedback::Instance()) f->PlayButtonPressEffect();
+    };
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A labelled switch for the sound effects: a press flips the profile's
-// sound switch, and the label always says the current state.
+// sound switch, and the label always says the current state (in the
+// player's language when the label carries a localized text).
 
 #include <string>
 
@@ -13,11 +14,15 @@ public:
     engine::Handle<engine::Text> label;
     std::string onText = "Sound: On";
     std::string offText = "Sound: Off";
+    std::string onTag = "txtSoundOn";
+    std::string offTag = "txtSoundOff";
 
     void Reflect(engine::FieldVisitor& v) override {
         v.Field("label", label);
         v.Field("onText", onText);
         v.Field("offText", offText);
+        v.Field("onTag", onTag);
+        v.Field("offTag", offTag);
     }
 
     void OnPressed();

@@ -29,6 +29,9 @@ public:
     /// Writes the last rendered frame as PNG; false when there is nothing to write.
     virtual bool Screenshot(const std::filesystem::path& file) = 0;
     virtual AudioOutput& Audio() = 0;
+    /// True when labels are shaped (Devanagari conjuncts, Arabic joining, vowel
+    /// signs placed) by the text renderer, so text must reach it as written.
+    virtual bool ShapesComplexScripts() const { return false; }
     /// Waits for the next frame on hosts with a real clock (frame pacing).
     virtual void WaitUntil(double /*seconds*/) {}
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/TextScript.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneGraph.h"
@@ -178,6 +179,25 @@ void DrawList::AddImage(const Image& image, float alpha) {
     d.preserveAspect = image.preserveAspect;
 }
 
+TextAnchor MirroredAnchor(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+            return TextAnchor::UpperRight;
+        case TextAnchor::UpperRight:
+            return TextAnchor::UpperLeft;
+        case TextAnchor::MiddleLeft:
+            return TextAnchor::MiddleRight;
+        case TextAnchor::MiddleRight:
+            return TextAnchor::MiddleLeft;
+        case TextAnchor::LowerLeft:
+            return TextAnchor::LowerRight;
+        case TextAnchor::LowerRight:
+            return TextAnchor::LowerLeft;
+        default:
+            return a;
+    }
+}
+
 void DrawList::AddText(const Text& text, float alpha) {
     if (text.text.empty()) return;
     DrawCommand* cmd = Begin(DrawCommand::Kind::Text, text.GetNode(), text.color, alpha);
@@ -189,7 +209,8 @@ void DrawList::AddText(const Text& text, float alpha) {
     d.fontSize = text.fontSize * scale;
     d.minSize = text.minSize * scale;
     d.layoutSize = text.GetTransform().Size() * scale;
-    d.alignment = text.alignment;
+    d.alignment = TextScript::IsRightToLeftParagraph(text.text) ? MirroredAnchor(text.alignment)
+                                                                : text.alignment;
     d.wrap = text.wrap;
     d.bold = text.bold;
     d.bestFit = text.bestFit;

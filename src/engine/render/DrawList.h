@@ -6,6 +6,7 @@
 // components and fully transparent graphics are left out; nodes outside any
 // canvas and the asset scene are never drawn. The list keeps its storage
 // between frames, so building it does not allocate once it has grown.
+// A right-to-left paragraph (its first letter is) mirrors its label's alignment.
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,9 @@ class Canvas;
 class Image;
 class Scene;
 class Text;
+
+/// Where an anchor goes for a right-to-left paragraph: left and right swap.
+TextAnchor MirroredAnchor(TextAnchor anchor);
 
 class DrawList {
 public:

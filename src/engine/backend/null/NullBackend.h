@@ -16,11 +16,14 @@ public:
     }
     bool Screenshot(const std::filesystem::path&) override { return false; }
     AudioOutput& Audio() override { return audio; }
+    bool ShapesComplexScripts() const override { return shapesComplexScripts; }
 
     /// Host events to report at the next poll (tests set them).
     HostEvents next;
     NullAudioOutput audio;
     int framesRendered = 0;
+    /// What the backend tells about text shaping (tests choose; it draws nothing).
+    bool shapesComplexScripts = true;
 };
 
 }  // namespace engine

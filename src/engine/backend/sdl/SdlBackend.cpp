@@ -73,6 +73,10 @@ AudioOutput& SdlBackend::Audio() {
     return *audio_;
 }
 
+bool SdlBackend::ShapesComplexScripts() const {
+    return text_ && text_->ShapesComplexScripts();
+}
+
 void SdlBackend::SetWindowSize(int width, int height) {
     display_->SetWindowSize(width, height);
 }
