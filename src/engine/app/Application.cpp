@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/app/EngineComponents.h"
+#include "engine/app/QuitSignal.h"
 #include "engine/assets/Resources.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/core/Assert.h"
@@ -79,7 +80,7 @@ bool Application::Step() {
 
     HostEvents host;
     backend_->PollEvents(host);
-    if (host.quit) quitRequested_ = true;
+    if (host.quit || QuitSignal::Received() != 0) quitRequested_ = true;
     if (host.pauseChanged) SetPaused(host.paused);
     if (host.focusChanged) SetFocused(host.focused);
     const std::vector<InputEvent> events = Input::BeginFrame();
@@ -120,6 +121,8 @@ void Application::SetPaused(bool paused) {
 
 void Application::SetFocused(bool focused) {
     graph_->BroadcastFocus(focused);
+    // Losing focus may be the last moment before the host stops the process.
+    if (!focused) prefs_->Flush();
 }
 
 void Application::Shutdown() {
