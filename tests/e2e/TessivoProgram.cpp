@@ -1,11 +1,13 @@
 #include "TessivoProgram.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -40,6 +42,55 @@ RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     result.output = ReadFile(logFile);
+    return result;
+}
+
+RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
+                                   const std::filesystem::path& workDir, const std::string& ready,
+                                   int signal) {
+    std::vector<std::string> all{TESSIVO_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    RunResult result;
+    if (pipe(out) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        result.output = "could not start " + all[0];
+        return result;
+    }
+    // Blocking reads: the child's own output says when it is ready; EOF when it ends.
+    bool signalled = false;
+    std::array<char, 4096> buffer;
+    for (ssize_t n; (n = read(out[0], buffer.data(), buffer.size())) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        result.output.append(buffer.data(), static_cast<std::size_t>(n));
+        if (!signalled && result.output.find(ready) != std::string::npos) {
+            kill(pid, signal);
+            signalled = true;
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (!signalled) result.output += "\n(never saw \"" + ready + "\"; not signalled)";
     return result;
 }
 

@@ -20,6 +20,12 @@ struct RunResult {
 /// Runs tessivo with `args` in `workDir` and waits for it.
 RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir);
 
+/// Runs tessivo with `args` in `workDir`; once its output holds `ready`, sends it
+/// `signal`, then waits for it to end.
+RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
+                                   const std::filesystem::path& workDir, const std::string& ready,
+                                   int signal);
+
 /// A committed script of this folder.
 std::filesystem::path Script(const std::string& name);
 

@@ -44,6 +44,10 @@ struct StopCase {
     const char* stored;
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ApplicationQuitTest : public testsupport::EngineTest,
                             public ::testing::WithParamInterface<StopCase> {
 protected:

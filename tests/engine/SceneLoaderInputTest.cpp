@@ -109,10 +109,11 @@ TEST_F(SceneLoaderInputTest, WronglyTypedKeysFallBackAndNameTheKey) {
         ASSERT_NE(scene, nullptr);
         ASSERT_EQ(scene->Roots().size(), 1u);
         c.check(*scene->Roots()[0]);
-        if (*c.logged)
-            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged)) << log.Lines().size();
-        else
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged));
+        } else {
             EXPECT_FALSE(log.Contains("[Content]"));
+        }
     }
 }
 
