@@ -14,14 +14,31 @@
 extern char** environ;
 
 namespace e2e {
+namespace {
 
-RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
-    const std::filesystem::path logFile = workDir / "tessivo-output.txt";
-    std::vector<std::string> all{TESSIVO_BINARY};
+/// The binary and `args` as exec wants them; the strings live in `all`.
+std::vector<char*> Argv(std::vector<std::string>& all, const std::vector<std::string>& args) {
+    all = {TESSIVO_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+void WaitForExit(pid_t pid, RunResult& result) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+}
+
+}  // namespace
+
+RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+    const std::filesystem::path logFile = workDir / "tessivo-output.txt";
+    std::vector<std::string> all;
+    std::vector<char*> argv = Argv(all, args);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -37,10 +54,7 @@ RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem
         result.output = "could not start " + all[0];
         return result;
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    WaitForExit(pid, result);
     result.output = ReadFile(logFile);
     return result;
 }
@@ -48,11 +62,8 @@ RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem
 RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
                                    const std::filesystem::path& workDir, const std::string& ready,
                                    int signal) {
-    std::vector<std::string> all{TESSIVO_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> all;
+    std::vector<char*> argv = Argv(all, args);
     int out[2];
     RunResult result;
     if (pipe(out) != 0) return result;
@@ -86,10 +97,7 @@ RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
         }
     }
     close(out[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    WaitForExit(pid, result);
     if (!signalled) result.output += "\n(never saw \"" + ready + "\"; not signalled)";
     return result;
 }

@@ -122,7 +122,11 @@ public:
             }
             node = graph.Instantiate(original, parent, false);
             if (!parent) graph.MoveToRoots(node, scene_);
-            node->name = j.contains("name") ? name : original->name;
+            // A copy keeps the template's name unless the node gives a usable one.
+            if (auto n = j.find("name"); n == j.end() || !n->is_string())
+                node->name = original->name;
+            else
+                node->name = name;
         } else {
             node = graph.CreateNode(name, parent, scene_);
         }
