@@ -76,9 +76,12 @@ int Session::Run() {
                      engine::Application::contentPath().c_str());
         return kExitContent;
     }
-    if (options_.autoplay > 0) return RunAutoplay();
-    while (!app_->QuitRequested()) Frame();
-    Finish();
+    if (options_.autoplay > 0) {
+        exitCode_ = RunAutoplay();
+    } else {
+        while (!app_->QuitRequested()) Frame();
+        Finish();
+    }
     if (const int signal = engine::QuitSignal::Received(); signal != 0) {
         std::fprintf(stderr, "tessivo: stopped by signal %d after saving\n", signal);
         return kExitSignalBase + signal;
