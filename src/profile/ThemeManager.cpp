@@ -24,10 +24,14 @@ void ThemeManager::Initialise() {
     }
     if (!GetCurrentTheme()) {
         // The stored choice stays: a later content update may bring the theme back.
-        const std::string fallback = DefaultThemeName();
-        engine::Log::Errorf("[ThemeManager] theme '{}' is not in {}; showing '{}'",
-                            currentThemeName, kSettingsPath,
-                            fallback.empty() ? kFallbackThemePath : fallback);
+        const std::string fallback = FirstListedThemeName();
+        const std::string shown = fallback.empty() ? kFallbackThemePath : fallback;
+        if (currentThemeName.empty())
+            engine::Log::Errorf("[ThemeManager] {} has no default theme number {}; showing '{}'",
+                                kSettingsPath, uiThemeSettings->defaultTheme, shown);
+        else
+            engine::Log::Errorf("[ThemeManager] theme '{}' is not in {}; showing '{}'",
+                                currentThemeName, kSettingsPath, shown);
         currentThemeName = fallback;
     }
     if (const ThemeConfig* config = GetCurrentTheme())
@@ -39,15 +43,20 @@ void ThemeManager::Initialise() {
 }
 
 std::string ThemeManager::DefaultThemeName() const {
-    const ThemeConfig* first = nullptr;
     int count = 0;
     for (const auto& config : uiThemeSettings->allThemeConfigs) {
-        if (!config.IsListed()) continue;
-        if (!first) first = &config;
-        if (config.defaultStatus == 1 && count++ == uiThemeSettings->defaultTheme)
+        if (config.IsListed() && config.defaultStatus == 1 &&
+            count++ == uiThemeSettings->defaultTheme)
             return config.themeName;
     }
-    return first ? first->themeName : std::string();
+    return {};
+}
+
+std::string ThemeManager::FirstListedThemeName() const {
+    for (const auto& config : uiThemeSettings->allThemeConfigs) {
+        if (config.IsListed()) return config.themeName;
+    }
+    return {};
 }
 
 void ThemeManager::UseFallbackTheme() {

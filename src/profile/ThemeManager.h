@@ -38,8 +38,10 @@ protected:
 
 private:
     void Initialise();
-    /// The settings' default theme (the defaultTheme-th unlocked one), else the first listed.
+    /// The settings' default theme (the defaultTheme-th unlocked one), or empty.
     std::string DefaultThemeName() const;
+    /// Shown when the current name is not in the settings; empty when nothing is listed.
+    std::string FirstListedThemeName() const;
     void UseFallbackTheme();
     void ReportMissing(std::string_view kind, std::string_view tag);
     std::set<std::string, std::less<>> reported_;

@@ -67,7 +67,13 @@ TEST(ThemeManagerTest, AnUnusableThemeChoiceFallsBackToAShippedTheme) {
         {"default index beyond the list", std::nullopt,
          R"({"defaultTheme": 99, "allThemeConfigs": [{"themeName": "only", "uiTheme":
             {"spriteTags": [{"tagName": "Red", "tagSprite": "sprites/themes/classic/block_Red.svg"}]}}]})",
-         "only", ""},
+         "only", "data/UIThemeSettings.json has no default theme number 99; showing 'only'"},
+        {"first start: the second unlocked theme", std::nullopt,
+         R"({"defaultTheme": 1, "allThemeConfigs": [
+            {"themeName": "A", "defaultStatus": 1}, {"themeName": "B"},
+            {"themeName": "C", "defaultStatus": 1, "uiTheme":
+              {"spriteTags": [{"tagName": "Red", "tagSprite": "sprites/themes/classic/block_Red.svg"}]}}]})",
+         "C", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,10 +89,10 @@ TEST(ThemeManagerTest, AnUnusableThemeChoiceFallsBackToAShippedTheme) {
         } else {
             EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "[ThemeManager]"));
         }
-        if (c.stored) {
-            // The player's choice stays stored: a later content update may bring it back.
-            EXPECT_EQ(run.App().Prefs().GetString(ThemeManager::kCurrentThemeKey), *c.stored);
-        }
+        // The player's choice stays stored (a later content update may bring it back);
+        // on a first start only a real default is stored, never a fallback.
+        const std::string stored = c.stored ? *c.stored : (*c.logged ? "" : std::string(c.shown));
+        EXPECT_EQ(run.App().Prefs().GetString(ThemeManager::kCurrentThemeKey), stored);
     }
 }
 
