@@ -4,14 +4,10 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "FuzzApplication.h"
 #include "engine/assets/RecordLoader.h"
 #include "engine/assets/Resources.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneGraph.h"
 #include "supply/GamePlaySettings.h"
 #include "supply/GamePlaySettingsCheck.h"
 #include "ui/GameComponents.h"
@@ -24,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::LoadRecordFrom(*doc, settings, "GamePlaySettings.json");
         (void)GamePlaySettingsCheck::IsPlayable(settings, "GamePlaySettings.json");
     }
-    // Shape templates named by the record stay cached in the asset scene otherwise.
-    engine::Resources::ClearCache();
-    std::vector<engine::Node*> roots;
-    for (const auto& r : engine::SceneGraph::Get().AssetScene()->Roots()) roots.push_back(r.get());
-    for (engine::Node* r : roots) engine::SceneGraph::Get().DestroyImmediate(r);
+    // Shape templates stay cached between inputs: only files of the content folder load,
+    // so the cache stays bounded, and reading them again each time would slow the search.
     return 0;
 }
