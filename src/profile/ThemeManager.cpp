@@ -5,18 +5,13 @@
 #include "persistence/ZoltPrefs.h"
 
 void ThemeManager::Awake() {
-    if (!uiThemeSettings)
-        uiThemeSettings = engine::LoadRecord<UIThemeSettings>("data/UIThemeSettings.json");
+    if (!uiThemeSettings) uiThemeSettings = engine::LoadRecord<UIThemeSettings>(kSettingsPath);
     if (uiThemeSettings && uiThemeSettings->useUIThemes) {
         UIThemeEnabled = true;
         Initialise();
         return;
     }
-    if (auto fallback = engine::LoadRecord<UITheme>("data/UIThemes/DefaultTheme.json"))
-        currentUITheme = *fallback;
-    else
-        engine::Log::Error(
-            "[ThemeManager] no theme settings and no default theme: blocks will have no sprites");
+    UseFallbackTheme();
 }
 
 void ThemeManager::Initialise() {
@@ -24,23 +19,56 @@ void ThemeManager::Initialise() {
     if (ZoltPrefs::HasKey(kCurrentThemeKey)) {
         currentThemeName = ZoltPrefs::GetString(kCurrentThemeKey, "").value_or("");
     } else {
-        int count = 0;
-        for (const auto& config : uiThemeSettings->allThemeConfigs) {
-            if (!config.IsListed() || config.defaultStatus != 1) continue;
-            if (count++ == uiThemeSettings->defaultTheme) {
-                currentThemeName = config.themeName;
-                ZoltPrefs::SetString(kCurrentThemeKey, currentThemeName);
-                break;
-            }
-        }
+        currentThemeName = DefaultThemeName();
+        if (!currentThemeName.empty()) ZoltPrefs::SetString(kCurrentThemeKey, currentThemeName);
+    }
+    if (!GetCurrentTheme()) {
+        // The stored choice stays: a later content update may bring the theme back.
+        const std::string fallback = FirstListedThemeName();
+        const std::string shown = fallback.empty() ? kFallbackThemePath : fallback;
+        if (currentThemeName.empty())
+            engine::Log::Errorf("[ThemeManager] {} has no default theme number {}; showing '{}'",
+                                kSettingsPath, uiThemeSettings->defaultTheme, shown);
+        else
+            engine::Log::Errorf("[ThemeManager] theme '{}' is not in {}; showing '{}'",
+                                currentThemeName, kSettingsPath, shown);
+        currentThemeName = fallback;
     }
     if (const ThemeConfig* config = GetCurrentTheme())
         currentUITheme = config->uiTheme;
     else
-        engine::Log::Errorf("[ThemeManager] theme '{}' is not in the theme settings",
-                            currentThemeName);
+        UseFallbackTheme();
     hasInitialised = true;
     OnThemeInitializedEvent.Raise(currentThemeName);
+}
+
+std::string ThemeManager::DefaultThemeName() const {
+    int count = 0;
+    for (const auto& config : uiThemeSettings->allThemeConfigs) {
+        if (config.IsListed() && config.defaultStatus == 1 &&
+            count++ == uiThemeSettings->defaultTheme)
+            return config.themeName;
+    }
+    return {};
+}
+
+std::string ThemeManager::FirstListedThemeName() const {
+    for (const auto& config : uiThemeSettings->allThemeConfigs) {
+        if (config.IsListed()) return config.themeName;
+    }
+    return {};
+}
+
+void ThemeManager::UseFallbackTheme() {
+    if (auto fallback = engine::LoadRecord<UITheme>(kFallbackThemePath)) {
+        engine::Log::Warningf("[ThemeManager] no usable theme in {}; using {}", kSettingsPath,
+                              kFallbackThemePath);
+        currentUITheme = *fallback;
+    } else {
+        engine::Log::Errorf(
+            "[ThemeManager] no usable theme in {} and no {}: blocks have no sprites", kSettingsPath,
+            kFallbackThemePath);
+    }
 }
 
 const ThemeConfig* ThemeManager::GetCurrentTheme() const {

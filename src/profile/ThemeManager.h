@@ -22,6 +22,9 @@ public:
     static inline engine::Event<std::string> OnThemeChangedEvent;
 
     static constexpr const char* kCurrentThemeKey = "currentThemeName";
+    static constexpr const char* kSettingsPath = "data/UIThemeSettings.json";
+    /// Shipped with the content; used when the settings name no usable theme.
+    static constexpr const char* kFallbackThemePath = "data/UIThemes/DefaultTheme.json";
 
     engine::Color GetThemeColorWithTag(std::string_view tag);
     engine::Sprite GetThemeSpriteWithTag(std::string_view tag);
@@ -35,6 +38,11 @@ protected:
 
 private:
     void Initialise();
+    /// The settings' default theme (the defaultTheme-th unlocked one), or empty.
+    std::string DefaultThemeName() const;
+    /// Shown when the current name is not in the settings; empty when nothing is listed.
+    std::string FirstListedThemeName() const;
+    void UseFallbackTheme();
     void ReportMissing(std::string_view kind, std::string_view tag);
     std::set<std::string, std::less<>> reported_;
 };
