@@ -7,8 +7,6 @@
 #include "core/BlockShapesController.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
-#include "core/ScoreManager.h"
-#include "core/TimeModeProgresssBar.h"
 #include "engine/core/Log.h"
 #include "engine/input/HitArea.h"
 #include "engine/scene/Find.h"
@@ -16,7 +14,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "framework/InputManager.h"
-#include "profile/AudioController.h"
 #include "profile/ThemeManager.h"
 #include "supply/ShapeContainer.h"
 #include "ui/UIFeedback.h"
@@ -310,17 +307,7 @@ bool BlockShape::TryPlacingShape() {
     const std::optional<BoardModel::Move> move = board->PlaceShape(
         activeBlocksOffset, anchor->RowId, anchor->ColumnId, thisBlockSprite, spriteTag);
     if (!move) return false;
-    const int lines = move->Lines();
-    GamePlayUI* ui = ui_.Find(*this, "BlockShape", "GamePlayUI");
-    if (ScoreManager* score = ui->scoreManager.Get())
-        score->AddScore(lines, static_cast<int>(move->cells.size()));
-    if (lines > 0) {
-        if (AudioController* audio = AudioController::Instance()) audio->PlayLineBreakSound(lines);
-    }
-    if (Mode().addTimeLimits) {
-        if (TimeModeProgresssBar* bar = ui->timeModeProgresssBar.Get())
-            bar->AddTime(ui->timeModeAddSecondsOnLineBreak() * lines);
-    }
+    OnShapeDroppedEvent.Raise(*move);
     return true;
 }
 

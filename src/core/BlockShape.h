@@ -10,6 +10,7 @@
 #include "core/BoardModel.h"
 #include "core/Collaborator.h"
 #include "engine/assets/Sprite.h"
+#include "engine/core/Event.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
 
@@ -47,6 +48,11 @@ public:
     bool isHighlighting = false;
     /// The pointer of the current press moved past the drag threshold.
     bool movedSincePress = false;
+
+    /// Raised by every drop the board accepted, with what the move did, before the shape
+    /// reports the placement (OnShapePlacedEvent): the score, the line-break sound and the
+    /// countdown's bonus react to it.
+    static inline engine::Event<const BoardModel::Move&> OnShapeDroppedEvent;
 
     void Reflect(engine::FieldVisitor& v) override;
 

@@ -9,17 +9,28 @@
 
 namespace {
 constexpr int kRotations[] = {0, 90, 180, 270};
+constexpr const char* kName = "BlockShapePlacementChecker";
+}  // namespace
+
+bool BlockShapePlacementChecker::FindCollaborators() const {
+    const bool board = board_.Find(*this, kName, "GamePlay") != nullptr;
+    const bool ui = ui_.Find(*this, kName, "GamePlayUI") != nullptr;
+    return board && ui;
+}
+
+bool BlockShapePlacementChecker::AllowRotation() const {
+    return ui_.Find(*this, kName, "GamePlayUI")->currentModeSettings.allowRotation;
 }
 
 bool BlockShapePlacementChecker::FitsAnywhere(
     const std::vector<std::pair<int, int>>& offsets) const {
-    return GamePlay::Instance()->Model().FitsAnywhere(offsets);
+    return board_.Find(*this, kName, "GamePlay")->Model().FitsAnywhere(offsets);
 }
 
 bool BlockShapePlacementChecker::CheckShapeCanbePlaced(const BlockShape& shape) const {
-    if (!GamePlay::Instance() || !GamePlayUI::Instance()) return false;
+    if (!FindCollaborators()) return false;
     const auto cells = shape.ActiveTemplateCells();
-    if (!GamePlayUI::Instance()->currentModeSettings.allowRotation)
+    if (!AllowRotation())
         return FitsAnywhere(BlockShape::OffsetsFor(cells, shape.RotationDegrees()));
     for (int rotation : kRotations) {
         if (FitsAnywhere(BlockShape::OffsetsFor(cells, rotation))) return true;
@@ -47,7 +58,7 @@ bool BlockShapePlacementChecker::CheckCanPlaceShapeAtPosition(engine::Vector2 po
 }
 
 bool BlockShapePlacementChecker::ProbeEveryFreeCell() {
-    for (const auto& row : GamePlay::Instance()->allRows) {
+    for (const auto& row : board_.Find(*this, kName, "GamePlay")->allRows) {
         for (const auto& handle : row) {
             const Block* cell = handle.Get();
             if (cell && cell->isAvailable &&
@@ -59,6 +70,7 @@ bool BlockShapePlacementChecker::ProbeEveryFreeCell() {
 }
 
 bool BlockShapePlacementChecker::CheckShapeCanbePlacedByProbe(const BlockShape& shape) {
+    if (!FindCollaborators()) return false;
     BlockShape* copy = engine::Instantiate(&shape, shape.GetNode()->Parent(), true);
     copy->GetTransform().SetLocalScale(1.0f);
     copy->PrepareBlockShape();
@@ -68,7 +80,7 @@ bool BlockShapePlacementChecker::CheckShapeCanbePlacedByProbe(const BlockShape& 
         if (engine::Image* image = BlockShape::CellImage(cell.Get())) image->SetEnabled(false);
     }
     bool fits = false;
-    if (!GamePlayUI::Instance()->currentModeSettings.allowRotation) {
+    if (!AllowRotation()) {
         fits = ProbeEveryFreeCell();
     } else {
         for (int rotation : kRotations) {

@@ -10,10 +10,13 @@
 
 #include <vector>
 
+#include "core/Collaborator.h"
 #include "engine/scene/Component.h"
 
 class Block;
 class BlockShape;
+class GamePlay;
+class GamePlayUI;
 
 class BlockShapePlacementChecker : public engine::Component {
 public:
@@ -27,7 +30,16 @@ public:
     bool CheckCanPlaceShapeAtPosition(engine::Vector2 position);
     Block* GetHittingBlock(const engine::Node* cell) const;
 
+protected:
+    void Start() override { FindCollaborators(); }
+
 private:
+    /// The board and the game screen, found once; false (logged once) when missing.
+    bool FindCollaborators() const;
+    bool AllowRotation() const;
     bool FitsAnywhere(const std::vector<std::pair<int, int>>& offsets) const;
     bool ProbeEveryFreeCell();
+
+    mutable Collaborator<GamePlay> board_;
+    mutable Collaborator<GamePlayUI> ui_;
 };

@@ -47,16 +47,29 @@ void BoardGenerator::Reflect(engine::FieldVisitor& v) {
     v.Field("subGridBlocksPerRow", subGridBlocksPerRow);
 }
 
+GamePlayUI* BoardGenerator::Ui() const {
+    return ui_.Find(*this, "BoardGenerator", "GamePlayUI");
+}
+
+bool BoardGenerator::FindCollaborators() const {
+    const bool ui = Ui() != nullptr;
+    const bool board = board_.Find(*this, "BoardGenerator", "GamePlay") != nullptr;
+    return ui && board;
+}
+
 float BoardGenerator::GetGridSizeWithoutBorder(float blockSize, int boardSize) const {
-    const GameModeSettings& mode = GamePlayUI::Instance()->currentModeSettings;
-    const int s = GamePlayUI::Instance()->GetSubGridSize();
+    const GamePlayUI* ui = Ui();
+    if (!ui) return boardSize * blockSize;
+    const GameModeSettings& mode = ui->currentModeSettings;
+    const int s = ui->GetSubGridSize();
     const int k = boardSize / s;
     return boardSize * blockSize + (boardSize - 1) * mode.blockSpace + (k - 1) * mode.subGridSpace;
 }
 
 float BoardGenerator::GetGridSize(float blockSize, int boardSize) const {
+    const GamePlayUI* ui = Ui();
     return GetGridSizeWithoutBorder(blockSize, boardSize) +
-           GamePlayUI::Instance()->currentModeSettings.boardGridThickness;
+           (ui ? ui->currentModeSettings.boardGridThickness : 0);
 }
 
 float BoardGenerator::GetStartPointX(float blockSize, int boardSize) const {
@@ -94,8 +107,9 @@ engine::Node* BoardGenerator::GetBlockInsideGrid() {
 }
 
 void BoardGenerator::GenerateBoard(const ProgressData* progressData, int) {
-    GamePlayUI* ui = GamePlayUI::Instance();
-    GamePlay* gamePlay = GamePlay::Instance();
+    if (!FindCollaborators()) return;
+    GamePlayUI* ui = Ui();
+    GamePlay* gamePlay = board_.Find(*this, "BoardGenerator", "GamePlay");
     boardSize_ = ui->GetBoardSize();
     blockGrid.assign(boardSize_, std::vector<engine::Handle<Block>>(boardSize_));
     subGridSize = ui->GetSubGridSize();
@@ -143,7 +157,7 @@ void BoardGenerator::CreateCell(int row, int column, std::vector<engine::Handle<
 }
 
 void BoardGenerator::RestoreProgress(const ProgressData& progress) {
-    auto& rows = GamePlay::Instance()->allRows;
+    auto& rows = board_.Find(*this, "BoardGenerator", "GamePlay")->allRows;
     const int n = static_cast<int>(rows.size());
     for (int i = 0; i < static_cast<int>(progress.gridData.size()) && i < n; ++i) {
         const auto records = Split(progress.gridData[i], ',');

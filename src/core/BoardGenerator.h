@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Collaborator.h"
 #include "engine/scene/Component.h"
 
 class Block;
+class GamePlay;
+class GamePlayUI;
 struct ProgressData;
 
 class BoardGenerator : public engine::Component {
@@ -45,9 +48,17 @@ public:
     /// Centre of cell (r, c) relative to blockRoot, y up.
     engine::Vector2 CellCentre(int row, int column) const;
 
+protected:
+    void Start() override { FindCollaborators(); }
+
 private:
+    /// The game screen and the board controller, found once; false (logged once) when missing.
+    bool FindCollaborators() const;
+    GamePlayUI* Ui() const;
     void CreateCell(int row, int column, std::vector<engine::Handle<Block>>& rowList);
     void RestoreProgress(const ProgressData& progress);
     float blockSize_ = 0, blockSpace_ = 0, subGridSpace_ = 0;
     int boardSize_ = 0;
+    mutable Collaborator<GamePlayUI> ui_;
+    mutable Collaborator<GamePlay> board_;
 };

@@ -7,10 +7,7 @@ namespace {
 
 using BlockModules::Scripts::BitBoard;
 using BlockModules::Scripts::BitGeometry;
-
-void AddOnce(std::vector<int>& list, int id) {
-    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
-}
+using BlockModules::Scripts::FullLines;
 
 }  // namespace
 
@@ -64,32 +61,16 @@ void BoardModel::SetBit(int row, int column, bool on) {
 }
 
 bool BoardModel::IsRowFull(int row) const {
-    return RowFull(bits_, row);
+    return bits_.FindFull(geometry_).Row(row);
 }
 
 bool BoardModel::IsColumnFull(int column) const {
-    return ColumnFull(bits_, column);
+    return bits_.FindFull(geometry_).Column(column);
 }
 
 bool BoardModel::IsGridFull(int gridId) const {
-    return GridFull(bits_, gridId);
-}
-
-bool BoardModel::RowFull(const BitBoard& bits, int row) const {
-    return row >= 0 && row < side_ && bits.rows[static_cast<std::size_t>(row)] == geometry_.fullRow;
-}
-
-bool BoardModel::ColumnFull(const BitBoard& bits, int column) const {
-    if (column < 0 || column >= side_) return false;
-    std::uint16_t all = geometry_.fullRow;
-    for (int r = 0; r < side_; ++r) all &= bits.rows[static_cast<std::size_t>(r)];
-    return (all >> column & 1u) != 0;
-}
-
-bool BoardModel::GridFull(const BitBoard& bits, int gridId) const {
-    if (gridId < 0 || gridId >= GridCount()) return false;
-    return BlockModules::Scripts::EmptyInBox(bits, geometry_, gridId / boxesPerSide_,
-                                             gridId % boxesPerSide_) == 0;
+    return gridId >= 0 && gridId < GridCount() &&
+           bits_.FindFull(geometry_).Box(geometry_, gridId / boxesPerSide_, gridId % boxesPerSide_);
 }
 
 std::vector<BoardModel::CellId> BoardModel::GridCells(int gridId) const {
@@ -143,10 +124,24 @@ std::optional<BoardModel::Move> BoardModel::Evaluate(const std::vector<Offset>& 
         after.rows[static_cast<std::size_t>(r)] |= static_cast<std::uint16_t>(1u << c);
         move.cells.emplace_back(r, c);
     }
+    // Only the lines through the shape's cells are the move's: a line left full by a
+    // direct edit stays until a move completes it again.
+    const FullLines full = after.FindFull(geometry_);
     for (auto [r, c] : move.cells) {
-        if (RowFull(after, r)) AddOnce(move.rows, r);
-        if (ColumnFull(after, c)) AddOnce(move.columns, c);
-        if (GridFull(after, GridId(r, c))) AddOnce(move.grids, GridId(r, c));
+        const int band = boxesPerSide_ > 0 ? r / boxSide_ : -1;
+        const int box = boxesPerSide_ > 0 ? c / boxSide_ : -1;
+        if (full.Row(r) && !move.clears.Row(r)) {
+            move.rows.push_back(r);
+            move.clears.AddRow(r);
+        }
+        if (full.Column(c) && !move.clears.Column(c)) {
+            move.columns.push_back(c);
+            move.clears.AddColumn(c);
+        }
+        if (full.Box(geometry_, band, box) && !move.clears.Box(geometry_, band, box)) {
+            move.grids.push_back(GridId(r, c));
+            move.clears.AddBox(geometry_, band, box);
+        }
     }
     for (int r = 0; r < side_; ++r) {
         for (int c = 0; c < side_; ++c) {
@@ -168,16 +163,11 @@ std::optional<BoardModel::Move> BoardModel::Place(const std::vector<Offset>& off
     std::optional<Move> move = Evaluate(offsets, row, column, rule);
     if (!move) return move;
     for (auto [r, c] : move->cells) Occupy(r, c, tag);
-    std::vector<CellId> cleared;
-    for (int r : move->rows)
-        for (int c = 0; c < side_; ++c) cleared.emplace_back(r, c);
-    for (int c : move->columns)
-        for (int r = 0; r < side_; ++r) cleared.emplace_back(r, c);
-    for (int g : move->grids) {
-        const auto box = GridCells(g);
-        cleared.insert(cleared.end(), box.begin(), box.end());
-    }
-    ClearCells(cleared);
+    bits_.Empty(geometry_, move->clears);
+    // The cells the rule emptied lose their piece and bomb.
+    for (int r = 0; r < side_; ++r)
+        for (int c = 0; c < side_; ++c)
+            if (CellAt(r, c).filled && !IsFilled(r, c)) CellAt(r, c) = {};
     return move;
 }
 

@@ -43,6 +43,8 @@ public:
         /// Completed lines in clear order: rows, then columns, then boxes, each in the
         /// order the shape's cells first reach them.
         std::vector<int> rows, columns, grids;
+        /// The same lines as the search's bit masks: what the drop empties.
+        BlockModules::Scripts::FullLines clears;
         std::vector<CellId> bombsDefused;  ///< bombs on the cleared lines
         int points = 0;
 
@@ -97,9 +99,6 @@ public:
 
 private:
     bool Free(int row, int column) const;
-    bool RowFull(const BlockModules::Scripts::BitBoard& bits, int row) const;
-    bool ColumnFull(const BlockModules::Scripts::BitBoard& bits, int column) const;
-    bool GridFull(const BlockModules::Scripts::BitBoard& bits, int gridId) const;
     void SetBit(int row, int column, bool on);
     Cell& CellAt(int row, int column);
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/Block.h"
+#include "core/BlockShape.h"
 #include "core/BlockShapesController.h"
 #include "core/BoardGenerator.h"
 #include "core/GamePlayUI.h"
 #include "core/ProgressData.h"
+#include "profile/AudioController.h"
 #include "profile/ThemeManager.h"
 #include "supply/Extensions.h"
 
@@ -34,6 +36,29 @@ void GamePlay::Reflect(engine::FieldVisitor& v) {
 
 void GamePlay::Awake() {
     UniqueComponent::Awake();
+}
+
+void GamePlay::Start() {
+    Ui();
+}
+
+void GamePlay::OnEnable() {
+    dropped_ = BlockShape::OnShapeDroppedEvent.Subscribe(
+        [this](const BoardModel::Move& move) { BlockShape_OnShapeDroppedEvent(move); });
+}
+
+void GamePlay::OnDisable() {
+    dropped_.Reset();
+}
+
+GamePlayUI* GamePlay::Ui() {
+    return ui_.Find(*this, "GamePlay", "GamePlayUI");
+}
+
+void GamePlay::BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move) {
+    if (move.Lines() == 0) return;
+    if (AudioController* audio = AudioController::Instance())
+        audio->PlayLineBreakSound(move.Lines());
 }
 
 void GamePlay::OnBoardGridReady() {
@@ -84,10 +109,13 @@ void GamePlay::PlaceBomb(Block& cell, int remainCounter) {
 }
 
 ScoreRule GamePlay::CurrentScoreRule() {
-    const GamePlayUI* ui = GamePlayUI::Instance();
-    if (!ui) return {};
-    return {ui->blockScore(), ui->blockBreakScore(), ui->singleLineBreakScore(),
-            ui->multiLineScoreMultiplier()};
+    const GamePlayUI* ui = Ui();
+    return ui ? ScoreRuleOf(*ui) : ScoreRule{};
+}
+
+ScoreRule GamePlay::ScoreRuleOf(const GamePlayUI& ui) {
+    return {ui.blockScore(), ui.blockBreakScore(), ui.singleLineBreakScore(),
+            ui.multiLineScoreMultiplier()};
 }
 
 std::optional<BoardModel::Move> GamePlay::PlaceShape(const std::vector<BoardModel::Offset>& offsets,
@@ -119,7 +147,7 @@ void GamePlay::ClearCells(const std::vector<BoardModel::CellId>& cells) {
 }
 
 void GamePlay::PrepareBlockGrids() {
-    subGridSize = GamePlayUI::Instance()->GetSubGridSize();
+    if (const GamePlayUI* ui = Ui()) subGridSize = ui->GetSubGridSize();
     subGridBlocksPerRow = static_cast<int>(allRows.size()) / subGridSize;
     allGrids.assign(static_cast<std::size_t>(subGridBlocksPerRow * subGridBlocksPerRow), {});
     for (const Line& row : allRows) {
@@ -241,8 +269,7 @@ void GamePlay::ClearLines(const std::vector<Line>& lines, const std::vector<int>
         std::erase(cached, id);
         StartCoroutine(ClearAllBlocks(line));
     }
-    if (GamePlayUI* ui = GamePlayUI::Instance())
-        ui->totalLinesCompleted += static_cast<int>(ids.size());
+    if (GamePlayUI* ui = Ui()) ui->totalLinesCompleted += static_cast<int>(ids.size());
 }
 
 engine::Routine GamePlay::ClearAllBlocks(Line cells) {
@@ -270,8 +297,8 @@ Block* GamePlay::GetRandomEmptyBlock() const {
 }
 
 void GamePlay::PlaceBombAtRandomPlace() {
-    if (Block* cell = GetRandomEmptyBlock())
-        PlaceBomb(*cell, GamePlayUI::Instance()->blastModeCounter());
+    const GamePlayUI* ui = Ui();
+    if (Block* cell = GetRandomEmptyBlock(); cell && ui) PlaceBomb(*cell, ui->blastModeCounter());
 }
 
 std::vector<BombInfo> GamePlay::GetAllBombInfo() const {

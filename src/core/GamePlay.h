@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "core/BoardModel.h"
+#include "core/Collaborator.h"
 #include "engine/assets/Sprite.h"
+#include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
 #include "framework/UniqueComponent.h"
 
 class Block;
 class BoardGenerator;
 class BlockShapesController;
+class GamePlayUI;
 struct GridElement;
 struct BombInfo;
 
@@ -53,8 +56,11 @@ public:
                                                const std::string& spriteTag);
     /// Empties the cells in the model and on the board (a repair of the board).
     void ClearCells(const std::vector<BoardModel::CellId>& cells);
-    /// The running game's point values.
-    static ScoreRule CurrentScoreRule();
+    /// The running game's point values (none without a game screen).
+    ScoreRule CurrentScoreRule();
+    static ScoreRule ScoreRuleOf(const GamePlayUI& ui);
+    /// Subscriber of BlockShape::OnShapeDroppedEvent: the line-break sound of a clearing drop.
+    void BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move);
 
     // Board indexes.
     void OnBoardGridReady();
@@ -111,8 +117,13 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    /// The game screen, found once; null (logged once) when missing.
+    GamePlayUI* Ui();
     bool InOtherHighlightedLine(const Block& cell) const;
     void HighlightLine(const std::vector<Line>& lines, std::vector<int>& cached, int id);
     void StopLine(const std::vector<Line>& lines, std::vector<int>& cached, int id);
@@ -121,4 +132,6 @@ private:
     Block* CellAt(int rowId, int columnId) const;
 
     BoardModel model_;
+    Collaborator<GamePlayUI> ui_;
+    engine::Event<const BoardModel::Move&>::Subscription dropped_;
 };

@@ -5,6 +5,7 @@
 
 #include "analytics/PlayerStat.h"
 #include "analytics/StatConsts.h"
+#include "core/BlockShape.h"
 #include "core/BlockShapesController.h"
 #include "core/BoardModel.h"
 #include "core/GamePlayUI.h"
@@ -28,17 +29,42 @@ void ScoreManager::Reflect(engine::FieldVisitor& v) {
     v.Field("streakAnimator", streakAnimator);
 }
 
+namespace {
+constexpr const char* kName = "ScoreManager";
+}
+
 void ScoreManager::OnEnable() {
     started_ = GamePlayUI::OnGameStartedEvent.Subscribe(
         [this](GameMode m) { GamePlayUI_OnGameStartedEvent(m); });
+    dropped_ = BlockShape::OnShapeDroppedEvent.Subscribe(
+        [this](const BoardModel::Move& move) { BlockShape_OnShapeDroppedEvent(move); });
 }
 
 void ScoreManager::OnDisable() {
     started_.Reset();
+    dropped_.Reset();
+}
+
+void ScoreManager::Start() {
+    Ui();
+    Supply();
+}
+
+GamePlayUI* ScoreManager::Ui() {
+    return ui_.Find(*this, kName, "GamePlayUI");
+}
+
+BlockSettingsController* ScoreManager::Supply() {
+    return supply_.Find(*this, kName, "BlockSettingsController");
+}
+
+void ScoreManager::BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move) {
+    AddScore(move.Lines(), static_cast<int>(move.cells.size()));
 }
 
 void ScoreManager::GamePlayUI_OnGameStartedEvent(GameMode mode) {
-    const GamePlayUI* ui = GamePlayUI::Instance();
+    const GamePlayUI* ui = Ui();
+    if (!ui) return;
     blockScore = ui->blockScore();
     blockBreakScore = ui->blockBreakScore();
     singleLineBreakScore = ui->singleLineBreakScore();
@@ -62,7 +88,8 @@ int ScoreManager::Gain(int L, int c, int n, int block, int blockBreak, int singl
 
 void ScoreManager::AddScore(int linesCleared, int clearedBlocks) {
     subsequentLines = linesCleared >= 1 ? subsequentLines + 1 : 0;
-    const int n = GamePlayUI::Instance()->GetBoardSize();
+    const GamePlayUI* ui = Ui();
+    const int n = ui ? ui->GetBoardSize() : 0;
     const int gain = Gain(linesCleared, clearedBlocks, n, blockScore, blockBreakScore,
                           singleLineBreakScore, multiLineScoreMultiplier);
     const int lastScore = Score;
@@ -77,7 +104,9 @@ void ScoreManager::AddScore(int linesCleared, int clearedBlocks) {
 }
 
 void ScoreManager::SendMilestones() {
-    const GameMode mode = GamePlayUI::Instance()->currentGameMode;
+    const GamePlayUI* ui = Ui();
+    if (!ui) return;
+    const GameMode mode = ui->currentGameMode;
     auto send = [&](const char* key, const char* eventName) {
         if (ZoltPrefs::GetInt(key, 0) != 0) return;
         StandardModule::PlayerStat stat;
@@ -93,8 +122,7 @@ void ScoreManager::SendMilestones() {
 }
 
 void ScoreManager::CheckScoreThreshold() {
-    if (BlockSettingsController* supply = BlockSettingsController::Instance())
-        supply->CheckAndUpdateShapePool(Score);
+    if (BlockSettingsController* supply = Supply()) supply->CheckAndUpdateShapePool(Score);
 }
 
 void ScoreManager::Pulse() {
@@ -108,7 +136,8 @@ void ScoreManager::Pulse() {
 }
 
 engine::Routine ScoreManager::SetScore(int lastScore, int currentScore) {
-    const GameMode mode = GamePlayUI::Instance()->currentGameMode;
+    const GamePlayUI* ui = Ui();
+    const GameMode mode = ui ? ui->currentGameMode : GameMode::Mode_9X9;
     const bool surpassed = ProfileManager::GetBestScore(mode) < currentScore;
     const int step = (currentScore - lastScore) / 10;
     Pulse();

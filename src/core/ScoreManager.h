@@ -3,13 +3,17 @@
 // every placement, counts the shown score up, keeps the best score and
 // sends the two one-time score milestones.
 
+#include "core/BoardModel.h"
+#include "core/Collaborator.h"
 #include "core/GameTypes.h"
 #include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
 #include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
 
+class BlockSettingsController;
 class BlockShapesController;
+class GamePlayUI;
 class ScoreAnimator;
 
 class ScoreManager : public UniqueComponent<ScoreManager> {
@@ -37,6 +41,8 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 
     void GamePlayUI_OnGameStartedEvent(GameMode currentGameMode);
+    /// Subscriber of BlockShape::OnShapeDroppedEvent: the points of the drop.
+    void BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move);
     /// Points of one drop (or of a rescue): L lines cleared, c cells in the shape.
     void AddScore(int linesCleared, int clearedBlocks);
     /// The points formula alone.
@@ -51,9 +57,16 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
 
 private:
+    /// The game screen and the shape supply, found once; null (logged once) when missing.
+    GamePlayUI* Ui();
+    BlockSettingsController* Supply();
     void SendMilestones();
     void Pulse();
     engine::Event<GameMode>::Subscription started_;
+    engine::Event<const BoardModel::Move&>::Subscription dropped_;
+    Collaborator<GamePlayUI> ui_;
+    Collaborator<BlockSettingsController> supply_;
 };

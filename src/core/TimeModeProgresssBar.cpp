@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/BlockShape.h"
 #include "core/GamePlayUI.h"
 #include "engine/tween/Tweens.h"
 
@@ -14,11 +15,14 @@ void TimeModeProgresssBar::OnEnable() {
         [this](GameMode m) { GamePlayUI_OnGameOverEvent(m); });
     paused_ = GamePlayUI::OnGamePausedEvent.Subscribe(
         [this](GameMode m, bool p) { GamePlayUI_OnGamePausedEvent(m, p); });
+    dropped_ = BlockShape::OnShapeDroppedEvent.Subscribe(
+        [this](const BoardModel::Move& move) { BlockShape_OnShapeDroppedEvent(move); });
 }
 
 void TimeModeProgresssBar::OnDisable() {
     gameOver_.Reset();
     paused_.Reset();
+    dropped_.Reset();
 }
 
 void TimeModeProgresssBar::SetTimer(float seconds) {
@@ -64,4 +68,10 @@ void TimeModeProgresssBar::GamePlayUI_OnGamePausedEvent(GameMode, bool paused) {
         StopTimer();
     else
         StartTimer();
+}
+
+void TimeModeProgresssBar::BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move) {
+    const GamePlayUI* ui = GamePlayUI::Instance();
+    if (ui && ui->currentModeSettings.addTimeLimits && move.Lines() > 0)
+        AddTime(ui->timeModeAddSecondsOnLineBreak() * static_cast<float>(move.Lines()));
 }

@@ -2,6 +2,7 @@
 // The countdown of the timed variant: loses a second every second, gains
 // seconds for cleared lines, and ends the game at zero.
 
+#include "core/BoardModel.h"
 #include "core/GameTypes.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Image.h"
@@ -34,6 +35,8 @@ public:
 
     void GamePlayUI_OnGameOverEvent(GameMode mode);
     void GamePlayUI_OnGamePausedEvent(GameMode mode, bool paused);
+    /// Subscriber of BlockShape::OnShapeDroppedEvent: seconds for every line the drop cleared.
+    void BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move);
 
 protected:
     void OnEnable() override;
@@ -42,4 +45,5 @@ protected:
 private:
     engine::Event<GameMode>::Subscription gameOver_;
     engine::Event<GameMode, bool>::Subscription paused_;
+    engine::Event<const BoardModel::Move&>::Subscription dropped_;
 };

@@ -108,7 +108,7 @@ TEST_P(BoardModelPropertyTest, ModelAndSceneAgreeOnCellsLinesAndPoints) {
         SCOPED_TRACE(name + " turned " + std::to_string(shape.RotationDegrees()) + " at " +
                      std::to_string(row) + "," + std::to_string(column) + " on\n" + model.Text());
 
-        const auto move = model.Place(offsets, row, column, "Red", GamePlay::CurrentScoreRule());
+        const auto move = model.Place(offsets, row, column, "Red", Board().CurrentScoreRule());
         const int scoreBefore = Score().GetScore();
         const int linesBefore = Ui().totalLinesCompleted;
         Drop(shape, row, column);

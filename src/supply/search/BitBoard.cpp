@@ -121,66 +121,78 @@ void BitBoard::Place(const BitPiece& piece, int row, int column) {
             static_cast<std::uint16_t>(piece.RowMask(r) << column);
 }
 
-bool BitBoard::ClearFull(const BitGeometry& g) {
-    std::uint16_t columns = g.fullRow;
-    std::uint32_t fullRows = 0;
+bool FullLines::Any() const {
+    unsigned boxes = 0;
+    for (auto b : bandBoxes) boxes |= b;
+    return (rows | columns | boxes) != 0;
+}
+
+bool FullLines::Box(const BitGeometry& g, int band, int box) const {
+    if (band < 0 || band >= g.bandCount || box < 0 || box >= g.boxesPerBand) return false;
+    const std::uint16_t columnsOfBox = g.boxColumns[static_cast<std::size_t>(box)];
+    return (bandBoxes[static_cast<std::size_t>(band)] & columnsOfBox) == columnsOfBox;
+}
+
+void FullLines::AddBox(const BitGeometry& g, int band, int box) {
+    auto& boxes = bandBoxes[static_cast<std::size_t>(band)];
+    boxes = static_cast<std::uint16_t>(boxes | g.boxColumns[static_cast<std::size_t>(box)]);
+}
+
+LineWindow LineWindow::Whole(const BitGeometry& g) {
+    return {0, g.rows - 1, 0, g.bandCount - 1, 0, g.boxesPerBand - 1};
+}
+
+FullLines BitBoard::FindFull(const BitGeometry& g, const LineWindow& w) const {
+    FullLines full;
+    for (int r = std::max(w.firstRow, 0); r <= std::min(w.lastRow, g.rows - 1); ++r)
+        full.rows |= static_cast<std::uint32_t>(rows[static_cast<std::size_t>(r)] == g.fullRow)
+                     << r;
+    full.columns = g.fullRow;
+    for (int r = 0; r < g.rows; ++r) full.columns &= rows[static_cast<std::size_t>(r)];
+    for (int band = std::max(w.firstBand, 0); band <= std::min(w.lastBand, g.bandCount - 1); ++band)
+        full.bandBoxes[static_cast<std::size_t>(band)] =
+            FullBoxes(BandFilled(*this, g, band), g, std::max(w.firstBox, 0),
+                      std::min(w.lastBox, g.boxesPerBand - 1));
+    return full;
+}
+
+void BitBoard::Empty(const BitGeometry& g, const FullLines& lines) {
     for (int r = 0; r < g.rows; ++r) {
-        const std::uint16_t bits = rows[static_cast<std::size_t>(r)];
-        columns &= bits;
-        fullRows |= static_cast<std::uint32_t>(bits == g.fullRow) << r;
+        const int band = g.bandOfRow[static_cast<std::size_t>(r)];
+        const std::uint16_t boxes =
+            band >= 0 ? lines.bandBoxes[static_cast<std::size_t>(band)] : std::uint16_t{0};
+        auto& bits = rows[static_cast<std::size_t>(r)];
+        bits =
+            (lines.rows >> r & 1u) ? 0 : static_cast<std::uint16_t>(bits & ~lines.columns & ~boxes);
     }
-    std::array<std::uint16_t, kSide> bandClear{};
-    std::uint16_t anyBox = 0;
-    for (int band = 0; band < g.bandCount; ++band) {
-        bandClear[static_cast<std::size_t>(band)] =
-            FullBoxes(BandFilled(*this, g, band), g, 0, g.boxesPerBand - 1);
-        anyBox |= bandClear[static_cast<std::size_t>(band)];
-    }
-    if (fullRows == 0 && columns == 0 && anyBox == 0) return false;
-    EmptyLines(g, fullRows, columns, bandClear);
+}
+
+bool BitBoard::ClearFull(const BitGeometry& g) {
+    const FullLines full = FindFull(g);
+    if (!full.Any()) return false;
+    Empty(g, full);
     return true;
 }
 
 bool BitBoard::PlaceAndClear(const BitPiece& piece, int row, int column, const BitGeometry& g) {
-    const int height = piece.Rows();
-    std::uint32_t fullRows = 0;
-    for (int i = 0; i < height; ++i) {
-        auto& bits = rows[static_cast<std::size_t>(row + i)];
-        bits = static_cast<std::uint16_t>(bits | piece.RowMask(i) << column);
-        fullRows |= static_cast<std::uint32_t>(bits == g.fullRow) << (row + i);
-    }
-    std::uint16_t columns = g.fullRow;
-    for (int r = 0; r < g.rows; ++r) columns &= rows[static_cast<std::size_t>(r)];
-    // Boxes: only those the piece's bounding box overlaps.
-    std::array<std::uint16_t, kSide> bandClear{};
-    std::uint16_t anyBox = 0;
+    Place(piece, row, column);
+    // Only the piece's rows, and the boxes its bounding box overlaps, can have become full.
+    LineWindow window{row, row + piece.Rows() - 1};
     const int firstBox = g.boxOfColumn[static_cast<std::size_t>(column)];
     const int firstBand = g.bandOfRow[static_cast<std::size_t>(row)];
     if (firstBox >= 0 && firstBand >= 0) {
         const int lastColumnBox =
             g.boxOfColumn[static_cast<std::size_t>(column + piece.Cols() - 1)];
-        const int lastBox = lastColumnBox >= 0 ? lastColumnBox : g.boxesPerBand - 1;
-        const int lastRowBand = g.bandOfRow[static_cast<std::size_t>(row + height - 1)];
-        const int lastBand = lastRowBand >= 0 ? lastRowBand : g.bandCount - 1;
-        for (int band = firstBand; band <= lastBand; ++band) {
-            bandClear[static_cast<std::size_t>(band)] =
-                FullBoxes(BandFilled(*this, g, band), g, firstBox, lastBox);
-            anyBox |= bandClear[static_cast<std::size_t>(band)];
-        }
+        const int lastRowBand = g.bandOfRow[static_cast<std::size_t>(row + piece.Rows() - 1)];
+        window.firstBand = firstBand;
+        window.lastBand = lastRowBand >= 0 ? lastRowBand : g.bandCount - 1;
+        window.firstBox = firstBox;
+        window.lastBox = lastColumnBox >= 0 ? lastColumnBox : g.boxesPerBand - 1;
     }
-    if (fullRows == 0 && columns == 0 && anyBox == 0) return false;
-    EmptyLines(g, fullRows, columns, bandClear);
+    const FullLines full = FindFull(g, window);
+    if (!full.Any()) return false;
+    Empty(g, full);
     return true;
-}
-
-void BitBoard::EmptyLines(const BitGeometry& g, std::uint32_t fullRows, std::uint16_t columns,
-                          const std::array<std::uint16_t, BitGeometry::kMaxSide>& bandClear) {
-    for (int r = 0; r < g.rows; ++r) {
-        const int band = g.bandOfRow[static_cast<std::size_t>(r)];
-        const std::uint16_t boxes = band >= 0 ? bandClear[static_cast<std::size_t>(band)] : 0;
-        auto& bits = rows[static_cast<std::size_t>(r)];
-        bits = (fullRows >> r & 1u) ? 0 : static_cast<std::uint16_t>(bits & ~columns & ~boxes);
-    }
 }
 
 int EmptyInBox(const BitBoard& board, const BitGeometry& g, int band, int box) {

@@ -51,6 +51,37 @@ struct Placements {
     }
 };
 
+/// Which rows, columns and boxes of a board are full. Finding them (BitBoard::FindFull) and
+/// emptying them (BitBoard::Empty) is the one completion rule: the search and the game's
+/// board model both use it.
+struct FullLines {
+    std::uint32_t rows = 0;     ///< bit r: row r
+    std::uint16_t columns = 0;  ///< bit c: column c
+    /// Per band of boxes, the columns of its full boxes.
+    std::array<std::uint16_t, BitGeometry::kMaxSide> bandBoxes{};
+
+    bool Any() const;
+    bool Row(int row) const { return row >= 0 && row < 32 && (rows >> row & 1u) != 0; }
+    bool Column(int column) const {
+        return column >= 0 && column < BitGeometry::kMaxSide && (columns >> column & 1u) != 0;
+    }
+    bool Box(const BitGeometry& g, int band, int box) const;
+    /// Adds a row, a column or a box (band, box) to the set.
+    void AddRow(int row) { rows |= 1u << row; }
+    void AddColumn(int column) { columns = static_cast<std::uint16_t>(columns | 1u << column); }
+    void AddBox(const BitGeometry& g, int band, int box);
+};
+
+/// The part of a board FindFull looks at: rows firstRow..lastRow and the boxes
+/// firstBox..lastBox of the bands firstBand..lastBand. Columns are always looked at whole.
+struct LineWindow {
+    int firstRow = 0, lastRow = -1;
+    int firstBand = 0, lastBand = -1;
+    int firstBox = 0, lastBox = -1;
+
+    static LineWindow Whole(const BitGeometry& g);
+};
+
 struct BitBoard {
     /// Rows past the board's last are kept full so that no piece cell fits there; the
     /// extra length lets a fit query read any piece row without a bounds test.
@@ -60,6 +91,11 @@ struct BitBoard {
     static bool FromMatrix(const Matrix& board, BitBoard& out);
 
     void Place(const BitPiece& piece, int row, int column);
+    /// The full rows, columns and boxes, on the whole board or in a window of it.
+    FullLines FindFull(const BitGeometry& g) const { return FindFull(g, LineWindow::Whole(g)); }
+    FullLines FindFull(const BitGeometry& g, const LineWindow& window) const;
+    /// Empties the given rows, columns and boxes at once (a crossing cell once).
+    void Empty(const BitGeometry& g, const FullLines& lines);
     /// Empties the full rows, columns and boxes found on the unchanged board; returns
     /// whether anything was emptied.
     bool ClearFull(const BitGeometry& g);
@@ -67,12 +103,6 @@ struct BitBoard {
     /// (every board a ClearFull has left): then only the rows, columns and boxes the
     /// piece touches can be full, and only those are looked at.
     bool PlaceAndClear(const BitPiece& piece, int row, int column, const BitGeometry& g);
-
-private:
-    /// Empties the rows in `fullRows` (bit r: row r), the columns in `columns`, and per
-    /// band the boxes in bandClear[band].
-    void EmptyLines(const BitGeometry& g, std::uint32_t fullRows, std::uint16_t columns,
-                    const std::array<std::uint16_t, BitGeometry::kMaxSide>& bandClear);
 };
 
 /// Set bits of a row word. A table rather than the builtin: without a POPCNT target
