@@ -120,6 +120,48 @@ TEST(FastFittableSearchTest, APieceThatFitsNowhereWaitsForALineTheOthersCanCompl
             << cases[i].name;
 }
 
+// A piece that fits nowhere yet goes in on one of the boards the two placements before
+// it leave once something clears; the search lists those boards for each pair and
+// looks for the piece on them, so each board below has lines that two pieces could
+// complete one by one (so the cruder bounds let the set through) and a hand that does,
+// or does not, really get room.
+TEST(FastFittableSearchTest, APieceThatFitsNowhereNeedsRoomOnABoardThePairLeaves) {
+    searchtest::QuietLog quiet;
+    const Matrix square{{1, 1}, {1, 1}};
+    const Matrix tall2{{1}, {1}}, tall3{{1}, {1}, {1}};
+    const Matrix corner{{1, 0}, {1, 1}}, mirrored{{0, 1}, {1, 1}};
+    struct PairCase {
+        Case c;
+        bool found;
+    };
+    const PairCase cases[] = {
+        {{"two corners that fit leave no square gap",
+          Picture({".XXXXX", "X..X.X", ".XX.X.", "..XXXX", "XXX.XX", "X.XXX."}),
+          Candidates({{corner, 0}, {square, 0}, {corner, 0}}), 3},
+         false},
+        {{"two bars that fit clear room for the square",
+          Picture({"XX.X..", ".XX.XX", ".XXXXX", ".XXX.X", "XXX..X", "...X.X"}),
+          Candidates({{tall2, 0}, {tall3, 0}, {square, 0}}), 3},
+         true},
+        {{"the one piece that fits clears, and the next leaves no room for the last",
+          Picture({"X.XXX.", "X..XXX", "XXX.XX", ".X.XXX", "XXXX.X", "...XXX"}),
+          Candidates({{kBar2, 0}, {square, 0}, {mirrored, 0}}), 3},
+         false},
+        {{"the one piece that fits clears, and the next makes room for the last",
+          Picture({"XX..X.", "XXX.XX", "XXXX.X", "X.XXXX", "XXXX.X", ".X.XX."}),
+          Candidates({{tall2, 0}, {square, 0}, {tall3, 0}}), 3},
+         true},
+    };
+    FastFittableSearch fast;
+    ReferenceFittableSearch reference;
+    for (const PairCase& pc : cases) {
+        ExpectSameAsReference(fast, pc.c);
+        // The case must mean what its name says.
+        EXPECT_EQ(reference.FindHand(pc.c.board, pc.c.candidates, pc.c.boxSize).found, pc.found)
+            << pc.c.name;
+    }
+}
+
 TEST(FastFittableSearchTest, LibraryTrustsNoSlotWhoseShapeChanged) {
     searchtest::QuietLog quiet;
     FastFittableSearch fast;

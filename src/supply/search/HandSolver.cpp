@@ -268,7 +268,7 @@ FreedFits HandSolver::AfterFreeing(StartFit& first, const StartFit& second) cons
 }
 
 void HandSolver::ClearingAfter(const BitBoard& board, const BitPiece& placed, Corner at,
-                               const StartFit& next, Placements& out) const {
+                               const StartFit& next, Placements& out, std::uint64_t lines) const {
     if (!next.clearingAtStartKnown) {
         next.clearingAtStartKnown = true;
         ClearingCorners(start, *next.piece, g, next.clearingAtStart);
@@ -281,10 +281,76 @@ void HandSolver::ClearingAfter(const BitBoard& board, const BitPiece& placed, Co
             if ((b + 1) * g.boxSize > at.column && b * g.boxSize < at.column + placed.Cols())
                 boxes = static_cast<std::uint16_t>(boxes | 1u << (band * g.boxesPerBand + b));
     }
-    const auto rows = static_cast<std::uint16_t>(((1u << placed.Rows()) - 1) << at.row);
-    const auto columns = static_cast<std::uint16_t>(((1u << placed.Cols()) - 1) << at.column);
+    boxes = static_cast<std::uint16_t>(boxes & lines >> kBoxLines);
+    const auto rows = static_cast<std::uint16_t>(((1u << placed.Rows()) - 1) << at.row & lines);
+    const auto columns = static_cast<std::uint16_t>(((1u << placed.Cols()) - 1) << at.column &
+                                                    lines >> kColumnLines);
+    if ((rows | columns | boxes) == 0 && lineBoundsUsable) {
+        out = next.clearingAtStart;
+        return;
+    }
     ClearingCorners(board, *next.piece, g, out, rows, columns, boxes);
     for (std::size_t r = 0; r < out.rows.size(); ++r) out.rows[r] |= next.clearingAtStart.rows[r];
+}
+
+const ClearedPair& HandSolver::ClearedAfter(StartFit& first, StartFit& second) const {
+    const auto at = static_cast<std::size_t>(second.local);
+    if (first.clearedWith.size() <= at) first.clearedWith.resize(at + 1);
+    ClearedPair& pair = first.clearedWith[at];
+    if (pair.known) return pair;
+    pair.known = true;
+    auto keep = [&](const BitBoard& board) {
+        if (pair.boards.size() == kMostClearedBoards) {
+            pair.tooMany = true;
+            return true;
+        }
+        pair.boards.push_back(board);
+        return false;
+    };
+    // After a clear the second piece may lie anywhere it fits, and every such board counts.
+    for (const BitBoard& freed : FreedBoards(first)) {
+        Placements corners;
+        FitPositions(freed, *second.piece, g, corners);
+        if (corners.ForEach([&](int row, int column) {
+                BitBoard next = freed;
+                next.PlaceAndClear(*second.piece, row, column, g);
+                return keep(next);
+            }))
+            break;
+    }
+    // Otherwise the second piece lies on the start board too and must clear itself.
+    if (!second.fits || pair.tooMany) return pair;
+    // A line the first piece touches is one the second completes only if the two
+    // together can fill the cells it has empty now.
+    const LineReach &reachFirst = Reach(first), &reachSecond = Reach(second);
+    std::uint64_t lines = lineBoundsUsable ? 0 : ~0ull;
+    for (std::size_t line = 0; lineBoundsUsable && line < lineEmpty.size(); ++line) {
+        const std::size_t kind = line < kColumnLines ? 0 : line < kBoxLines ? 1 : 2;
+        if (lineEmpty[line] <= reachFirst.most[line] + reachSecond.anywhere[kind])
+            lines |= std::uint64_t{1} << line;
+    }
+    first.corners.ForEach([&](int row, int column) {
+        if (first.freeing.rows[static_cast<std::size_t>(row)] >> column & 1u) return false;
+        BitBoard board = start;
+        board.Place(*first.piece, row, column);
+        Placements corners, clearing;
+        FitPositions(board, *second.piece, g, corners);
+        ClearingAfter(board, *first.piece, {row, column}, second, clearing, lines);
+        for (std::size_t r = 0; r < corners.rows.size(); ++r) corners.rows[r] &= clearing.rows[r];
+        return corners.ForEach([&](int r, int c) {
+            BitBoard next = board;
+            return PlaceSecond(next, *first.piece, *second.piece, r, c, false) && keep(next);
+        });
+    });
+    if (pair.tooMany) pair.boards.clear();
+    return pair;
+}
+
+bool HandSolver::FitsAfterPair(StartFit& first, StartFit& second, const StartFit& last) const {
+    const ClearedPair& pair = ClearedAfter(first, second);
+    if (pair.tooMany) return true;
+    return std::any_of(pair.boards.begin(), pair.boards.end(),
+                       [&](const BitBoard& board) { return FitsAnywhere(board, *last.piece, g); });
 }
 
 // Clears are the only way in for a piece that fits nowhere now, and what a cleared
@@ -297,7 +363,16 @@ bool HandSolver::LinesMayMakeRoom(StartFit& a, StartFit& b, StartFit& c) const {
     for (StartFit* fit : {&a, &b, &c}) (fit->fits ? fitting[fits++] : waiting[waits++]) = fit;
     if (waits == 0) return true;
     if (fits == 0) return false;
-    if (fits == 2) return FitsAnywhere(Relaxed(*fitting[0], fitting[1]), *waiting[0]->piece, g);
+    if (fits == 2) {
+        StartFit &x = *fitting[0], &y = *fitting[1], &w = *waiting[0];
+        if (!FitsAnywhere(Relaxed(x, &y), *w.piece, g)) return false;
+        // Second only after a first placement that clears; else last, after the pair.
+        if (AfterFreeing(x, w).fits != 0 || AfterFreeing(y, w).fits != 0) return true;
+        if (FitsAfterPair(x, y, w)) return true;
+        // When neither clears by itself, the clear comes with whichever goes second, and
+        // both orders leave the same boards.
+        return &x != &y && (Freeing(x).Any() || Freeing(y).Any()) && FitsAfterPair(y, x, w);
+    }
     // One piece fits: it goes first and must clear for the second. Unless the second
     // clears too, the third must fit on that same cleared board.
     StartFit& first = *fitting[0];
@@ -305,8 +380,10 @@ bool HandSolver::LinesMayMakeRoom(StartFit& a, StartFit& b, StartFit& c) const {
         if (!FitsAnywhere(Alone(first), *second.piece, g)) return false;
         const FreedFits next = AfterFreeing(first, second);
         if (next.fits == 0) return false;
-        if ((next.fits & AfterFreeing(first, third).fits) != 0) return true;
-        return next.mayClear != 0 && FitsAnywhere(Relaxed(first, &second), *third.piece, g);
+        if ((next.fits & AfterFreeing(first, third).fits) == 0 &&
+            (next.mayClear == 0 || !FitsAnywhere(Relaxed(first, &second), *third.piece, g)))
+            return false;
+        return FitsAfterPair(first, second, third);
     };
     return then(*waiting[0], *waiting[1]) ||
            (waiting[0] != waiting[1] && then(*waiting[1], *waiting[0]));

@@ -40,6 +40,14 @@ struct FreedFits {
     std::uint64_t mayClear = 0;
 };
 
+/// The boards two placements in a row can leave when one of them cleared something:
+/// a piece that fits nowhere on the start board can only be placed on one of those.
+struct ClearedPair {
+    bool known = false;
+    bool tooMany = false;  ///< past the limit: not kept, nothing can be ruled out
+    std::vector<BitBoard> boards;
+};
+
 /// A piece as seen from the start board of the current search.
 struct StartFit {
     const BitPiece* piece = nullptr;
@@ -63,6 +71,8 @@ struct StartFit {
     /// By the local number of a piece that fits nowhere at the start: on which of
     /// `freedBoards` it fits, and on which it might clear; filled on first use.
     std::vector<FreedFits> after;
+    /// By the local number of the piece placed after it; filled on first use.
+    std::vector<ClearedPair> clearedWith;
     /// Times it was tried as the first piece in this search.
     int firstUses = 0;
     /// Corners where it might clear on the start board; filled on first use.
@@ -126,9 +136,16 @@ private:
     /// Corners where `next` might clear on the start board with `placed` at `at` (which
     /// cleared nothing): those for the start board's lines, and those for the lines
     /// `placed` touches, the only ones it changed.
+    /// `lines` (bit: line index) narrows the lines `placed` touches to those that
+    /// might be completed.
     void ClearingAfter(const BitBoard& board, const BitPiece& placed, Corner at,
-                       const StartFit& next, Placements& out) const;
+                       const StartFit& next, Placements& out, std::uint64_t lines = ~0ull) const;
     static constexpr int kFirstUsesBeforeKeeping = 2;
+    /// What `first` then `second` can leave when one of them clears (see ClearedPair).
+    const ClearedPair& ClearedAfter(StartFit& first, StartFit& second) const;
+    /// Whether `last`, fitting nowhere now, fits after `first` and `second` in that order.
+    bool FitsAfterPair(StartFit& first, StartFit& second, const StartFit& last) const;
+    static constexpr std::size_t kMostClearedBoards = 256;
     const std::vector<BitBoard>& FreedBoards(StartFit& fit) const;
     /// What `second` (fitting nowhere now) can do on the boards `first` leaves by clearing.
     FreedFits AfterFreeing(StartFit& first, const StartFit& second) const;
