@@ -112,6 +112,20 @@ TEST_F(ProgressRecordTest, OutOfRangeRecordsAreRefusedNamingTheKeyAndKeptAside) 
              return j.dump();
          }(),
          "\"gridData\" row 3"},
+        {"a cell without a tag", GameMode::Mode_6X6,
+         [] {
+             auto j = Record(6);
+             j["gridData"][2] = "True,True-GridA,True-GridA,True-GridA,True-GridA,True-GridA";
+             return j.dump();
+         }(),
+         "\"gridData\" row 2 cell 0"},
+        {"a cell that is neither free nor filled", GameMode::Mode_6X6,
+         [] {
+             auto j = Record(6);
+             j["gridData"][1] = "junk-Pink,True-GridA,True-GridA,True-GridA,True-GridA,True-GridA";
+             return j.dump();
+         }(),
+         "\"gridData\" row 1 cell 0"},
         {"score as text", GameMode::Mode_6X6, With(6, "score", "120"), "\"score\""},
     };
     for (const BadRecord& bad : cases) {
