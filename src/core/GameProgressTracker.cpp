@@ -7,6 +7,7 @@
 #include "core/ScoreManager.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "profile/ProfileManager.h"
 
 void GameProgressTracker::OnEnable() {
     started_ = GamePlayUI::OnGameStartedEvent.Subscribe(
@@ -32,12 +33,32 @@ std::optional<ProgressData> GameProgressTracker::GetGameProgress(GameMode mode) 
     std::string error;
     auto data = ProgressData::FromJson(text, &error);
     if (!data) {
-        engine::Log::Errorf(
-            "[GameProgressTracker] the saved game of {} is not readable ({}); starting a new game",
-            ToString(mode), error);
-        DeleteProgress(mode);
+        SetAside(mode, text, error);
+        return std::nullopt;
+    }
+    const GamePlayUI* ui = GamePlayUI::Instance();
+    const GamePlay* board = GamePlay::Instance();
+    if (ui && ui->currentGameMode == mode) {
+        const BlockShapesController* tray = board ? board->blockShapeController.Get() : nullptr;
+        const int slots =
+            tray ? static_cast<int>(tray->allShapeContainers.size()) : ProgressData::kMaxTraySlots;
+        if (!data->FitsBoard(ui->GetBoardSize(), slots, &error)) {
+            SetAside(mode, text, error);
+            return std::nullopt;
+        }
     }
     return data;
+}
+
+void GameProgressTracker::SetAside(GameMode mode, const std::string& text,
+                                   const std::string& why) const {
+    engine::Log::Errorf(
+        "[GameProgressTracker] the saved game of {} ({}) is refused: {}; starting a new game, "
+        "the stored text is kept under {}",
+        ToString(mode), KeyOf(mode), why, RefusedKeyOf(mode));
+    engine::PlayerPrefs::SetString(RefusedKeyOf(mode), text);
+    DeleteProgress(mode);
+    engine::PlayerPrefs::Save();
 }
 
 void GameProgressTracker::DeleteProgress(GameMode mode) const {
@@ -53,10 +74,38 @@ void GameProgressTracker::GamePlayUI_OnGameStartedEvent(GameMode) {
     currentProgressData = ProgressData{};
 }
 
+bool GameProgressTracker::ModeSavesProgress() const {
+    const GamePlayUI* ui = GamePlayUI::Instance();
+    return ui && ui->currentModeSettings.saveProgress;
+}
+
 void GameProgressTracker::GamePlayUI_OnShapePlacedEvent() {
-    GamePlayUI* ui = GamePlayUI::Instance();
-    if (ui && ui->currentModeSettings.saveProgress)
-        Invoke("SaveProgress", 1.0f, [this] { SaveProgress(); });
+    if (ModeSavesProgress()) Invoke("SaveProgress", 1.0f, [this] { SaveProgress(); });
+}
+
+void GameProgressTracker::SavePendingProgress() {
+    // The pending calls stay: they write the same game again if the process lives on.
+    if (IsInvoking("SaveProgress")) SaveProgress();
+}
+
+void GameProgressTracker::OnApplicationQuit() {
+    SavePendingProgress();
+}
+
+void GameProgressTracker::OnApplicationPause(bool paused) {
+    if (paused) SavePendingProgress();
+}
+
+void GameProgressTracker::OnApplicationFocus(bool focused) {
+    if (!focused) SavePendingProgress();
+}
+
+void GameProgressTracker::StoreBestScore(int score, GameMode mode) {
+    if (ProfileManager::GetBestScore(mode) >= score) return;
+    ProfileManager::SetBestScore(score, mode);
+    const GamePlayUI* ui = GamePlayUI::Instance();
+    if (currentProgressData && ui && ui->currentGameMode == mode && ModeSavesProgress())
+        SaveProgress();
 }
 
 void GameProgressTracker::GamePlayUI_OnGameOverEvent(GameMode) {
@@ -64,9 +113,7 @@ void GameProgressTracker::GamePlayUI_OnGameOverEvent(GameMode) {
 }
 
 void GameProgressTracker::SaveProgressExplicitly() {
-    GamePlayUI* ui = GamePlayUI::Instance();
-    if (ui && ui->currentModeSettings.saveProgress)
-        Invoke("SaveProgress", 2.0f, [this] { SaveProgress(); });
+    if (ModeSavesProgress()) Invoke("SaveProgress", 2.0f, [this] { SaveProgress(); });
 }
 
 ProgressData GameProgressTracker::Snapshot() const {
@@ -108,8 +155,12 @@ ProgressData GameProgressTracker::Snapshot() const {
 void GameProgressTracker::SaveProgress() {
     if (!currentProgressData || !GamePlayUI::Instance() || !GamePlay::Instance()) return;
     currentProgressData = Snapshot();
-    engine::PlayerPrefs::SetString(KeyOf(GamePlayUI::Instance()->currentGameMode),
-                                   currentProgressData->ToJson());
+    const GameMode mode = GamePlayUI::Instance()->currentGameMode;
+    engine::PlayerPrefs::SetString(KeyOf(mode), currentProgressData->ToJson());
+    // A snapshot may hold a move whose count-up has not stored its best score yet: the two go in
+    // the same flush, so a kill never leaves a saved game above the best score.
+    if (ProfileManager::GetBestScore(mode) < currentProgressData->score)
+        ProfileManager::SetBestScore(currentProgressData->score, mode);
     // The saved game must survive the process being killed right after this write.
     engine::PlayerPrefs::Save();
 }

@@ -9,6 +9,7 @@
 #include "core/BlockShapesController.h"
 #include "core/BoardModel.h"
 #include "core/GamePlayUI.h"
+#include "core/GameProgressTracker.h"
 #include "core/ScoreAnimator.h"
 #include "engine/core/Format.h"
 #include "engine/tween/Tweens.h"
@@ -154,7 +155,10 @@ engine::Routine ScoreManager::SetScore(int lastScore, int currentScore) {
     if (engine::Text* t = txtScore.Get()) t->text = engine::FormatN0(currentScore);
     if (surpassed) {
         if (engine::Text* t = txtBestScore.Get()) t->text = engine::FormatN0(currentScore);
-        ProfileManager::SetBestScore(currentScore, mode);
+        if (GameProgressTracker* tracker = GameProgressTracker::Instance())
+            tracker->StoreBestScore(currentScore, mode);
+        else
+            ProfileManager::SetBestScore(currentScore, mode);
     }
 }
 

@@ -97,13 +97,15 @@ TEST_F(BoardTest, CellsAreLaidOutWithGapsAndWiderGapsBetweenBoxes) {
     EXPECT_EQ(Cell(1, 11 % 9).GetNode()->name, "block-12");
 }
 
-TEST_F(BoardTest, SavedCellRecordsRestoreTheBoardAndIgnoreWhatLiesBeyondIt) {
+TEST_F(BoardTest, SavedCellRecordsRestoreTheBoardInAnyLetterCase) {
     ProgressData saved;
-    saved.gridData = {
-        "True-GridA,False-Red,FALSE-Blue,tRuE-Green,junk-Pink,True-GridB,True-GridB,True-GridB,"
-        "True-GridB,False-Red,False-Red",
-        "True",  // no tag: stays empty
-    };
+    const std::string freeRow =
+        "True-GridA,True-GridA,True-GridA,True-GridB,True-GridB,"
+        "True-GridB,True-GridA,True-GridA,True-GridA";
+    saved.gridData.assign(9, freeRow);
+    saved.gridData[0] =
+        "True-GridA,False-Red,FALSE-Blue,tRuE-Green,false-Pink-extra,True-GridB,True-GridB,"
+        "True-GridB,True-GridB";
     saved.currentShapesInfo = {{false, "Single", 0}, {}, {}};
     engine::PlayerPrefs::SetString(GameProgressTracker::KeyOf(GameMode::Mode_9X9), saved.ToJson());
     Start(GameMode::Mode_9X9);
@@ -112,10 +114,9 @@ TEST_F(BoardTest, SavedCellRecordsRestoreTheBoardAndIgnoreWhatLiesBeyondIt) {
     EXPECT_EQ(Cell(0, 1).assignedSpriteTag, "Red");
     EXPECT_EQ(Cell(0, 2).assignedSpriteTag, "Blue");
     EXPECT_EQ(Cell(0, 4).assignedSpriteTag, "Pink")
-        << "a first part that is no boolean fills the cell";
+        << "only the text up to a second \"-\" is the tag";
     EXPECT_EQ(Cell(0, 1).blockImage->sprite,
               ThemeManager::Instance()->GetBlockSpriteWithTag("Red"));
-    EXPECT_TRUE(logs.Contains("has no tag"));
     ASSERT_NE(SlotShape(0), nullptr);
     EXPECT_EQ(SlotShape(0)->GetNode()->name, "Single");
     EXPECT_EQ(SlotShape(1), nullptr);

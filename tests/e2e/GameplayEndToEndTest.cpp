@@ -2,6 +2,8 @@
 // completed from a saved game, read back from the scene dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "TessivoProgram.h"
@@ -93,6 +95,34 @@ TEST_F(GameplayEndToEndTest, CompletingASavedRowClearsItAndScoresTheFormula) {
     EXPECT_EQ(e2e::ComponentAt(dump, "/Canvas/GamePanel", "ScoreManager")["Score"], 150);
     EXPECT_EQ(e2e::ComponentAt(dump, "/Canvas/GamePanel", "GamePlayUI")["totalLinesCompleted"], 1);
     EXPECT_EQ(e2e::PngSize(dir.Path() / "mid_clear.png"), std::make_pair(540, 960));
+}
+
+// Quitting 0.2 s after a move: the saved game holds the move. With no earlier best, the best
+// score is the game's score; with a higher one, nothing but the quit saves the move this early.
+TEST_F(GameplayEndToEndTest, QuittingRightAfterAMoveLeavesItSavedWithItsBestScore) {
+    for (const int earlierBest : {0, 1000}) {
+        SCOPED_TRACE(earlierBest);
+        std::filesystem::remove_all(dir.Path() / "data");
+        e2e::SeedNoDailyRewardDue(dir.Path() / "data");
+        if (earlierBest > 0) {
+            engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
+            store.SetInt("bestScore_Mode_9X9", earlierBest);
+            ASSERT_TRUE(store.Flush());
+        }
+        const e2e::RunResult run =
+            e2e::RunTessivo({"--headless", "--mode", "Mode_9X9", "--seed", "7", "--data-dir",
+                             "data", "--script", e2e::Script("quit_after_move.script").string()},
+                            dir.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
+        const json saved = json::parse(store.GetString("gameProgress_Mode_9X9", "null"));
+        ASSERT_TRUE(saved.is_object()) << "no saved game";
+        EXPECT_EQ(saved["score"], 10);
+        std::string row = saved["gridData"][4].get<std::string>();
+        for (int c = 0; c < 4; ++c) row.erase(0, row.find(',') + 1);
+        EXPECT_EQ(row.substr(0, 6), "False-") << "the centre cell holds the piece";
+        EXPECT_EQ(store.GetInt("bestScore_Mode_9X9"), std::max(earlierBest, 10));
+    }
 }
 
 }  // namespace

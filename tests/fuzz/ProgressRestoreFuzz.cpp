@@ -1,0 +1,117 @@
+// A saved game is read back from the preference store, where a damaged disk or
+// an edited file may have left anything: any bytes must either be refused
+// (a new game starts) or restore into a real board that agrees with the record.
+// The first byte picks the mode; the rest is the stored record.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/Block.h"
+#include "core/GamePlay.h"
+#include "core/GamePlayUI.h"
+#include "core/GameProgressTracker.h"
+#include "core/ScoreManager.h"
+#include "engine/app/Application.h"
+#include "engine/backend/null/NullBackend.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Clock.h"
+#include "ui/GameComponents.h"
+#include "ui/ModeLauncher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One application with the main scene for the whole run, in a folder of its own.
+struct Sandbox {
+    fs::path root;
+    std::unique_ptr<engine::Application> app;
+
+    Sandbox() {
+        std::string folder = (fs::temp_directory_path() / "progressfuzz-XXXXXX").string();
+        if (!mkdtemp(folder.data())) std::abort();
+        root = folder;
+        engine::Log::SetLevel(engine::LogLevel::Off);
+        engine::AppConfig config;
+        config.clock = std::make_unique<engine::SteppedClock>(1.0 / 60.0);
+        config.backend = std::make_unique<engine::NullBackend>();
+        config.dataDir = root / "data";
+        config.cacheDir = root / "cache";
+        config.contentDir = TESSIVO_CONTENT_DIR;
+        config.seed = 1;
+        app = std::make_unique<engine::Application>(std::move(config));
+        RegisterGameComponents();
+        if (!engine::SceneManager::LoadScene("Main")) std::abort();
+        app->Step();
+    }
+    ~Sandbox() {
+        app.reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+Sandbox& Box() {
+    static Sandbox box;
+    return box;
+}
+
+int OccupiedCells(const GamePlay& board) {
+    int n = 0;
+    for (const auto& row : board.allRows)
+        for (const auto& cell : row)
+            if (cell.Get() && !cell.Get()->isAvailable) ++n;
+    return n;
+}
+
+int OccupiedInRecord(const ProgressData& d) {
+    int n = 0;
+    for (const std::string& row : d.gridData) {
+        std::size_t at = 0;
+        while (at <= row.size()) {
+            const std::size_t end = std::min(row.find(',', at), row.size());
+            std::string_view cell(row.data() + at, end - at);
+            if (cell.size() >= 5 && (cell[0] == 'F' || cell[0] == 'f')) ++n;
+            at = end + 1;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    Sandbox& box = Box();
+    static constexpr GameMode kModes[] = {GameMode::Mode_6X6, GameMode::Mode_8X8,
+                                          GameMode::Mode_9X9, GameMode::Mode_12X12};
+    const GameMode mode = kModes[data[0] % 4];
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::SetString(GameProgressTracker::KeyOf(mode), text);
+
+    ModeLauncher::Instance()->StartMode(mode);
+    box.app->Step();
+    const GamePlayUI& ui = *GamePlayUI::Instance();
+    const GamePlay& board = *GamePlay::Instance();
+    if (ui.progressData) {
+        // Accepted: the board shows exactly the record's pieces and its counters.
+        const ProgressData& d = *ui.progressData;
+        if (!d.gridData.empty() && OccupiedCells(board) != OccupiedInRecord(d)) std::abort();
+        if (ScoreManager::Instance()->GetScore() != d.score) std::abort();
+    } else if (engine::PlayerPrefs::HasKey(GameProgressTracker::KeyOf(mode))) {
+        std::abort();  // a refused record must not stay in place to be refused again
+    } else if (OccupiedCells(board) != 0) {
+        std::abort();  // a refused record starts a new, empty game
+    }
+    ModeLauncher::Instance()->GoHome();
+    box.app->Step();
+    return 0;
+}
