@@ -20,12 +20,12 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     cli.add_option("--quit-after", quitAfter, "Quit after this many seconds of game time");
     cli.add_option("--frames", frames, "Quit after this many frames");
     std::string window = "540x960";
-    cli.add_option("--window", window, "Window size WxH in pixels")
-        ->check([](const std::string& v) {
-            return std::regex_match(v, std::regex("[1-9][0-9]*x[1-9][0-9]*"))
-                       ? std::string()
-                       : "expected WxH, e.g. 540x960";
-        });
+    auto* windowOption = cli.add_option("--window", window, "Window size WxH in pixels")
+                             ->check([](const std::string& v) {
+                                 return std::regex_match(v, std::regex("[1-9][0-9]*x[1-9][0-9]*"))
+                                            ? std::string()
+                                            : "expected WxH, e.g. 540x960";
+                             });
     cli.add_option("--log-level", logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "warn", "error", "off"}));
     cli.add_option("--mode", mode, "Start a game at once")
@@ -44,6 +44,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         return cli.exit(e);
     }
     if (*seedOption) seed = seedValue;
+    windowGiven = static_cast<bool>(*windowOption);
     const auto x = window.find('x');
     windowWidth = std::stoi(window.substr(0, x));
     windowHeight = std::stoi(window.substr(x + 1));
