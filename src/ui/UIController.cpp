@@ -62,13 +62,13 @@ void UIController::OnDisable() {
 
 void UIController::Start() {
     engine::Node* home = homeScreen.Get();
-    if (!home || !home->ActiveSelf()) {
-        UIExtentions::Activate(home, true);
+    if (!home || std::find(screenStack.begin(), screenStack.end(), home->name) != screenStack.end())
         return;
-    }
     // Shown from the scene's start: a popup that came up first stays above it.
-    if (std::find(screenStack.begin(), screenStack.end(), home->name) == screenStack.end())
+    if (home->ActiveSelf())
         screenStack.insert(screenStack.begin(), home->name);
+    else if (screenStack.empty())  // a game started before this frame keeps the screen
+        UIExtentions::Activate(home, true);
 }
 
 void UIController::Update() {

@@ -13,6 +13,7 @@
 #include "profile/ProfileManager.h"
 #include "support/GameFixture.h"
 #include "ui/CommonMessageScreen.h"
+#include "ui/HomeScreen.h"
 #include "ui/PauseGame.h"
 #include "ui/UIController.h"
 #include "ui/UIExtentions.h"
@@ -269,6 +270,24 @@ TEST_F(MainShellTest, ReviewRulesFollowTheSessionListsAndAppRated) {
         Ui().orderedPopupStack.clear();
         EXPECT_EQ(Ui().CheckForReviewAppPopupOnGameOver(c.count - 1), c.queued) << "on game over";
     }
+}
+
+TEST_F(MainShellTest, HomeTilesShowEachBestScoreAndMarkASavedGame) {
+    ProfileManager::SetBestScore(12345, GameMode::Mode_8X8);
+    engine::PlayerPrefs::SetString("gameProgress_Mode_12X12", "{\"score\":10}");
+    UIExtentions::Deactivate(Ui().homeScreen.Get());
+    UIExtentions::Activate(Ui().homeScreen.Get(), true);
+    const HomeScreen& home = *Ui().homeScreen->GetComponent<HomeScreen>();
+    ASSERT_EQ(home.bestScoreFields.size(), 4u);
+    ASSERT_EQ(home.inProgressMarks.size(), 4u);
+    std::vector<std::string> best;
+    std::vector<bool> marked;
+    for (std::size_t i = 0; i < 4; ++i) {
+        best.push_back(home.bestScoreFields[i]->text);
+        marked.push_back(home.inProgressMarks[i]->ActiveSelf());
+    }
+    EXPECT_EQ(best, (Stack{"Best 0", "Best 12,345", "Best 0", "Best 0"}));
+    EXPECT_EQ(marked, (std::vector<bool>{false, false, false, true}));
 }
 
 }  // namespace
