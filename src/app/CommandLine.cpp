@@ -90,8 +90,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     cli.add_option("--frames", frames, "Quit after this many frames")
         ->check(CLI::Range(1LL, kMaxFrames));
     std::string window = "540x960";
-    cli.add_option("--window", window, "Window size WxH in pixels (each side at most 8192)")
-        ->check(CheckWindow);
+    auto* windowOption =
+        cli.add_option("--window", window, "Window size WxH in pixels (each side at most 8192)")
+            ->check(CheckWindow);
     cli.add_option("--log-level", logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "warn", "error", "off"}));
     cli.add_option("--mode", mode, "Start a game at once")
@@ -113,6 +114,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     std::uint64_t seedValue = 0;
     if (!seedText.empty() && ParseWhole<std::uint64_t>(seedText, 0, UINT64_MAX, seedValue))
         seed = seedValue;
+    windowGiven = static_cast<bool>(*windowOption);
     const auto x = window.find('x');
     long long w = 0, h = 0;
     ParseWhole<long long>(std::string_view(window).substr(0, x), 1, kMaxWindowSide, w);

@@ -17,6 +17,8 @@ struct CommandLine {
     long long frames = -1;
     int windowWidth = 540;
     int windowHeight = 960;
+    /// False when the size is the default, which then shrinks to fit the display.
+    bool windowGiven = false;
     std::string logLevel = "info";
     std::string mode;
     int autoplay = 0;

@@ -34,6 +34,7 @@ Session::Session(const CommandLine& options) : options_(options) {
         backendOptions.headless = options.headless;
         backendOptions.width = options.windowWidth;
         backendOptions.height = options.windowHeight;
+        backendOptions.fitToDisplay = !options.windowGiven;
         auto backend = std::make_unique<engine::sdl::SdlBackend>(backendOptions);
         backend_ = backend.get();
         config.backend = std::move(backend);

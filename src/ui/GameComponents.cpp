@@ -22,9 +22,55 @@
 #include "supply/BlockSettingsController.h"
 #include "supply/BlockZoltGameManager.h"
 #include "supply/ShapeContainer.h"
+#include "ui/CommonMessageScreen.h"
+#include "ui/HomeScreen.h"
 #include "ui/ModeLauncher.h"
+#include "ui/PauseGame.h"
+#include "ui/ProfileToggleButton.h"
+#include "ui/SettingsScreen.h"
 #include "ui/SoundToggleLabel.h"
+#include "ui/UIController.h"
 #include "ui/UIFeedback.h"
+
+namespace {
+
+template <class T>
+void RegisterToggle(const char* name) {
+    engine::ComponentRegistry::Get().Register<T>(name).Handler("OnPressed",
+                                                               &ProfileToggleButton::OnPressed);
+}
+
+void RegisterShellComponents() {
+    auto& r = engine::ComponentRegistry::Get();
+    r.Register<UIController>("UIController")
+        .Handler("ShowScreen", &UIController::ShowScreen)
+        .Handler("HideScreen", &UIController::HideScreen);
+    r.Register<CommonMessageScreen>("CommonMessageScreen")
+        .Handler("OnPositiveButtonPressed", &CommonMessageScreen::OnPositiveButtonPressed)
+        .Handler("OnNegativeButtonPressed", &CommonMessageScreen::OnNegativeButtonPressed)
+        .Handler("OnConfirmButtonPressed", &CommonMessageScreen::OnConfirmButtonPressed)
+        .Handler("OnCloseButtonPressed", &CommonMessageScreen::OnCloseButtonPressed);
+    r.Register<HomeScreen>("HomeScreen")
+        .Handler("OnPlayButtonPressed", &HomeScreen::OnPlayButtonPressed)
+        .Handler("On6X6ModeButtonPressed", &HomeScreen::On6X6ModeButtonPressed)
+        .Handler("On8X8ModeButtonPressed", &HomeScreen::On8X8ModeButtonPressed)
+        .Handler("On9X9ModeButtonPressed", &HomeScreen::On9X9ModeButtonPressed)
+        .Handler("On12X12ModeButtonPressed", &HomeScreen::On12X12ModeButtonPressed);
+    r.Register<PauseGame>("PauseGame")
+        .Handler("OnResumeButtonPressed", &PauseGame::OnResumeButtonPressed)
+        .Handler("OnRestartButtonPressed", &PauseGame::OnRestartButtonPressed)
+        .Handler("OnHomeButtonPressed", &PauseGame::OnHomeButtonPressed);
+    r.Register<SettingsScreen>("SettingsScreen")
+        .Handler("OnCloseButtonPressed", &SettingsScreen::OnCloseButtonPressed)
+        .Handler("OnSelectLanguageButtonPressed", &SettingsScreen::OnSelectLanguageButtonPressed)
+        .Handler("OnThemeButtonPressed", &SettingsScreen::OnThemeButtonPressed);
+    RegisterToggle<SoundButton>("SoundButton");
+    RegisterToggle<MusicButton>("MusicButton");
+    RegisterToggle<VibrationButton>("VibrationButton");
+    RegisterToggle<NotificationButton>("NotificationButton");
+}
+
+}  // namespace
 
 void RegisterGameComponents() {
     RegisterFrameworkComponents();
@@ -57,6 +103,7 @@ void RegisterGameComponents() {
     r.Register<SoundToggleLabel>("SoundToggleLabel")
         .Handler("OnPressed", &SoundToggleLabel::OnPressed);
     r.Register<UIFeedback>("UIFeedback");
+    RegisterShellComponents();
     Orvane::Localization::LangaugeSelection::buttonFeedback = [] {
         if (UIFeedback* f = UIFeedback::Instance()) f->PlayButtonPressEffect();
     };

@@ -2,8 +2,8 @@
 
 #include "core/GamePlayUI.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "framework/InputManager.h"
+#include "ui/UIController.h"
 #include "ui/UIFeedback.h"
 
 void ModeLauncher::OnModeButton(int mode) {
@@ -14,6 +14,10 @@ void ModeLauncher::OnModeButton(int mode) {
 }
 
 void ModeLauncher::StartMode(GameMode mode) {
+    if (UIController* shell = UIController::ExistingInstance()) {
+        shell->LoadGamePlay(mode);
+        return;
+    }
     if (engine::Node* home = homePanel.Get()) home->SetActive(false);
     if (engine::Node* game = gamePanel.Get())
         game->SetActive(true);  // wakes the game screen's controllers
@@ -31,11 +35,11 @@ bool ModeLauncher::InGame() const {
 }
 
 void ModeLauncher::GoHome() {
+    if (UIController* shell = UIController::ExistingInstance()) {
+        shell->ShowHomeScreenNow();
+        return;
+    }
     if (GamePlayUI* ui = GamePlayUI::Instance()) ui->ResetGame();
     if (engine::Node* game = gamePanel.Get()) game->SetActive(false);
     if (engine::Node* home = homePanel.Get()) home->SetActive(true);
-}
-
-void ModeLauncher::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Back) && InGame()) GoHome();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Launches a game from the home panel's mode buttons and brings the player
-// home again with the back key: hides one panel, shows the other and
-// starts or resets the game. The screen stack takes this over when the
-// full shell exists.
+// home again; with the shell's UIController in the scene it hands both to
+// it, so the screen stack stays in step.
 
 #include "core/GameTypes.h"
 #include "framework/UniqueComponent.h"
@@ -22,7 +21,4 @@ public:
     void StartMode(GameMode mode);
     void GoHome();
     bool InGame() const;
-
-protected:
-    void Update() override;
 };

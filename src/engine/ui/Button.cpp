@@ -47,6 +47,11 @@ void Button::Click() {
 void Button::SetPressed(bool pressed) {
     if (pressed == pressed_) return;
     pressed_ = pressed;
+    if (pressedScale != 1.0f) {
+        RectTransform& t = GetTransform();
+        if (pressed) normalScale_ = t.LocalScale();
+        t.SetLocalScale(pressed ? normalScale_ * pressedScale : normalScale_);
+    }
     if (Graphic* g = targetGraphic.Get()) {
         if (pressed) {
             normalColor_ = g->color;

@@ -35,6 +35,8 @@ public:
     std::vector<ButtonBinding> bindings;
     Handle<Graphic> targetGraphic;
     Color pressedColor{0.85f, 0.85f, 0.85f, 1};
+    /// Scale of the button's node while it is held down (1: unchanged).
+    float pressedScale = 1.0f;
 
     Event<> onClick;
 
@@ -43,6 +45,7 @@ public:
         v.Field("onClick", bindings);
         v.Field("targetGraphic", targetGraphic);
         v.Field("pressedColor", pressedColor);
+        v.Field("pressedScale", pressedScale);
     }
 
     bool IsInteractable() const;
@@ -60,6 +63,7 @@ private:
     void SetPressed(bool pressed);
     bool pressed_ = false;
     Color normalColor_{};
+    Vector2 normalScale_{1, 1};
 };
 
 }  // namespace engine

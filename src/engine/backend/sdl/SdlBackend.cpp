@@ -45,8 +45,9 @@ Vector2 Drawable() {
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options)) {
-    display_ = std::make_unique<SdlDisplay>(DisplayOptions{
-        options_.headless, options_.width, options_.height, options_.title, options_.vsync});
+    display_ = std::make_unique<SdlDisplay>(DisplayOptions{options_.headless, options_.width,
+                                                           options_.height, options_.title,
+                                                           options_.vsync, options_.fitToDisplay});
     SDL_Renderer* renderer = display_->Renderer();
     sprites_ = std::make_unique<SpriteCache>(renderer);
     text_ = std::make_unique<TextRenderer>(renderer, options_.fontOverride);

@@ -40,6 +40,8 @@ struct SdlBackendOptions {
     /// A font family or a font file (.ttf/.otf/.ttc path) used for every label instead of its own.
     std::string fontOverride;
     bool vsync = true;
+    /// Shrink the window to the display's usable area when it is larger (a visible window only).
+    bool fitToDisplay = false;
 };
 
 /// Screen pixels: left, top, width, height.

@@ -58,12 +58,29 @@ bool SdlDisplay::InitVideo() {
     return false;
 }
 
+WindowSize SdlDisplay::InitialWindowSize(const DisplayOptions& options) const {
+    const WindowSize requested{options.width, options.height};
+    if (headless_ || !options.fitToDisplay) return requested;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        Log::Warningf("[SDL] no usable display area ({}); the window keeps {}x{}", SDL_GetError(),
+                      requested.width, requested.height);
+        return requested;
+    }
+    const WindowSize fitted = FitWindowToUsableArea(requested, {usable.w, usable.h});
+    if (!(fitted == requested))
+        Log::Infof("[SDL] window {}x{} to fit the display's {}x{}", fitted.width, fitted.height,
+                   usable.w, usable.h);
+    return fitted;
+}
+
 bool SdlDisplay::CreateWindowAndRenderer(const DisplayOptions& options) {
     const Uint32 visibility = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | visibility;
+    const WindowSize size = InitialWindowSize(options);
     window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
-                                   std::max(1, options.height), flags));
+                                   SDL_WINDOWPOS_CENTERED, std::max(1, size.width),
+                                   std::max(1, size.height), flags));
     if (!window_) {
         Log::Errorf("[SDL] cannot create the window: {}", SDL_GetError());
         return false;

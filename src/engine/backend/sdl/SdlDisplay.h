@@ -11,6 +11,8 @@
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/core/Math.h"
 
+#include "engine/backend/sdl/WindowFit.h"
+
 namespace engine::sdl {
 
 struct DisplayOptions {
@@ -19,6 +21,8 @@ struct DisplayOptions {
     int height = 960;
     std::string title;
     bool vsync = true;
+    /// Shrink the window to the display's usable area when it is larger.
+    bool fitToDisplay = false;
 };
 
 class SdlDisplay {
@@ -58,6 +62,7 @@ public:
 private:
     bool InitVideo();
     bool CreateWindowAndRenderer(const DisplayOptions& options);
+    WindowSize InitialWindowSize(const DisplayOptions& options) const;
     bool EnsureTarget();
     SDL_Rect CanvasRect() const;
 

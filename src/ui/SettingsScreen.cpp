@@ -1,0 +1,63 @@
+#include "ui/SettingsScreen.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+#include "localization/orvane/LocalizationManager.h"
+#include "platform/DeviceInfo.h"
+#include "profile/ProfileManager.h"
+#include "ui/ShellInput.h"
+#include "ui/UIController.h"
+#include "ui/UIExtentions.h"
+
+namespace {
+
+bool SeveralLanguages() {
+    using Orvane::Localization::LocalizationManager;
+    LocalizationManager* l = LocalizationManager::ExistingInstance();
+    if (!l || !l->isLocalizationSupported) return false;
+    const auto enabled =
+        std::count_if(l->allLocalizedLanaguages.begin(), l->allLocalizedLanaguages.end(),
+                      [](const auto& lang) { return lang && lang->isLanguageEnabled; });
+    return enabled > 1;
+}
+
+void Show(engine::Node* node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+
+}  // namespace
+
+void SettingsScreen::Reflect(engine::FieldVisitor& v) {
+    v.Field("vibrationToggleButton", vibrationToggleButton);
+    v.Field("selectLanguageButton", selectLanguageButton);
+    v.Field("themeButton", themeButton);
+    v.Field("txtVersion", txtVersion);
+}
+
+void SettingsScreen::Start() {
+    ProfileManager* profile = ProfileManager::Instance();
+    Show(vibrationToggleButton.Get(), profile && profile->GetAppSettings().enableVibrations);
+    Show(selectLanguageButton.Get(), SeveralLanguages());
+    UIController* ui = UIController::ExistingInstance();
+    Show(themeButton.Get(), ui && ui->selectThemeScreen);
+    if (engine::Text* version = txtVersion.Get())
+        version->text = "Version : " + platform::DeviceInfo::Current().ApplicationVersion();
+}
+
+void SettingsScreen::OnCloseButtonPressed() {
+    if (ShellInput::PassPress()) UIExtentions::Deactivate(GetNode());
+}
+
+void SettingsScreen::OnSelectLanguageButtonPressed() {
+    if (!ShellInput::PassPress()) return;
+    UIController* ui = UIController::ExistingInstance();
+    if (ui) UIExtentions::Activate(ui->lanagueSelectionScreen.Get(), true);
+    UIExtentions::Deactivate(GetNode());
+}
+
+void SettingsScreen::OnThemeButtonPressed() {
+    if (!ShellInput::PassPress()) return;
+    if (UIController* ui = UIController::ExistingInstance())
+        UIExtentions::Activate(ui->selectThemeScreen.Get(), true);
+}

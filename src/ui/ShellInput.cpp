@@ -1,0 +1,11 @@
+#include "ui/ShellInput.h"
+
+#include "framework/InputManager.h"
+#include "ui/UIFeedback.h"
+
+bool ShellInput::PassPress() {
+    InputManager* gate = InputManager::Instance();
+    if (gate && !gate->canInput(kGateDelay, true)) return false;
+    if (UIFeedback* f = UIFeedback::Instance()) f->PlayButtonPressEffect();
+    return true;
+}

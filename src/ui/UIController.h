@@ -1,0 +1,95 @@
+#pragma once
+// Owner of the shell's panels: the screen stack that decides what the back
+// key does, the ordered list that shows interrupting popups one at a time,
+// starting a game, returning home, the quit confirmation and the review
+// prompt rules. Panels live in the scene from the start; the controller only
+// shows and hides them, and knows them by the node names of its references
+// ("HomeScreen", "PauseGame", "Settings", ...). Panels closed by their own controls (the language
+// list, the daily reward) leave the stack in the next frame.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/GameTypes.h"
+#include "engine/core/Event.h"
+#include "framework/Singleton.h"
+
+struct SessionInfo;
+struct AppSettings;
+
+class UIController : public StandardModule::Singleton<UIController> {
+public:
+    std::vector<std::string> screenStack;
+    std::vector<std::string> orderedPopupStack;
+    GameMode cachedSelectedMode = GameMode::Mode_6X6;
+
+    engine::Handle<engine::Node> homeScreen;
+    engine::Handle<engine::Node> gameScreen;
+    engine::Handle<engine::Node> gameScreen_Tutorial;
+    engine::Handle<engine::Node> settingScreen;
+    engine::Handle<engine::Node> consentScreen;
+    engine::Handle<engine::Node> reviewScreen;
+    engine::Handle<engine::Node> selectModeScreen;
+    engine::Handle<engine::Node> pauseGameScreen;
+    engine::Handle<engine::Node> rescueGameScreen;
+    engine::Handle<engine::Node> selectThemeScreen;
+    engine::Handle<engine::Node> commonMessageScreen;
+    engine::Handle<engine::Node> dailyRewardScreen;
+    engine::Handle<engine::Node> gameOverScreen;
+    engine::Handle<engine::Node> lanagueSelectionScreen;
+
+    void Reflect(engine::FieldVisitor& v) override;
+
+    void Push(const std::string& screenName);
+    void Pop(const std::string& screenName);
+    /// The top of the screen stack; empty when nothing is shown.
+    std::string Peek() const;
+    bool IsGamePlay() const;
+    void ProcessBackButton(const std::string& currentScreen);
+
+    void ShowConsentDialogue();
+    void ShowDailyRewardsPopup();
+    void ShowReviewPopup();
+    void ShowDailogFromStack();
+
+    void QuitGamePopup();
+    /// Ends the program half a second later, as a phone puts the app away.
+    void QuitGame();
+    void ShowMessage(const std::string& title, const std::string& message);
+
+    void LoadGamePlay(GameMode mode);
+    void OpenHomeScreenFromGameOver();
+    void OpenHomeScreenFromPauseGame();
+    /// Home at once: the game is reset, every in-game panel hidden.
+    void ShowHomeScreenNow();
+
+    void CheckForReviewAppPopupOnLauch(int currentSessionCount);
+    /// True when the review prompt was queued.
+    bool CheckForReviewAppPopupOnGameOver(int currentGameOver);
+
+    /// Button handler: shows the panel of that binding name, pushed.
+    void ShowScreen(std::string screenName);
+    /// Button handler: hides the panel of that binding name.
+    void HideScreen(std::string screenName);
+    /// The panel bound to a shell name; null for unknown names or unset references.
+    engine::Node* PanelOf(std::string_view screenName) const;
+
+    static constexpr float kQuitDelay = 0.5f;
+    static constexpr float kHomeDelay = 0.1f;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void Queue(const engine::Handle<engine::Node>& panel, const char* name);
+    bool ReviewRule(bool enabled, const std::vector<int>& counts, int current);
+    void HideGameAndShowHome(engine::Node* alsoHide);
+    /// Drops names whose panels were hidden without Deactivate.
+    void ForgetHiddenPanels();
+    engine::Event<SessionInfo>::Subscription session_;
+};
