@@ -59,7 +59,6 @@ public:
     bool Screenshot(const std::filesystem::path& file) override;
     AudioOutput& Audio() override;
     bool ShapesComplexScripts() const override;
-    /// Sleeps until the application's clock reaches `seconds` (real clock only).
     /// Sleeps until the application's clock reaches `seconds` (real clock only);
     /// after a frame that drew nothing, input wakes it early.
     void WaitUntil(double seconds) override;
