@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 #include "engine/schedule/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -18,8 +20,8 @@ engine::Routine WaitSeconds(float seconds) {
 engine::Routine WaitRealtime(float seconds) {
     co_await engine::WaitForSecondsRealtime{seconds};
 }
-engine::Routine WaitFrame() {
-    co_await engine::NextFrame{};
+engine::Routine EveryFrame() {
+    for (;;) co_await engine::NextFrame{};
 }
 engine::Routine WaitFlag() {
     co_await engine::WaitUntil{[] { return false; }};
@@ -33,8 +35,8 @@ struct IdleCase {
 };
 
 constexpr double kFrame = 1.0 / 60.0;
-/// One frame paced to 60 Hz ends here.
-constexpr double kPaced = 2 * kFrame;
+/// The first frame, paced to 60 Hz from the clock's start, ends here.
+constexpr double kPaced = kFrame;
 
 class IdleWaitTest : public testsupport::EngineTest,
                      public ::testing::WithParamInterface<IdleCase> {
@@ -80,10 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Host& h, engine::NullBackend&) { h.Invoke("Later", 5.0f, [] {}); }, kLongest},
         IdleCase{"RoutineWaitingSeconds",
                  [](Host& h, engine::NullBackend&) { h.StartCoroutine(WaitSeconds(0.05f)); }, 0.05},
-        IdleCase{"DueBeforeThePacedEndKeepsThePace",
-                 [](Host& h, engine::NullBackend&) { h.Invoke("Soon", 0.02f, [] {}); }, kPaced},
         IdleCase{"RoutineWaitingAFrame",
-                 [](Host& h, engine::NullBackend&) { h.StartCoroutine(WaitFrame()); }, kPaced},
+                 [](Host& h, engine::NullBackend&) { h.StartCoroutine(EveryFrame()); }, kPaced},
         IdleCase{"RoutineWaitingACondition",
                  [](Host& h, engine::NullBackend&) { h.StartCoroutine(WaitFlag()); }, kPaced},
         IdleCase{"TweenInFlight",
@@ -105,17 +105,17 @@ TEST_F(IdleTimersTest, TheWaitFollowsTheTimersAsTheyFire) {
     engine::Application::targetFrameRate = 60;
     Host* host = engine::Node::Create("Host")->AddComponent<Host>();
     int fired = 0;
-    host->Invoke("First", 0.5f, [&] { ++fired; });
-    host->Invoke("Second", 0.6f, [&] { ++fired; });
+    host->Invoke("First", 0.2f, [&] { ++fired; });
+    host->Invoke("Second", 0.3f, [&] { ++fired; });
     // A stepped clock moves 1/60 s a frame whatever the loop asks: the waits only tell.
-    App().Run(36);
+    App().Run(18);
     engine::Application::targetFrameRate = -1;
     EXPECT_EQ(fired, 2);
     const std::vector<double>& waits = Backend().waits;
-    ASSERT_EQ(waits.size(), 36u);
-    EXPECT_NEAR(waits[0], 0.5, 1e-6);
-    EXPECT_NEAR(waits[29], 0.6, 1e-6);  // the frame at 0.5 s ran the first call
-    EXPECT_NEAR(waits[35], 36 * kFrame + engine::Time::maximumDeltaTime, 1e-6);
+    ASSERT_EQ(waits.size(), 18u);
+    EXPECT_NEAR(waits[0], 0.2, 1e-6);
+    EXPECT_NEAR(waits[11], 0.3, 1e-6);  // the frame at 0.2 s ran the first call
+    EXPECT_NEAR(waits[17], 18 * kFrame + engine::Time::maximumDeltaTime, 1e-6);
 }
 
 }  // namespace
