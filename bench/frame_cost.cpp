@@ -2,6 +2,8 @@
 // Runs the real program through scripted scenes and prints its --frame-stats
 // lines: the idle home screen, a five-second drag over a 9x9 board, and the
 // clear of a row, a column and a box at once (from a prepared saved game).
+// Each scene starts from a data folder of a returning player with no daily
+// reward due, so its popup never covers what is measured.
 // Headless by default (software renderer, stepped clock); --windowed opens
 // the real window instead (e.g. under Xvfb), paced to 60 Hz.
 
@@ -12,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +25,9 @@
 #include <vector>
 
 #include "engine/prefs/PreferenceStore.h"
+#include "profile/DailyRewardManager.h"
+#include "profile/LocalDateTime.h"
+#include "profile/SessionManager.h"
 
 extern char** environ;
 
@@ -116,6 +122,16 @@ int Run(const std::vector<std::string>& args, const fs::path& output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/// A returning player who collected today's reward a day ahead: whichever side of
+/// midnight the run starts on, no daily reward popup covers the screens measured.
+void SeedNoDailyRewardDue(engine::PreferenceStore& store) {
+    store.SetInt(SessionManager::kCurrentSessionCount, 1);
+    store.SetInt(DailyRewardManager::kLastRewardDay, 1);
+    const auto tomorrow = std::chrono::time_point_cast<LocalDateTime::UtcTime::duration>(
+        std::chrono::system_clock::now() + std::chrono::hours{24});
+    store.SetString(DailyRewardManager::kLastRewardCollectionDate, LocalDateTime::ToText(tomorrow));
+}
+
 fs::path FreshFolder(const Args& args) {
     if (!args.keep.empty()) {
         fs::create_directories(args.keep);
@@ -139,9 +155,12 @@ int main(int argc, char** argv) {
         fs::create_directories(dir / "data");
         std::ofstream(dir / "scene.script") << scene.script << "at " << scene.shotAt
                                             << " screenshot " << (dir / "mid.png").string() << "\n";
-        if (scene.savedClear) {
+        {
             engine::PreferenceStore store(dir / "data" / "prefs.sqlite");
-            store.SetString("gameProgress_Mode_9X9", ClearReadyGame());
+            SeedNoDailyRewardDue(store);
+            if (scene.savedClear) store.SetString("gameProgress_Mode_9X9", ClearReadyGame());
+            store.Flush();
+            store.WaitForFlushes();
         }
         std::vector<std::string> run = {args.binary,
                                         "--seed",

@@ -137,7 +137,8 @@ void Session::Frame() {
     if (options_.quitAfter >= 0 && now + 1e-9 >= options_.quitAfter) app_->Quit();
     if (options_.frames >= 0 && engine::Time::frameCount >= options_.frames) app_->Quit();
     if (!app_->GetClock().IsStepped() && backend_)
-        backend_->WaitUntil(pacer_.Deadline(start, 1.0 / engine::Application::targetFrameRate));
+        backend_->WaitUntil(
+            app_->IdleUntil(pacer_.Deadline(start, 1.0 / engine::Application::targetFrameRate)));
 }
 
 void Session::StartModeWhenReady() {

@@ -15,7 +15,26 @@ constexpr char kSquareSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox
   <rect width="10" height="10" fill="#ff8000"/>
 </svg>)";
 
-class SdlFramePathTest : public sdltest::SdlTest {};
+class SdlFramePathTest : public sdltest::SdlTest {
+protected:
+    /// The frame just drawn redrew only part of the screen, and is the same as drawn whole.
+    void ExpectPartialAsWhole(const std::string& name) {
+        auto partial = Shot("partial-" + name);
+        EXPECT_TRUE(Backend().LastFramePartial());
+        Backend().RedrawAll();
+        ASSERT_TRUE(Backend().Render());
+        EXPECT_FALSE(Backend().LastFramePartial());
+        const auto file = TempPath() / ("whole-" + name + ".png");
+        ASSERT_TRUE(Backend().Screenshot(file));
+        auto whole = sdltest::PngImage::Load(file);
+        ASSERT_TRUE(partial && whole);
+        int differing = 0;
+        for (int y = 0; y < whole->Height(); ++y)
+            for (int x = 0; x < whole->Width(); ++x)
+                differing += partial->At(x, y) == whole->At(x, y) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+    }
+};
 
 TEST_F(SdlFramePathTest, UprightGraphicsTakeTheFastPathsAndOnlyTurnedOrCutOnesUseGeometry) {
     WriteContent("sprites/square.svg", kSquareSvg);
@@ -141,21 +160,29 @@ TEST_F(SdlFramePathTest, RedrawingOnlyWhatChangedGivesTheSameFrameAsRedrawingItA
     Frame(25);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
-        auto partial = Shot("partial-" + std::to_string(i));
-        EXPECT_TRUE(Backend().LastFramePartial());
-        // The same frame again, drawn whole.
-        Backend().RedrawAll();
-        ASSERT_TRUE(Backend().Render());
-        EXPECT_FALSE(Backend().LastFramePartial());
-        const auto file = TempPath() / ("whole-" + std::to_string(i) + ".png");
-        ASSERT_TRUE(Backend().Screenshot(file));
-        auto whole = sdltest::PngImage::Load(file);
-        ASSERT_TRUE(partial && whole);
-        int differing = 0;
-        for (int y = 0; y < whole->Height(); ++y)
-            for (int x = 0; x < whole->Width(); ++x)
-                differing += partial->At(x, y) == whole->At(x, y) ? 0 : 1;
-        EXPECT_EQ(differing, 0);
+        ExpectPartialAsWhole("step-" + std::to_string(i));
+    }
+}
+
+TEST_F(SdlFramePathTest, GraphicsComingAndGoingRedrawOnlyWhereTheyWere) {
+    WriteContent("sprites/square.svg", kSquareSvg);
+    engine::Node* canvas = MakeCanvas();
+    MakeImage(canvas, {0, 0, 1080, 1920}, {0.3f, 0.3f, 0.5f, 1});
+    std::vector<engine::Image*> cells;
+    for (int i = 0; i < 16; ++i)
+        cells.push_back(MakeImage(
+            canvas,
+            {40 + static_cast<float>(i % 4) * 200, 400 + static_cast<float>(i / 4) * 200, 240, 240},
+            {1, 1, 1, 0.8f}, "sprites/square.svg"));
+    MakeText(canvas, {100, 200, 800, 120}, "Score 120", 80);
+    Frame();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        // One overlapping cell goes, and every other step one comes back.
+        cells[static_cast<std::size_t>(i * 2)]->GetNode()->SetActive(false);
+        if (i % 2) cells[static_cast<std::size_t>(i * 2 - 2)]->GetNode()->SetActive(true);
+        Frame();
+        ExpectPartialAsWhole("coming-" + std::to_string(i));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/app/EngineComponents.h"
@@ -77,7 +78,8 @@ bool Application::HasCurrent() {
 
 bool Application::Step() {
     if (shutDown_) return false;
-    Time::BeginFrame(clock_->BeginFrame());
+    frameBegunAt_ = clock_->BeginFrame();
+    Time::BeginFrame(frameBegunAt_);
 
     HostEvents host;
     backend_->PollEvents(host);
@@ -110,9 +112,18 @@ void Application::Run(std::optional<std::int64_t> frames) {
         const double start = clock_->Now();
         Step();
         ++done;
-        if (!clock_->IsStepped() && targetFrameRate > 0)
-            backend_->WaitUntil(pacer.Deadline(start, 1.0 / targetFrameRate));
+        if (targetFrameRate > 0)
+            backend_->WaitUntil(IdleUntil(pacer.Deadline(start, 1.0 / targetFrameRate)));
     }
+}
+
+double Application::IdleUntil(double pacedDeadline) const {
+    const bool busy =
+        lastFrameDrawn_ || tweens_->Count() > 0 || graph_->StartsDue() || SceneManager::Loading();
+    if (busy) return pacedDeadline;
+    const double wait =
+        std::min(scheduler_->SecondsUntilDue(), static_cast<double>(Time::maximumDeltaTime));
+    return std::max(pacedDeadline, frameBegunAt_ + wait);
 }
 
 void Application::SetPaused(bool paused) {

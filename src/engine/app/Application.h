@@ -74,6 +74,13 @@ public:
     bool IsPaused() const { return paused_; }
     /// Whether the backend drew the last frame (false when nothing on screen changed).
     bool LastFrameDrawn() const { return lastFrameDrawn_; }
+    /// Clock time to wait until before the next frame, for a loop paced to end
+    /// this frame at `pacedDeadline`: that deadline while anything moves; after
+    /// a frame that drew nothing, the next delayed call or routine, however
+    /// far (the backend's wait ends early on input), but never more than
+    /// Time::maximumDeltaTime after this frame began, so scaled time keeps up
+    /// with the clock and per-frame polling goes on.
+    double IdleUntil(double pacedDeadline) const;
     /// Orderly end: OnApplicationQuit, flush, destroy everything. Idempotent.
     void Shutdown();
 
@@ -108,6 +115,7 @@ private:
     bool paused_ = false;
     bool shutDown_ = false;
     bool lastFrameDrawn_ = false;
+    double frameBegunAt_ = 0;
     static inline std::uint64_t generation_ = 0;
 };
 

@@ -441,6 +441,13 @@ void SceneGraph::RunStarts() {
     }
 }
 
+bool SceneGraph::StartsDue() const {
+    return std::any_of(startQueue_.begin(), startQueue_.end(), [](const auto& life) {
+        const auto* c = static_cast<const Component*>(life->object);
+        return c && !c->started_ && c->IsActiveAndEnabled();
+    });
+}
+
 void SceneGraph::RunUpdates() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -63,6 +63,8 @@ public:
 
     // Frame phases, called by the application.
     void RunStarts();
+    /// True when a component waits for a Start that the next frame runs.
+    bool StartsDue() const;
     void RunUpdates();
     void RunLateUpdates();
     void ProcessDestroys();

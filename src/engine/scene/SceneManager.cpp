@@ -96,6 +96,10 @@ void SceneManager::Update() {
     std::erase_if(Pending(), [](auto& op) { return op->done_; });
 }
 
+bool SceneManager::Loading() {
+    return !Pending().empty();
+}
+
 void SceneManager::Reset() {
     Pending().clear();
 }

@@ -53,6 +53,8 @@ public:
 
     /// Application only: advances asynchronous loads, once per frame.
     static void Update();
+    /// True while an asynchronous load is under way (it advances every frame).
+    static bool Loading();
     static void Reset();
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/schedule/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -168,6 +169,34 @@ void Scheduler::StopAll(const ObjectLife* owner) {
 std::size_t Scheduler::RunningRoutineCount() const {
     return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
                                                   [](const RoutineEntry& e) { return e.handle; }));
+}
+
+namespace {
+
+/// Unscaled seconds until scaled time reaches `due`; never while time stands still.
+double UntilScaled(double due) {
+    if (Time::timeScale <= 0) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, due - Time::time - kEpsilon) / Time::timeScale;
+}
+
+}  // namespace
+
+double Scheduler::SecondsUntilDue() const {
+    using K = RoutineWait::Kind;
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const InvokeEntry& e : invokes_)
+        if (!e.cancelled && !e.owner.expired()) soonest = std::min(soonest, UntilScaled(e.due));
+    for (const RoutineEntry& e : routines_) {
+        if (!e.handle) continue;
+        const RoutineWait& w = e.handle.promise().wait;
+        if (w.kind == K::Seconds)
+            soonest = std::min(soonest, UntilScaled(w.until));
+        else if (w.kind == K::Realtime)
+            soonest = std::min(soonest, std::max(0.0, w.until - Time::unscaledTime - kEpsilon));
+        else
+            return 0;
+    }
+    return soonest;
 }
 
 void Scheduler::Resume(RoutineEntry& e) {

@@ -36,6 +36,10 @@ public:
     void Stop(int id);
     void StopAll(const ObjectLife* owner);
     std::size_t RunningRoutineCount() const;
+    /// Unscaled seconds from this frame until a delayed call or a routine is
+    /// due: 0 when one runs at the next frame whatever the time (a frame or
+    /// condition wait), infinity when nothing waits.
+    double SecondsUntilDue() const;
 
     /// Frame phases, called by the application.
     void RunTimersAndRoutines();

@@ -268,25 +268,66 @@ void LimitAreas(std::vector<SDL_Rect>& areas, std::size_t most) {
 
 /// Each area of a partial frame costs a pass over the commands: a few are worth it.
 constexpr std::size_t kMostAreas = 6;
+/// Past this many pairs of changed commands, matching them costs more than drawing everything.
+constexpr std::size_t kMostCompared = 1u << 16;
 
 }  // namespace
 
+bool SdlBackend::SameDrawing(const Drawn& a, const Drawn& b) {
+    const SDL_Rect ra = ToSdl(a.bounds), rb = ToSdl(b.bounds);
+    return a.hash == b.hash && SDL_RectEquals(&ra, &rb);
+}
+
 bool SdlBackend::ChangedAreas(std::uint64_t setting, std::vector<SDL_Rect>& areas) const {
     areas.clear();
-    if (!display_->HasFrame() || setting != shownSetting_ || planned_.size() != shown_.size())
-        return false;
-    for (std::size_t i = 0; i < planned_.size(); ++i) {
-        const Drawn &now = planned_[i], &before = shown_[i];
-        const SDL_Rect a = ToSdl(now.bounds), b = ToSdl(before.bounds);
-        if (now.hash == before.hash && SDL_RectEquals(&a, &b)) continue;
-        AddArea(areas, a);
-        AddArea(areas, b);
-    }
+    if (!display_->HasFrame() || setting != shownSetting_) return false;
+    std::vector<bool> keptNow, keptBefore;
+    if (!MatchCommands(keptNow, keptBefore)) return false;
+    for (std::size_t i = 0; i < planned_.size(); ++i)
+        if (!keptNow[i]) AddArea(areas, ToSdl(planned_[i].bounds));
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+        if (!keptBefore[i]) AddArea(areas, ToSdl(shown_[i].bounds));
     LimitAreas(areas, kMostAreas);
     long long total = 0;
     for (const SDL_Rect& r : areas) total += Area(r);
     return static_cast<double>(total) <=
            kPartialShare * static_cast<double>(Screen::width) * Screen::height;
+}
+
+bool SdlBackend::MatchCommands(std::vector<bool>& keptNow, std::vector<bool>& keptBefore) const {
+    const std::size_t n = planned_.size(), m = shown_.size();
+    keptNow.assign(n, false);
+    keptBefore.assign(m, false);
+    std::size_t head = 0, tail = 0;
+    while (head < n && head < m && SameDrawing(planned_[head], shown_[head])) ++head;
+    while (tail + head < n && tail + head < m &&
+           SameDrawing(planned_[n - 1 - tail], shown_[m - 1 - tail]))
+        ++tail;
+    for (std::size_t i = 0; i < head; ++i) keptNow[i] = keptBefore[i] = true;
+    for (std::size_t i = 0; i < tail; ++i) keptNow[n - 1 - i] = keptBefore[m - 1 - i] = true;
+    // The commands between keep the longest run they have in common, in order.
+    const std::size_t a = n - head - tail, b = m - head - tail;
+    if (a == 0 || b == 0) return true;
+    if (a * b > kMostCompared) return false;
+    std::vector<std::uint16_t> common((a + 1) * (b + 1), 0);
+    auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& {
+        return common[i * (b + 1) + j];
+    };
+    for (std::size_t i = a; i-- > 0;)
+        for (std::size_t j = b; j-- > 0;)
+            at(i, j) = SameDrawing(planned_[head + i], shown_[head + j])
+                           ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
+                           : std::max(at(i + 1, j), at(i, j + 1));
+    for (std::size_t i = 0, j = 0; i < a && j < b;) {
+        if (SameDrawing(planned_[head + i], shown_[head + j])) {
+            keptNow[head + i++] = keptBefore[head + j++] = true;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return true;
 }
 
 bool SdlBackend::Render() {

@@ -61,7 +61,6 @@ public:
     bool Screenshot(const std::filesystem::path& file) override;
     AudioOutput& Audio() override;
     bool ShapesComplexScripts() const override;
-    /// Sleeps until the application's clock reaches `seconds` (real clock only).
     /// Sleeps until the application's clock reaches `seconds` (real clock only);
     /// after a frame that drew nothing, input wakes it early.
     void WaitUntil(double seconds) override;
@@ -90,6 +89,11 @@ private:
     /// Fills `areas` with disjoint rectangles covering where this frame differs
     /// from the last one drawn; false when the whole frame must be drawn.
     bool ChangedAreas(std::uint64_t setting, std::vector<SDL_Rect>& areas) const;
+    /// Marks the commands of this frame and of the last one that both draw, in
+    /// the same order: a pixel that no unmarked command touches is unchanged, so
+    /// a command added or removed redraws only where it was. False when too
+    /// much changed to be worth matching.
+    bool MatchCommands(std::vector<bool>& keptNow, std::vector<bool>& keptBefore) const;
     /// Draws the frame's commands, only those touching `area` when given.
     void DrawCommands(const SDL_Rect* area);
 
@@ -106,6 +110,7 @@ private:
         std::uint64_t hash;
         PixelRect bounds;
     };
+    static bool SameDrawing(const Drawn& a, const Drawn& b);
     /// The commands of the frame being drawn and of the last one drawn: a frame
     /// redraws only where they differ, and not at all when they are the same.
     std::vector<Drawn> planned_, shown_;
