@@ -4,7 +4,7 @@
 #include "profile/CurrencyManager.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/GemFlight.h"
-#include "profile/ThemeManager.h"
+#include "profile/ThemeManagerExtentions.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ std::string FormatDay(std::string text, int day) {
 void Tint(engine::Image* image, std::string_view tag) {
     if (!image) return;
     image->GetNode()->SetActive(true);
-    if (ThemeManager* theme = ThemeManager::Instance())
-        image->color = theme->GetThemeColorWithTag(tag);
+    ThemeManagerExtentions::SetColorWithThemeId(*image, tag);
 }
 
 }  // namespace

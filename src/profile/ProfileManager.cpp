@@ -3,6 +3,7 @@
 #include "engine/assets/RecordLoader.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "profile/HapticFeedbackGenerator.h"
 
 namespace {
 // Sound, vibration and notifications are stored inverted (0 or absent = on); music is 1 = on.
@@ -30,6 +31,15 @@ bool ProfileManager::IsVibrationEnabled() {
 bool ProfileManager::IsNotificationEnabled() {
     auto* p = ExistingInstance();
     return p ? p->isNotificationEnabled : engine::PlayerPrefs::GetInt(kNotification, 0) == 0;
+}
+
+void ProfileManager::OnEnable() {
+    Singleton::OnEnable();
+    if (ExistingInstance() == this) HapticFeedbackGenerator::InitHapticFeedbackGenerator();
+}
+
+void ProfileManager::OnDisable() {
+    if (ExistingInstance() == this) HapticFeedbackGenerator::ReleaseHapticFeedbackGenerator();
 }
 
 void ProfileManager::Initialise() {

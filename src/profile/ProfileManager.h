@@ -52,6 +52,9 @@ public:
 
 protected:
     void Start() override { Initialise(); }
+    /// The haptic generator lives while the profile is enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void LoadAppSettings();

@@ -22,7 +22,10 @@
 #include "supply/BlockZoltGameManager.h"
 #include "supply/ShapeContainer.h"
 #include "ui/ModeLauncher.h"
+#include "ui/MusicToggleLabel.h"
+#include "ui/SelectTheme.h"
 #include "ui/SoundToggleLabel.h"
+#include "ui/ThemeButton.h"
 #include "ui/UIFeedback.h"
 
 void RegisterGameComponents() {
@@ -55,5 +58,12 @@ void RegisterGameComponents() {
         .Handler("GoHome", &ModeLauncher::GoHome);
     r.Register<SoundToggleLabel>("SoundToggleLabel")
         .Handler("OnPressed", &SoundToggleLabel::OnPressed);
+    r.Register<MusicToggleLabel>("MusicToggleLabel")
+        .Handler("OnPressed", &MusicToggleLabel::OnPressed);
     r.Register<UIFeedback>("UIFeedback");
+    r.Register<SelectTheme>("SelectTheme")
+        .Handler("Open", &SelectTheme::Open)
+        .Handler("OnCloseButton", &SelectTheme::OnCloseButton);
+    r.Register<ThemeButton>("ThemeButton")
+        .Handler("OnButtonPressed", &ThemeButton::OnButtonPressed);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/haptics/RumbleOutput.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ public:
     /// Writes the last rendered frame as PNG; false when there is nothing to write.
     virtual bool Screenshot(const std::filesystem::path& file) = 0;
     virtual AudioOutput& Audio() = 0;
+    virtual RumbleOutput& Rumble() = 0;
     /// Waits for the next frame on hosts with a real clock (frame pacing).
     virtual void WaitUntil(double /*seconds*/) {}
 };

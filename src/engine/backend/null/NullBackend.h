@@ -13,10 +13,12 @@ public:
     void Render() override { ++framesRendered; }
     bool Screenshot(const std::filesystem::path&) override { return false; }
     AudioOutput& Audio() override { return audio; }
+    RumbleOutput& Rumble() override { return rumble; }
 
     /// Host events to report at the next poll (tests set them).
     HostEvents next;
     NullAudioOutput audio;
+    NullRumbleOutput rumble;
     int framesRendered = 0;
 };
 

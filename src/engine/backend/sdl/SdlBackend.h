@@ -22,6 +22,7 @@ namespace engine::sdl {
 class CommandRenderer;
 class SdlAudioOutput;
 class SdlDisplay;
+class SdlRumble;
 class SpriteCache;
 class TextRenderer;
 
@@ -35,6 +36,8 @@ struct SdlBackendOptions {
     /// A font family or a font file (.ttf/.otf/.ttc path) used for every label instead of its own.
     std::string fontOverride;
     bool vsync = true;
+    /// Open the sound device even when headless (SDL_AUDIODRIVER=disk records it to a file).
+    bool audioWhenHeadless = false;
 };
 
 class SdlBackend final : public Backend {
@@ -48,6 +51,7 @@ public:
     void Render() override;
     bool Screenshot(const std::filesystem::path& file) override;
     AudioOutput& Audio() override;
+    RumbleOutput& Rumble() override;
     /// Sleeps until the application's clock reaches `seconds` (real clock only).
     void WaitUntil(double seconds) override;
 
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<CommandRenderer> painter_;
     std::unique_ptr<SdlAudioOutput> audio_;
+    std::unique_ptr<SdlRumble> rumble_;
     PointerTranslator pointer_;
     DrawList drawList_;
     Color clearColor_{0.12f, 0.13f, 0.2f, 1.0f};

@@ -1,0 +1,21 @@
+#include "profile/ThemeTag.h"
+
+#include "profile/ThemeManager.h"
+
+void ThemeTag::OnEnable() {
+    initialised_ =
+        ThemeManager::OnThemeInitializedEvent.Subscribe([this](const std::string&) { Repaint(); });
+    changed_ =
+        ThemeManager::OnThemeChangedEvent.Subscribe([this](const std::string&) { Repaint(); });
+    Repaint();
+}
+
+void ThemeTag::OnDisable() {
+    initialised_.Reset();
+    changed_.Reset();
+}
+
+void ThemeTag::Repaint() {
+    ThemeManager* theme = ThemeManager::ExistingInstance();
+    if (theme && theme->hasInitialised) Paint(*theme);
+}
