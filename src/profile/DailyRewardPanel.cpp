@@ -10,6 +10,8 @@ namespace {
 
 constexpr float kCollectDelay = 1.0f;
 constexpr float kCollectedAlpha = 0.8f;
+constexpr const char* kCheckmarkColorTag = "DCCheckmark";
+constexpr const char* kCollectBorderColorTag = "DCCollectBorder";
 
 std::string FormatDay(std::string text, int day) {
     const std::string number = std::to_string(day);
@@ -42,8 +44,8 @@ void DailyRewardPanel::SetReward(int day, int dueDay, int reward) {
 
 void DailyRewardPanel::ShowCollected(bool collected, float alpha) {
     if (collected) {
-        Tint(imgCheckmark.Get(), "DCCheckmark");
-        Tint(imgCollectedBorder.Get(), "DCCollectBorder");
+        Tint(imgCheckmark.Get(), kCheckmarkColorTag);
+        Tint(imgCollectedBorder.Get(), kCollectBorderColorTag);
     } else {
         if (engine::Image* i = imgCheckmark.Get()) i->GetNode()->SetActive(false);
         if (engine::Image* i = imgCollectedBorder.Get()) i->GetNode()->SetActive(false);

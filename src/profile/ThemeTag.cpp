@@ -1,5 +1,6 @@
 #include "profile/ThemeTag.h"
 
+#include "engine/scene/Find.h"
 #include "profile/ThemeManager.h"
 
 void ThemeTag::OnEnable() {
@@ -16,6 +17,8 @@ void ThemeTag::OnDisable() {
 }
 
 void ThemeTag::Repaint() {
+    // The service announces its start while it is being created, before it is the instance.
     ThemeManager* theme = ThemeManager::ExistingInstance();
+    if (!theme) theme = engine::FindObjectOfType<ThemeManager>();
     if (theme && theme->hasInitialised) Paint(*theme);
 }
