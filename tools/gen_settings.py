@@ -18,15 +18,20 @@ COLOURS = [
     ("W", "Pink"), ("Y", "Orange"), ("N", "Red"), ("F", "Green"), ("Diagonal", "Purple"),
 ]
 
-# Weight per threshold index: gentle pieces early, big and awkward ones later.
+# Weight per threshold index: gentle pieces early, big and awkward ones later. The last
+# two thresholds are reached mostly on the 12 x 12 board, which deals by the same record
+# and profile as the others: there the small pieces fade out so that its games end.
 WEIGHTS = [
-    ("Single", [3, 2, 1, 1]), ("Bar2", [4, 3, 2, 2]), ("Bar3", [4, 4, 3, 3]), ("Bar4", [2, 3, 3, 3]),
-    ("Bar5", [1, 2, 3, 3]), ("Square2", [4, 4, 3, 3]), ("Square3", [1, 2, 2, 3]),
-    ("CornerSmall", [3, 3, 2, 2]), ("CornerLarge", [1, 1, 2, 2]), ("LLong", [1, 1, 2, 2]),
-    ("L", [2, 2, 2, 2]), ("J", [2, 2, 2, 2]), ("TLong", [1, 1, 2, 2]), ("T", [1, 2, 2, 2]),
-    ("S", [1, 1, 2, 2]), ("Z", [1, 1, 2, 2]), ("Plus", [0, 1, 1, 2]), ("Rect", [1, 2, 2, 2]),
-    ("P", [1, 1, 2, 2]), ("U", [1, 1, 2, 2]), ("W", [0, 1, 1, 2]), ("Y", [0, 1, 1, 2]),
-    ("N", [0, 1, 1, 2]), ("F", [0, 1, 1, 2]), ("Diagonal", [1, 1, 1, 1]),
+    ("Single", [3, 2, 1, 1, 0, 0, 0]), ("Bar2", [4, 3, 2, 2, 1, 0, 0]),
+    ("Bar3", [4, 4, 3, 3, 2, 1, 0]), ("Bar4", [2, 3, 3, 3, 3, 3, 2]),
+    ("Bar5", [1, 2, 3, 3, 4, 5, 5]), ("Square2", [4, 4, 3, 3, 2, 1, 0]),
+    ("Square3", [1, 2, 2, 3, 4, 5, 6]), ("CornerSmall", [3, 3, 2, 2, 1, 1, 0]),
+    ("CornerLarge", [1, 1, 2, 2, 3, 4, 5]), ("LLong", [1, 1, 2, 2, 3, 3, 3]),
+    ("L", [2, 2, 2, 2, 2, 2, 1]), ("J", [2, 2, 2, 2, 2, 2, 1]), ("TLong", [1, 1, 2, 2, 3, 3, 3]),
+    ("T", [1, 2, 2, 2, 2, 2, 1]), ("S", [1, 1, 2, 2, 3, 3, 2]), ("Z", [1, 1, 2, 2, 3, 3, 2]),
+    ("Plus", [0, 1, 1, 2, 3, 4, 4]), ("Rect", [1, 2, 2, 2, 3, 3, 3]), ("P", [1, 1, 2, 2, 2, 2, 2]),
+    ("U", [1, 1, 2, 2, 3, 3, 3]), ("W", [0, 1, 1, 2, 3, 3, 3]), ("Y", [0, 1, 1, 2, 3, 3, 3]),
+    ("N", [0, 1, 1, 2, 3, 3, 3]), ("F", [0, 1, 1, 2, 3, 3, 3]), ("Diagonal", [1, 1, 1, 1, 2, 2, 2]),
 ]
 
 
@@ -84,7 +89,8 @@ def main():
         "advancedBlockShapesInfo": catalogue(ADVANCED),
         "blockShapeSettings": [
             # 0: normal games
-            profile([0, 1500, 4000, 8000], [6, 7, 8, 9], [12, 14, 15, 16], [3, 3, 2, 1]),
+            profile([0, 1500, 4000, 8000, 15000, 30000, 60000], [6, 7, 8, 9, 12, 16, 21],
+                    [12, 14, 15, 16, 20, 24, 27], [3, 3, 2, 1, 1, 0, 0]),
             # 1: a harder curve for experiments
             profile([0, 800, 2500, 5000], [7, 8, 9, 10], [14, 15, 16, 18], [3, 2, 1, 1]),
             # 2: daily challenge

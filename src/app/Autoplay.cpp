@@ -8,6 +8,7 @@
 #include "core/BlockShape.h"
 #include "core/BlockShapePlacementChecker.h"
 #include "core/BlockShapesController.h"
+#include "core/BoardModel.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
@@ -20,16 +21,6 @@
 
 namespace {
 
-using Grid = std::vector<std::vector<char>>;
-
-Grid Occupancy() {
-    const auto& rows = GamePlay::Instance()->allRows;
-    Grid g(rows.size(), std::vector<char>(rows.size(), 0));
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c) g[r][c] = rows[r][c]->isAvailable ? 0 : 1;
-    return g;
-}
-
 /// Each cell's bomb counter, 0 where there is no bomb.
 std::vector<std::vector<int>> Bombs() {
     const auto& rows = GamePlay::Instance()->allRows;
@@ -40,47 +31,29 @@ std::vector<std::vector<int>> Bombs() {
     return b;
 }
 
-/// Lines completed by filling `cells`, and a shape score of the board after the clears;
-/// a defused bomb is worth more the closer it was to going off.
-double Evaluate(Grid g, const std::vector<std::pair<int, int>>& cells, int box,
-                const std::vector<std::vector<int>>& bombs) {
-    const int n = static_cast<int>(g.size());
-    for (auto [r, c] : cells) g[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = 1;
-    std::vector<int> rows, cols, boxes;
-    for (int i = 0; i < n; ++i) {
-        bool row = true, col = true;
-        for (int j = 0; j < n; ++j) {
-            row = row && g[i][j];
-            col = col && g[j][i];
-        }
-        if (row) rows.push_back(i);
-        if (col) cols.push_back(i);
-    }
-    const int k = n / box;
-    for (int b = 0; b < k * k; ++b) {
-        bool full = true;
-        for (int r = (b / k) * box; r < (b / k + 1) * box; ++r)
-            for (int c = (b % k) * box; c < (b % k + 1) * box; ++c) full = full && g[r][c];
-        if (full) boxes.push_back(b);
-    }
-    for (int r : rows) std::fill(g[r].begin(), g[r].end(), 0);
-    for (int c : cols)
-        for (int r = 0; r < n; ++r) g[r][c] = 0;
-    for (int b : boxes)
-        for (int r = (b / k) * box; r < (b / k + 1) * box; ++r)
-            for (int c = (b % k) * box; c < (b % k + 1) * box; ++c) g[r][c] = 0;
+/// A shape score of the board after placing the move and its clears (the model's own
+/// rule); a defused bomb is worth more the closer it was to going off.
+double Evaluate(const BoardModel& model, const std::vector<BoardModel::Offset>& offsets, int row,
+                int column, const std::vector<std::vector<int>>& bombs) {
+    BoardModel after = model;
+    const std::optional<BoardModel::Move> move = after.Place(offsets, row, column, {});
+    if (!move) return -1e18;
+    const int n = after.Side();
+    const int box = std::max(1, after.BoxSide());
+    auto filled = [&](int r, int c) { return after.IsFilled(r, c); };
     // Prefer clears, then few isolated holes and few occupied cells touching free ones.
     double holes = 0, edges = 0;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
-            if (g[r][c]) continue;
+            if (filled(r, c)) continue;
             int blocked = 0;
             const int dr[] = {-1, 1, 0, 0}, dc[] = {0, 0, -1, 1};
             for (int d = 0; d < 4; ++d) {
                 const int rr = r + dr[d], cc = c + dc[d];
-                const bool wall = rr < 0 || rr >= n || cc < 0 || cc >= n || g[rr][cc];
+                const bool inside = rr >= 0 && rr < n && cc >= 0 && cc < n;
+                const bool wall = !inside || filled(rr, cc);
                 blocked += wall ? 1 : 0;
-                if (wall && rr >= 0 && rr < n && cc >= 0 && cc < n) edges += 1;
+                if (wall && inside) edges += 1;
             }
             if (blocked == 4) holes += 1;
         }
@@ -92,15 +65,14 @@ double Evaluate(Grid g, const std::vector<std::pair<int, int>>& cells, int box,
         for (int c = 0; c < n; ++c) {
             if (!bombs[r][c]) continue;
             const double urgency = 600.0 / bombs[r][c];
-            if (!g[r][c]) defused += 150.0 + urgency;
-            for (auto [pr, pc] : cells)
+            if (!filled(r, c)) defused += 150.0 + urgency;
+            for (auto [pr, pc] : move->cells)
                 if (pr == r || pc == c || (pr / box == r / box && pc / box == c / box))
                     defused += urgency / 20.0;
         }
     }
-    const double lines = static_cast<double>(rows.size() + cols.size() + boxes.size());
-    return defused + lines * 100.0 + static_cast<double>(cells.size()) * 2.0 - holes * 12.0 -
-           edges * 0.5;
+    return defused + move->Lines() * 100.0 + static_cast<double>(move->cells.size()) * 2.0 -
+           holes * 12.0 - edges * 0.5;
 }
 
 }  // namespace
@@ -123,27 +95,16 @@ void Autoplay::WaitSeconds(double seconds) {
 Autoplay::Move Autoplay::Choose() {
     Move best;
     BlockShapesController* tray = BlockShapesController::Instance();
-    const Grid g = Occupancy();
+    const BoardModel& model = GamePlay::Instance()->Model();
     const auto bombs = Bombs();
-    const int n = static_cast<int>(g.size());
-    const int box = GamePlayUI::Instance()->GetSubGridSize();
+    const int n = model.Side();
     for (auto& handle : tray->allShapeContainers) {
         BlockShape* shape = handle->blockShape.Get();
         if (!shape || shape->activeBlocksOffset.empty()) continue;
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < n; ++c) {
-                std::vector<std::pair<int, int>> cells;
-                bool fits = true;
-                for (auto [dc, dr] : shape->activeBlocksOffset) {
-                    const int rr = r + dr, cc = c + dc;
-                    if (rr < 0 || rr >= n || cc < 0 || cc >= n || g[rr][cc]) {
-                        fits = false;
-                        break;
-                    }
-                    cells.emplace_back(rr, cc);
-                }
-                if (!fits) continue;
-                const double value = Evaluate(g, cells, box, bombs);
+                if (!model.Fits(shape->activeBlocksOffset, r, c)) continue;
+                const double value = Evaluate(model, shape->activeBlocksOffset, r, c, bombs);
                 if (value > best.value) best = {shape, r, c, value, false};
             }
         }
@@ -177,7 +138,6 @@ bool Autoplay::PlayOneMove() {
     const engine::Vector2 first = move.shape->activeBlocks.front()->transform.Position();
     move.shape->GetTransform().SetPosition(move.shape->GetTransform().Position() +
                                            (target.GetTransform().Position() - first));
-    move.shape->CheckCanPlaceShape();
     move.shape->CheckCanPlaceShape();
     move.shape->OnPointerUp(e);
     WaitSeconds(0.7);  // tray update at 0.1 s, game-over test at 0.6 s

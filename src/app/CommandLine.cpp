@@ -35,6 +35,11 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     cli.add_option("--autoplay", autoplay,
                    "Play this many games with a simple bot and print a summary")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--frame-stats", frameStats,
+                 "Print the CPU time per frame (p50, p99, max) and the frames drawn, per script "
+                 "phase, at exit");
+    cli.add_option("--lang", language,
+                   "Show this language (a code such as EN, FR, HI) for this run only");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

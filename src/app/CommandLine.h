@@ -21,6 +21,9 @@ struct CommandLine {
     std::string logLevel = "info";
     std::string mode;
     int autoplay = 0;
+    bool frameStats = false;
+    /// A language code that wins over the stored choice for this run.
+    std::string language;
 
     /// Parses argv; returns an exit code when the program should stop at once
     /// (--help, --version, a bad option), else empty.

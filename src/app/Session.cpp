@@ -11,6 +11,8 @@
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "localization/LanguageChoice.h"
+#include "platform/DesktopDeviceInfo.h"
 #include "ui/GameComponents.h"
 #include "ui/ModeLauncher.h"
 
@@ -47,6 +49,9 @@ Session::Session(const CommandLine& options) : options_(options) {
     app_ = std::make_unique<engine::Application>(std::move(config));
     engine::Application::targetFrameRate = 60;
     RegisterGameComponents();
+    platform::DeviceInfo::SetCurrent(
+        std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
+    Localization::LanguageOverride::code = options.language;
 }
 
 Session::~Session() = default;
@@ -88,9 +93,15 @@ int Session::RunAutoplay() {
 }
 
 void Session::Frame() {
-    if (script_) script_->Feed(engine::Time::unscaledTime);
+    if (script_) {
+        script_->Feed(engine::Time::unscaledTime);
+        if (const auto phase = script_->PhaseAt(engine::Time::unscaledTime); !phase.empty())
+            frameStats_.SetPhase(phase);
+    }
     const double start = app_->GetClock().Now();
+    frameStats_.BeginFrame();
     app_->Step();
+    frameStats_.EndFrame(app_->LastFrameDrawn());
     StartModeWhenReady();
     const double now = engine::Time::unscaledTime;
     if (script_ && backend_) {
@@ -102,7 +113,7 @@ void Session::Frame() {
     if (options_.quitAfter >= 0 && now + 1e-9 >= options_.quitAfter) app_->Quit();
     if (options_.frames >= 0 && engine::Time::frameCount >= options_.frames) app_->Quit();
     if (!app_->GetClock().IsStepped() && backend_)
-        backend_->WaitUntil(start + 1.0 / engine::Application::targetFrameRate);
+        backend_->WaitUntil(pacer_.Deadline(start, 1.0 / engine::Application::targetFrameRate));
 }
 
 void Session::StartModeWhenReady() {
@@ -120,4 +131,16 @@ void Session::Finish() {
         exitCode_ = 1;
     if (!options_.dumpScene.empty() && !engine::WriteSceneDump(options_.dumpScene)) exitCode_ = 1;
     app_->Shutdown();
+    if (options_.frameStats) PrintFrameStats();
+}
+
+void Session::PrintFrameStats() const {
+    for (const engine::FrameStats::Summary& s : frameStats_.Summaries())
+        std::printf("frame-stats %s\n", s.Line().c_str());
+    if (backend_) {
+        const engine::sdl::DrawPathCounts& paths = backend_->LastFramePaths();
+        std::printf("frame-paths fills=%d copies=%d geometry=%d\n", paths.fills, paths.copies,
+                    paths.geometry);
+    }
+    std::fflush(stdout);
 }

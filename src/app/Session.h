@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "engine/app/FramePacer.h"
+#include "engine/app/FrameStats.h"
 #include "engine/input/InputScript.h"
 
 namespace engine {
@@ -26,12 +28,15 @@ private:
     void Frame();
     void StartModeWhenReady();
     void Finish();
+    void PrintFrameStats() const;
     int RunAutoplay();
 
     CommandLine options_;
     std::unique_ptr<engine::Application> app_;
     engine::sdl::SdlBackend* backend_ = nullptr;
     std::optional<engine::InputScript> script_;
+    engine::FrameStats frameStats_;
+    engine::FramePacer pacer_;
     bool modeStarted_ = false;
     int exitCode_ = 0;
 };

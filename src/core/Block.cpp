@@ -79,6 +79,11 @@ void Block::PlaceBlock(const std::string& spriteTag) {
 }
 
 void Block::Clear() {
+    ClearState();
+    PlayClearEffects();
+}
+
+void Block::ClearState() {
     isFilled = false;
     isAvailable = true;
     if (engine::HitArea* hit = thisCollider.Get()) hit->SetEnabled(true);
@@ -87,6 +92,9 @@ void Block::Clear() {
         isBomb = false;
         ClearBomb();
     }
+}
+
+void Block::PlayClearEffects() {
     if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayHapticLight();
     PlayClearAnimations();
 }
@@ -123,6 +131,8 @@ void Block::ClearBomb() {
     Bomb* bomb = thisBomb.Get();
     thisBomb.Reset();
     if (!bomb) return;
+    // A defused bomb no longer counts down, even while it shrinks away.
+    bomb->SetEnabled(false);
     if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayHapticHeavy();
     engine::Node* node = bomb->GetNode();
     engine::Tweens::Scale(node, 0.0f, 0.25f).OnComplete([node] { engine::Destroy(node); });

@@ -36,6 +36,10 @@ public:
     void PlaceBlock(const std::string& spriteTag);
     /// Empties the cell at once; the animations that follow are visual only.
     void Clear();
+    /// The logical half of Clear: free, hit area on, background tag, bomb removed.
+    void ClearState();
+    /// The visible half of Clear: a light haptic and the emptying animations.
+    void PlayClearEffects();
     /// Puts a bomb with the counter on the free cell: filled, not available.
     void PlaceBomb(int remainCounter);
     /// Removes the bomb object after Clear has freed a bomb cell.

@@ -9,6 +9,7 @@
 #include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
 #include "core/TimeModeProgresssBar.h"
+#include "engine/core/Log.h"
 #include "engine/input/HitArea.h"
 #include "engine/scene/Find.h"
 #include "engine/time/Time.h"
@@ -25,20 +26,7 @@ namespace {
 /// Board cells are found by point probes on their own layer.
 constexpr unsigned kBoardLayerMask = 1u << 1;
 
-bool Contains(const std::vector<int>& list, int id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-const GameModeSettings& Mode() {
-    return GamePlayUI::Instance()->currentModeSettings;
-}
-
 }  // namespace
-
-struct BlockShape::Targets {
-    std::vector<Block*> cells;
-    std::vector<int> rows, columns, grids;
-};
 
 void BlockShape::Reflect(engine::FieldVisitor& v) {
     v.Field("rowSize", rowSize);
@@ -117,17 +105,28 @@ engine::Node* BlockShape::GetBlockInsideGrid(int childIndex) const {
     return GetNode()->GetChild(childIndex);
 }
 
+const GameModeSettings& BlockShape::Mode() {
+    return ui_.Find(*this, "BlockShape", "GamePlayUI")->currentModeSettings;
+}
+
+bool BlockShape::FindCollaborators() {
+    GamePlayUI* ui = ui_.Find(*this, "BlockShape", "GamePlayUI");
+    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
+    return ui && board;
+}
+
 void BlockShape::PrepareBlockShape() {
+    FindCollaborators();
     thisTransform = GetNode();
     if (ThemeManager* theme = ThemeManager::Instance())
         thisBlockSprite = theme->GetBlockSpriteWithTag(spriteTag);
-    if (GamePlayUI::Instance()) dragOffset = Mode().shapeDragPositionOffset;
+    if (ui_.Find(*this, "BlockShape", "GamePlayUI")) dragOffset = Mode().shapeDragPositionOffset;
     LayOutCells();
 }
 
 void BlockShape::LayOutCells() {
-    const float b = GamePlayUI::Instance() ? Mode().blockSize : 100.0f;
-    const float g = GamePlayUI::Instance() ? Mode().blockSpace : 0.0f;
+    const float b = ui_.Find(*this, "BlockShape", "GamePlayUI") ? Mode().blockSize : 100.0f;
+    const float g = ui_.Find(*this, "BlockShape", "GamePlayUI") ? Mode().blockSpace : 0.0f;
     const float pitch = b + g + 1;  // one unit wider than the board's pitch
     const float x0 = GetStartPointX(b, g), y0 = GetStartPointY(b, g);
     const float upright = 360.0f - static_cast<float>(RotationDegrees());
@@ -148,8 +147,9 @@ void BlockShape::LayOutCells() {
     const engine::Vector2 box{columnSize * pitch - g - 1, rowSize * pitch - g - 1};
     GetTransform().SetSizeDelta(box);
     if (engine::HitArea* hit = GetComponent<engine::HitArea>()) {
-        const float inactive =
-            GamePlayUI::Instance() ? std::max(0.1f, Mode().shapeInactiveSize) : 0.5f;
+        const float inactive = ui_.Find(*this, "BlockShape", "GamePlayUI")
+                                   ? std::max(0.1f, Mode().shapeInactiveSize)
+                                   : 0.5f;
         const float minimum = 330.0f / inactive;
         hit->size = {std::max(box.x, minimum), std::max(box.y, minimum)};
     }
@@ -162,7 +162,7 @@ void BlockShape::ComputeOffsets() {
     // cell size, rounded half to even, then turned by the shape's rotation.
     activeBlocksOffset.clear();
     if (activeBlocks.empty()) return;
-    const float b = GamePlayUI::Instance() ? Mode().blockSize : 100.0f;
+    const float b = ui_.Find(*this, "BlockShape", "GamePlayUI") ? Mode().blockSize : 100.0f;
     const engine::Vector2 first = activeBlocks.front()->transform.AnchoredPosition();
     std::vector<std::pair<int, int>> cells;
     for (auto& handle : activeBlocks) {
@@ -193,8 +193,9 @@ void BlockShape::FollowPointer(const engine::PointerEventData& e) {
 }
 
 void BlockShape::OnPointerDown(engine::PointerEventData& e) {
-    if (e.pointerCurrentRaycast.Get() != GetNode()) return;
+    if (e.pointerCurrentRaycast.Get() != GetNode() || !FindCollaborators()) return;
     shouldDrag = true;
+    movedSincePress = false;
     if (!Mode().allowRotation) {
         if (UIFeedback* f = UIFeedback::Instance()) f->PlayBlockShapePickEffect();
         engine::Tweens::Kill(GetNode());
@@ -207,7 +208,10 @@ void BlockShape::OnPointerDown(engine::PointerEventData& e) {
 }
 
 void BlockShape::OnBeginDrag(engine::PointerEventData& e) {
-    if (shouldDrag) FollowPointer(e);
+    if (!shouldDrag) return;
+    // The pointer has travelled past the drag threshold: this press is a drag, not a tap.
+    movedSincePress = true;
+    FollowPointer(e);
 }
 
 void BlockShape::OnDrag(engine::PointerEventData& e) {
@@ -217,11 +221,11 @@ void BlockShape::OnDrag(engine::PointerEventData& e) {
 }
 
 void BlockShape::OnPointerUp(engine::PointerEventData&) {
-    if (!shouldDrag) return;  // a press that never started here
+    if (!shouldDrag || !FindCollaborators()) return;  // a press that never started here
     shouldDrag = false;
     if (TryPlacingShape()) {
         if (UIFeedback* f = UIFeedback::Instance()) f->PlayBlockShapePlaceEffect();
-        GamePlayUI::Instance()->OnShapePlaced();
+        ui_.Find(*this, "BlockShape", "GamePlayUI")->OnShapePlaced();
         DetachFromSlot();
         engine::Destroy(GetNode());
         return;
@@ -235,7 +239,7 @@ void BlockShape::OnPointerUp(engine::PointerEventData&) {
 }
 
 void BlockShape::DetachFromSlot() {
-    if (GamePlay* board = GamePlay::Instance()) {
+    if (GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay")) {
         if (BlockShapesController* tray = board->blockShapeController.Get()) {
             for (auto& slot : tray->allShapeContainers) {
                 if (slot && slot->blockShape.Get() == this) slot->blockShape.Reset();
@@ -250,77 +254,66 @@ Block* BlockShape::GetHittingBlock(const engine::Node* cell) {
     return hit ? hit->GetComponent<Block>() : nullptr;
 }
 
-bool BlockShape::FindTargets(Targets& t, bool atDrop) {
-    GamePlay* board = GamePlay::Instance();
-    if (activeBlocks.empty() || !activeBlocks.front()) return false;
-    Block* anchor = GetHittingBlock(activeBlocks.front().Get());
-    if (!anchor) return false;
-    const int n = static_cast<int>(board->allRows.size());
-    for (const auto& [dc, dr] : activeBlocksOffset) {
-        const int r = anchor->RowId + dr, c = anchor->ColumnId + dc;
-        if (r < 0 || r >= n || c < 0 || c >= n) return false;
-        Block* cell =
-            board->allRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].Get();
-        if (!cell || !cell->isAvailable ||
-            std::find(t.cells.begin(), t.cells.end(), cell) != t.cells.end())
-            return false;
-        t.cells.push_back(cell);
-        const bool rowDone =
-            atDrop ? board->IsRowCompleted(cell->RowId) : board->CanHighlightRow(cell->RowId);
-        const bool colDone = atDrop ? board->IsColumnCompleted(cell->ColumnId)
-                                    : board->CanHighlightColumn(cell->ColumnId);
-        const bool gridDone =
-            atDrop ? board->IsGridCompleted(cell->GridId) : board->CanHighlightGrid(cell->GridId);
-        if (!Contains(t.rows, cell->RowId) && rowDone) t.rows.push_back(cell->RowId);
-        if (!Contains(t.columns, cell->ColumnId) && colDone) t.columns.push_back(cell->ColumnId);
-        if (!Contains(t.grids, cell->GridId) && gridDone) t.grids.push_back(cell->GridId);
-    }
-    return static_cast<int>(t.cells.size()) == static_cast<int>(activeBlocksOffset.size());
+std::optional<BoardModel::Move> BlockShape::MoveHere(Block*& anchor) {
+    anchor = nullptr;
+    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
+    if (!board || activeBlocks.empty() || !activeBlocks.front()) return std::nullopt;
+    anchor = GetHittingBlock(activeBlocks.front().Get());
+    if (!anchor) return std::nullopt;
+    return board->Model().Evaluate(activeBlocksOffset, anchor->RowId, anchor->ColumnId);
 }
 
 void BlockShape::EndAllPreviews() {
     StopHighlight();
-    if (GamePlay* board = GamePlay::Instance()) board->StopHighlight();
+    if (GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay")) board->StopHighlight();
 }
 
 bool BlockShape::CheckCanPlaceShape() {
-    Targets t;
-    if (!FindTargets(t, false)) {
+    if (!FindCollaborators()) return false;
+    Block* anchor = nullptr;
+    const std::optional<BoardModel::Move> move = MoveHere(anchor);
+    if (!move) {
         EndAllPreviews();
         StopHighlightShape();
         return false;
     }
-    GamePlay* board = GamePlay::Instance();
-    for (Block* cell : t.cells) cell->Highlight(board->shapeHighlightSprite);
-    board->HighlightAllRows(t.rows);
-    board->HighlightAllColmns(t.columns);
-    board->HighlightAllGrids(t.grids);
-    StopHighlight(t.cells);
-    board->StopHighlight(t.rows, t.columns, t.grids);
-    for (Block* cell : t.cells) highlightingBlocks.emplace_back(cell);
-    board->highlightingRows.insert(board->highlightingRows.end(), t.rows.begin(), t.rows.end());
-    board->highlightingColumns.insert(board->highlightingColumns.end(), t.columns.begin(),
-                                      t.columns.end());
-    board->highlightingGrids.insert(board->highlightingGrids.end(), t.grids.begin(), t.grids.end());
+    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
+    std::vector<Block*> targets;
+    for (auto [r, c] : move->cells) targets.push_back(board->allRows[r][c].Get());
+    // What no longer applies is taken down first, so that ending an old line cannot undo
+    // the new preview on cells the two share. The lines are what the model says the drop
+    // would clear, the shape's own cells included, from the first update on.
+    StopHighlight(targets);
+    board->StopHighlight(move->rows, move->columns, move->grids);
+    for (Block* cell : targets) cell->Highlight(board->shapeHighlightSprite);
+    board->HighlightAllRows(move->rows);
+    board->HighlightAllColmns(move->columns);
+    board->HighlightAllGrids(move->grids);
+    for (Block* cell : targets) highlightingBlocks.emplace_back(cell);
+    board->highlightingRows = move->rows;
+    board->highlightingColumns = move->columns;
+    board->highlightingGrids = move->grids;
     HighlightShape();
     return true;
 }
 
 bool BlockShape::TryPlacingShape() {
-    Targets t;
-    if (!FindTargets(t, true)) {
+    if (!FindCollaborators()) return false;
+    Block* anchor = nullptr;
+    if (!MoveHere(anchor)) {
         EndAllPreviews();
         return false;
     }
-    GamePlay* board = GamePlay::Instance();
-    for (Block* cell : t.cells) cell->PlaceBlock(thisBlockSprite, spriteTag);
-    if (!t.rows.empty()) board->ClearRows(t.rows);
-    if (!t.columns.empty()) board->ClearColumns(t.columns);
-    if (!t.grids.empty()) board->ClearGrids(t.grids);
-    const int lines = static_cast<int>(t.rows.size() + t.columns.size() + t.grids.size());
-    GamePlayUI* ui = GamePlayUI::Instance();
+    // The preview has done its work; the model decides the move.
+    EndAllPreviews();
+    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
+    const std::optional<BoardModel::Move> move = board->PlaceShape(
+        activeBlocksOffset, anchor->RowId, anchor->ColumnId, thisBlockSprite, spriteTag);
+    if (!move) return false;
+    const int lines = move->Lines();
+    GamePlayUI* ui = ui_.Find(*this, "BlockShape", "GamePlayUI");
     if (ScoreManager* score = ui->scoreManager.Get())
-        score->AddScore(lines, static_cast<int>(activeBlocksOffset.size()));
+        score->AddScore(lines, static_cast<int>(move->cells.size()));
     if (lines > 0) {
         if (AudioController* audio = AudioController::Instance()) audio->PlayLineBreakSound(lines);
     }
@@ -333,7 +326,7 @@ bool BlockShape::TryPlacingShape() {
 
 void BlockShape::HighlightShape() {
     if (isHighlighting) return;
-    GamePlay* board = GamePlay::Instance();
+    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
     for (auto& cell : activeBlocks) {
         if (engine::Image* image = CellImage(cell.Get()))
             image->sprite = board->blockHighlightSprite;
@@ -366,7 +359,9 @@ void BlockShape::StopHighlight(const std::vector<Block*>& excludingList) {
 }
 
 void BlockShape::CheckForShapeRotation() {
-    if (engine::Time::time - pointerDownTime < 0.3)
+    // A tap is a short press that stayed in place; a quick drag that misses the board
+    // only goes back.
+    if (!movedSincePress && engine::Time::time - pointerDownTime < 0.3)
         ResetShapeWithAddRotation();
     else
         ResetShape();
@@ -385,6 +380,7 @@ void BlockShape::ResetShapeWithAddRotation() {
 }
 
 void BlockShape::ResetShape() {
+    if (!FindCollaborators()) return;
     EndAllPreviews();
     StopHighlightShape();
     const float inactive = Mode().shapeInactiveSize;

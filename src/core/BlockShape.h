@@ -2,15 +2,21 @@
 // One shape in the tray: its cell layout, its cell offsets on the board for
 // its rotation, the pointer handlers, the hover preview and the drop.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/BoardModel.h"
+#include "core/Collaborator.h"
 #include "engine/assets/Sprite.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
 
 class Block;
+class GamePlay;
+class GamePlayUI;
+struct GameModeSettings;
 namespace engine {
 class Image;
 }
@@ -39,6 +45,8 @@ public:
     std::vector<Offset> activeBlocksOffset;
     float dragOffset = 1.0f;
     bool isHighlighting = false;
+    /// The pointer of the current press moved past the drag threshold.
+    bool movedSincePress = false;
 
     void Reflect(engine::FieldVisitor& v) override;
 
@@ -81,11 +89,17 @@ protected:
     void Start() override { PrepareBlockShape(); }
 
 private:
-    struct Targets;
-    bool FindTargets(Targets& t, bool atDrop);
+    /// The board and the game screen, looked up once; false (logged once) when missing.
+    bool FindCollaborators();
+    const GameModeSettings& Mode();
+    /// What the model says a drop here would do, with the board cell under the first cell.
+    std::optional<BoardModel::Move> MoveHere(Block*& anchor);
     void EndAllPreviews();
     void FollowPointer(const engine::PointerEventData& e);
     void ComputeOffsets();
     void LayOutCells();
     void DetachFromSlot();
+
+    Collaborator<GamePlay> board_;
+    Collaborator<GamePlayUI> ui_;
 };

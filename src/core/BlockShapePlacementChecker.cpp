@@ -13,27 +13,7 @@ constexpr int kRotations[] = {0, 90, 180, 270};
 
 bool BlockShapePlacementChecker::FitsAnywhere(
     const std::vector<std::pair<int, int>>& offsets) const {
-    const auto& rows = GamePlay::Instance()->allRows;
-    const int n = static_cast<int>(rows.size());
-    auto freeAt = [&](int r, int c) {
-        if (r < 0 || r >= n || c < 0 || c >= n) return false;
-        const Block* b = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].Get();
-        return b && b->isAvailable;
-    };
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) {
-            if (!freeAt(r, c)) continue;
-            bool all = true;
-            for (const auto& [dc, dr] : offsets) {
-                if (!freeAt(r + dr, c + dc)) {
-                    all = false;
-                    break;
-                }
-            }
-            if (all) return true;
-        }
-    }
-    return false;
+    return GamePlay::Instance()->Model().FitsAnywhere(offsets);
 }
 
 bool BlockShapePlacementChecker::CheckShapeCanbePlaced(const BlockShape& shape) const {

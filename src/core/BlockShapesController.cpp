@@ -14,6 +14,15 @@
 
 namespace {
 constexpr const char* kGameOverTest = "CheckAllShapesCanbePlaced";
+constexpr const char* kName = "BlockShapesController";
+}  // namespace
+
+GamePlayUI* BlockShapesController::Ui() {
+    return ui_.Find(*this, kName, "GamePlayUI");
+}
+
+BlockSettingsController* BlockShapesController::Supply() {
+    return supply_.Find(*this, kName, "BlockSettingsController");
 }
 
 void BlockShapesController::Reflect(engine::FieldVisitor& v) {
@@ -46,8 +55,10 @@ void BlockShapesController::ScheduleGameOverTest(float delay) {
 }
 
 void BlockShapesController::PrepareShapeContainer(const ProgressData* progressData) {
-    BlockSettingsController* supply = BlockSettingsController::Instance();
-    const float inactive = GamePlayUI::Instance()->currentModeSettings.shapeInactiveSize;
+    BlockSettingsController* supply = Supply();
+    GamePlayUI* ui = Ui();
+    if (!ui) return;
+    const float inactive = ui->currentModeSettings.shapeInactiveSize;
     shapeInactiveScale = {inactive, inactive};
     if (!supply) return;
     if (!progressData) {
@@ -55,6 +66,10 @@ void BlockShapesController::PrepareShapeContainer(const ProgressData* progressDa
         supply->FillAllShapeContainers();
         return;
     }
+    // A pool left from an earlier game of this run holds that game's weights; the
+    // restored score decides them.
+    supply->ClearShapePool();
+    supply->upcomingBlockShapes.clear();
     supply->PrepareShapePool(supply->GetScoreThreshold(progressData->score));
     supply->PrepareUpcomingShapes();
     FillAllShapeContainers(progressData->currentShapesInfo);
@@ -63,7 +78,8 @@ void BlockShapesController::PrepareShapeContainer(const ProgressData* progressDa
 
 void BlockShapesController::FillAllShapeContainers(
     const std::vector<ShapeInfo>& currentShapesInfo) {
-    BlockSettingsController* supply = BlockSettingsController::Instance();
+    BlockSettingsController* supply = Supply();
+    if (!supply) return;
     for (std::size_t i = 0; i < currentShapesInfo.size() && i < allShapeContainers.size(); ++i) {
         const ShapeInfo& saved = currentShapesInfo[i];
         const auto catalogue = saved.isAdvanceShape ? supply->GetAdvancedBlockShapesInfo()
@@ -80,10 +96,7 @@ void BlockShapesController::FillAllShapeContainers(
 }
 
 BlockShape* BlockShapesController::GetBlockShape(const BlockShapeInfo& info, float rotation) {
-    BlockShape* shape = engine::Instantiate(info.blockShape.Get());
-    engine::Node* node = shape->GetNode();
-    if (node->name.ends_with("(Clone)")) node->name.resize(node->name.size() - 7);
-    node->transform.SetLocalRotation(rotation);
+    BlockShape* shape = ShapeContainer::InstantiateShape(*info.blockShape, rotation);
     shape->SetChildShadow(rotation);
     return shape;
 }
@@ -91,13 +104,9 @@ BlockShape* BlockShapesController::GetBlockShape(const BlockShapeInfo& info, flo
 void BlockShapesController::FillShapeInContainer(ShapeContainer& slot, const BlockShapeInfo* info,
                                                  float rotation) {
     if (!slot.IsEmpty() || !info || !info->blockShape) return;
-    BlockShape* shape = GetBlockShape(*info, rotation);
-    engine::Node* node = shape->GetNode();
-    node->SetParent(slot.blockParent.Get(), false);
-    slot.blockShape = shape;
-    node->transform.SetLocalScale(BlockSettingsController::Instance()->shapeInactiveScale);
-    node->transform.SetAnchoredPosition({1500, 0});
-    engine::Tweens::AnchorPosX(node, 0, 0.5f).SetDelay(0.3f).SetEase(engine::Ease::OutQuad);
+    const BlockSettingsController* supply = Supply();
+    slot.SlideIn(*GetBlockShape(*info, rotation),
+                 supply ? supply->shapeInactiveScale : shapeInactiveScale, 1500, 0.3f, 0.5f);
 }
 
 void BlockShapesController::GamePlayUI_OnShapePlacedEvent() {
@@ -107,19 +116,20 @@ void BlockShapesController::GamePlayUI_OnShapePlacedEvent() {
 }
 
 void BlockShapesController::AddBombIfDue() {
-    GamePlayUI* ui = GamePlayUI::Instance();
+    GamePlayUI* ui = Ui();
+    if (!ui) return;
     const int every = ui->addBombAfterMoves();
     if (!ui->currentModeSettings.addBombs || every == 0 || totalShapesPlaced % every != 0) return;
-    if (GamePlay* board = GamePlay::Instance()) {
-        if (Block* cell = board->GetRandomEmptyBlock()) cell->PlaceBomb(ui->blastModeCounter());
+    if (GamePlay* board = board_.Find(*this, kName, "GamePlay")) {
+        if (Block* cell = board->GetRandomEmptyBlock())
+            board->PlaceBomb(*cell, ui->blastModeCounter());
     }
 }
 
 void BlockShapesController::UpdateShapeContainers() {
     if (IsAllShapeContainerEmpty()) {
-        if (BlockSettingsController* supply = BlockSettingsController::Instance())
-            supply->FillAllShapeContainers();
-    } else if (GamePlayUI::Instance()->currentModeSettings.alwaysKeepFilled) {
+        if (BlockSettingsController* supply = Supply()) supply->FillAllShapeContainers();
+    } else if (Ui() && Ui()->currentModeSettings.alwaysKeepFilled) {
         ReorderShapeContainer();
     }
     ScheduleGameOverTest(0.5f);
@@ -153,13 +163,13 @@ void BlockShapesController::ReorderShapeContainer() {
         i = firstEmpty;  // the walk continues after the slot just filled
         firstEmpty = -1;
     }
-    if (BlockSettingsController* supply = BlockSettingsController::Instance())
-        supply->FillLastShapeContainer();
+    if (BlockSettingsController* supply = Supply()) supply->FillLastShapeContainer();
 }
 
 void BlockShapesController::CheckAllShapesCanbePlaced(bool fromProgress) {
-    if (!CheckBlockShapeCanPlaced(fromProgress))
-        GamePlayUI::Instance()->TryRescueGame(GameOverReason::GRID_FILLED);
+    if (!CheckBlockShapeCanPlaced(fromProgress)) {
+        if (GamePlayUI* ui = Ui()) ui->TryRescueGame(GameOverReason::GRID_FILLED);
+    }
 }
 
 bool BlockShapesController::CheckBlockShapeCanPlaced(bool fromProgress) {
@@ -201,5 +211,7 @@ void BlockShapesController::ResetGame() {
         if (slot) slot->Reset();
     }
     hasInitialized = false;
+    // Placements count per game: the bomb schedule and the save start again at 0.
+    totalShapesPlaced = 0;
     CancelInvoke();
 }

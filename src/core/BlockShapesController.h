@@ -4,12 +4,16 @@
 
 #include <vector>
 
+#include "core/Collaborator.h"
 #include "core/ProgressData.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "framework/UniqueComponent.h"
 
+class BlockSettingsController;
 class BlockShape;
+class GamePlay;
+class GamePlayUI;
 class BlockShapePlacementChecker;
 class ShapeContainer;
 struct BlockShapeInfo;
@@ -52,5 +56,10 @@ protected:
 private:
     void AddBombIfDue();
     void ScheduleGameOverTest(float delay);
+    GamePlayUI* Ui();
+    BlockSettingsController* Supply();
     engine::Event<>::Subscription placed_;
+    Collaborator<GamePlayUI> ui_;
+    Collaborator<GamePlay> board_;
+    Collaborator<BlockSettingsController> supply_;
 };

@@ -49,6 +49,73 @@ void GamePlay::OnBoardGridReady() {
         shapeHighlightSprite = theme->GetBlockSpriteWithTag(shapeHighlightSpriteTag);
     }
     PrepareBlockGrids();
+    // The model starts from what the board was built with (a restored game's cells and bombs).
+    const int n = static_cast<int>(allRows.size());
+    model_ = BoardModel(n, subGridSize);
+    for (const Line& row : allRows) {
+        for (const auto& handle : row) {
+            const Block* cell = handle.Get();
+            if (!cell || cell->isAvailable) continue;
+            if (cell->isBomb)
+                model_.PlaceBomb(cell->RowId, cell->ColumnId);
+            else
+                model_.Occupy(cell->RowId, cell->ColumnId, cell->assignedSpriteTag);
+        }
+    }
+}
+
+Block* GamePlay::CellAt(int rowId, int columnId) const {
+    if (rowId < 0 || rowId >= static_cast<int>(allRows.size())) return nullptr;
+    const Line& row = allRows[static_cast<std::size_t>(rowId)];
+    if (columnId < 0 || columnId >= static_cast<int>(row.size())) return nullptr;
+    return row[static_cast<std::size_t>(columnId)].Get();
+}
+
+void GamePlay::OccupyCell(int rowId, int columnId, const std::string& spriteTag) {
+    Block* cell = CellAt(rowId, columnId);
+    if (!cell) return;
+    model_.Occupy(rowId, columnId, spriteTag);
+    cell->PlaceBlock(spriteTag);
+}
+
+void GamePlay::PlaceBomb(Block& cell, int remainCounter) {
+    model_.PlaceBomb(cell.RowId, cell.ColumnId);
+    cell.PlaceBomb(remainCounter);
+}
+
+ScoreRule GamePlay::CurrentScoreRule() {
+    const GamePlayUI* ui = GamePlayUI::Instance();
+    if (!ui) return {};
+    return {ui->blockScore(), ui->blockBreakScore(), ui->singleLineBreakScore(),
+            ui->multiLineScoreMultiplier()};
+}
+
+std::optional<BoardModel::Move> GamePlay::PlaceShape(const std::vector<BoardModel::Offset>& offsets,
+                                                     int rowId, int columnId,
+                                                     const engine::Sprite& sprite,
+                                                     const std::string& spriteTag) {
+    std::optional<BoardModel::Move> move =
+        model_.Place(offsets, rowId, columnId, spriteTag, CurrentScoreRule());
+    if (!move) return move;
+    for (auto [r, c] : move->cells) {
+        if (Block* cell = CellAt(r, c)) cell->PlaceBlock(sprite, spriteTag);
+    }
+    if (!move->rows.empty()) ClearRows(move->rows);
+    if (!move->columns.empty()) ClearColumns(move->columns);
+    if (!move->grids.empty()) ClearGrids(move->grids);
+    return move;
+}
+
+void GamePlay::ClearCells(const std::vector<BoardModel::CellId>& cells) {
+    model_.ClearCells(cells);
+    Line line;
+    for (auto [r, c] : cells) {
+        if (Block* cell = CellAt(r, c)) {
+            cell->ClearState();
+            line.emplace_back(cell);
+        }
+    }
+    StartCoroutine(ClearAllBlocks(std::move(line)));
 }
 
 void GamePlay::PrepareBlockGrids() {
@@ -94,16 +161,14 @@ void GamePlay::ResetGame() {
     allRows.clear();
     allColumns.clear();
     allGrids.clear();
+    model_.ClearAll();
     if (BlockShapesController* tray = blockShapeController.Get()) tray->ResetGame();
 }
 
-bool GamePlay::IsComplete(const std::vector<Line>& lines, int id) {
-    if (id < 0 || id >= static_cast<int>(lines.size())) return false;
-    for (const auto& handle : lines[static_cast<std::size_t>(id)]) {
-        const Block* cell = handle.Get();
-        if (!cell || !cell->isFilled) return false;
-    }
-    return true;
+bool GamePlay::InOtherHighlightedLine(const Block& cell) const {
+    return Contains(cachedHighlightingRows, cell.RowId) ||
+           Contains(cachedHighlightingColumns, cell.ColumnId) ||
+           Contains(cachedHighlightingGrids, cell.GridId);
 }
 
 void GamePlay::HighlightLine(const std::vector<Line>& lines, std::vector<int>& cached, int id) {
@@ -115,12 +180,12 @@ void GamePlay::HighlightLine(const std::vector<Line>& lines, std::vector<int>& c
 }
 
 void GamePlay::StopLine(const std::vector<Line>& lines, std::vector<int>& cached, int id) {
-    if (id >= 0 && id < static_cast<int>(lines.size())) {
-        for (const auto& handle : lines[static_cast<std::size_t>(id)]) {
-            if (Block* cell = handle.Get()) cell->Reset();
-        }
-    }
     std::erase(cached, id);
+    if (id < 0 || id >= static_cast<int>(lines.size())) return;
+    // A cell where this line crosses one still drawn keeps that line's look.
+    for (const auto& handle : lines[static_cast<std::size_t>(id)]) {
+        if (Block* cell = handle.Get(); cell && !InOtherHighlightedLine(*cell)) cell->Reset();
+    }
 }
 
 void GamePlay::HighlightAllRows(const std::vector<int>& ids) {
@@ -156,10 +221,25 @@ void GamePlay::StopHighlight(const std::vector<int>& excludingRows,
     highlightingGrids.clear();
 }
 
-void GamePlay::ClearLines(const std::vector<Line>& lines, const std::vector<int>& ids) {
+void GamePlay::ClearLines(const std::vector<Line>& lines, const std::vector<int>& ids,
+                          std::vector<int>& highlighting, std::vector<int>& cached) {
     for (int id : ids) {
-        if (id >= 0 && id < static_cast<int>(lines.size()))
-            StartCoroutine(ClearAllBlocks(lines[static_cast<std::size_t>(id)]));
+        if (id < 0 || id >= static_cast<int>(lines.size())) continue;
+        const Line& line = lines[static_cast<std::size_t>(id)];
+        // Empty at once, in the model and in every cell's flags: the deal, the game-over
+        // test and the next drop see the cleared board while the view still animates.
+        std::vector<BoardModel::CellId> cells;
+        for (const auto& handle : line) {
+            if (Block* cell = handle.Get()) {
+                cells.emplace_back(cell->RowId, cell->ColumnId);
+                cell->ClearState();
+            }
+        }
+        model_.ClearCells(cells);
+        // The line is no longer drawn highlighted: a later hover must draw it afresh.
+        std::erase(highlighting, id);
+        std::erase(cached, id);
+        StartCoroutine(ClearAllBlocks(line));
     }
     if (GamePlayUI* ui = GamePlayUI::Instance())
         ui->totalLinesCompleted += static_cast<int>(ids.size());
@@ -168,7 +248,8 @@ void GamePlay::ClearLines(const std::vector<Line>& lines, const std::vector<int>
 engine::Routine GamePlay::ClearAllBlocks(Line cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) co_await engine::WaitForSeconds{0.03f};
-        if (Block* cell = cells[i].Get()) cell->Clear();
+        // A cell occupied again since the drop keeps its new piece.
+        if (Block* cell = cells[i].Get(); cell && cell->isAvailable) cell->PlayClearEffects();
     }
     co_await engine::NextFrame{};
 }
@@ -178,7 +259,8 @@ Block* GamePlay::GetRandomEmptyBlock() const {
     for (const Line& row : allRows) {
         std::vector<Block*> rowFree;
         for (const auto& handle : row) {
-            if (Block* cell = handle.Get(); cell && cell->isAvailable) rowFree.push_back(cell);
+            Block* cell = handle.Get();
+            if (cell && !model_.IsFilled(cell->RowId, cell->ColumnId)) rowFree.push_back(cell);
         }
         if (rowFree.size() >= 2) free.insert(free.end(), rowFree.begin(), rowFree.end());
     }
@@ -189,7 +271,7 @@ Block* GamePlay::GetRandomEmptyBlock() const {
 
 void GamePlay::PlaceBombAtRandomPlace() {
     if (Block* cell = GetRandomEmptyBlock())
-        cell->PlaceBomb(GamePlayUI::Instance()->blastModeCounter());
+        PlaceBomb(*cell, GamePlayUI::Instance()->blastModeCounter());
 }
 
 std::vector<BombInfo> GamePlay::GetAllBombInfo() const {

@@ -1,12 +1,15 @@
 #pragma once
-// The board controller: indexes the cells as rows, columns and boxes, draws
-// and clears the lines a hovering shape would complete, and clears the lines
-// a drop completes, cell by cell. Rows, columns and boxes ("lines") follow
-// the same rules on their own lists.
+// The board controller: holds the board model (the truth of which cells are
+// occupied), indexes the cells that show it as rows, columns and boxes, draws
+// the lines a hovering shape would complete, and shows the lines a drop
+// cleared being emptied cell by cell. Rows, columns and boxes ("lines")
+// follow the same rules on their own lists.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/BoardModel.h"
 #include "engine/assets/Sprite.h"
 #include "engine/schedule/Routine.h"
 #include "framework/UniqueComponent.h"
@@ -36,6 +39,23 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
 
+    // The model and the moves that change it; the cells follow.
+    const BoardModel& Model() const { return model_; }
+    /// Occupies a cell with a piece (a restored or scripted board); clears no line.
+    void OccupyCell(int rowId, int columnId, const std::string& spriteTag);
+    /// Puts a bomb with the counter on a free cell.
+    void PlaceBomb(Block& cell, int remainCounter);
+    /// Places a shape with its first cell on (rowId, columnId): the model decides, the cells
+    /// then show the piece and the cleared lines. Nothing when it does not fit there.
+    std::optional<BoardModel::Move> PlaceShape(const std::vector<BoardModel::Offset>& offsets,
+                                               int rowId, int columnId,
+                                               const engine::Sprite& sprite,
+                                               const std::string& spriteTag);
+    /// Empties the cells in the model and on the board (a repair of the board).
+    void ClearCells(const std::vector<BoardModel::CellId>& cells);
+    /// The running game's point values.
+    static ScoreRule CurrentScoreRule();
+
     // Board indexes.
     void OnBoardGridReady();
     void PrepareBlockGrids();
@@ -55,12 +75,14 @@ public:
     std::vector<BombInfo> GetAllBombInfo() const;
 
     // Completion, highlighting and clearing.
-    bool CanHighlightRow(int rowId) const { return IsComplete(allRows, rowId); }
-    bool CanHighlightColumn(int columnId) const { return IsComplete(allColumns, columnId); }
-    bool CanHighlightGrid(int gridId) const { return IsComplete(allGrids, gridId); }
-    bool IsRowCompleted(int rowId) const { return IsComplete(allRows, rowId); }
-    bool IsColumnCompleted(int columnId) const { return IsComplete(allColumns, columnId); }
-    bool IsGridCompleted(int gridId) const { return IsComplete(allGrids, gridId); }
+    // Whether a line is full in the model. A drop's own lines are emptied with the drop, so
+    // these read false for them afterwards; the hover asks the model what a shape would do.
+    bool CanHighlightRow(int rowId) const { return model_.IsRowFull(rowId); }
+    bool CanHighlightColumn(int columnId) const { return model_.IsColumnFull(columnId); }
+    bool CanHighlightGrid(int gridId) const { return model_.IsGridFull(gridId); }
+    bool IsRowCompleted(int rowId) const { return model_.IsRowFull(rowId); }
+    bool IsColumnCompleted(int columnId) const { return model_.IsColumnFull(columnId); }
+    bool IsGridCompleted(int gridId) const { return model_.IsGridFull(gridId); }
     void HighlightRow(int id) { HighlightLine(allRows, cachedHighlightingRows, id); }
     void HighlightColumn(int id) { HighlightLine(allColumns, cachedHighlightingColumns, id); }
     void HighlightGrid(int id) { HighlightLine(allGrids, cachedHighlightingGrids, id); }
@@ -74,18 +96,29 @@ public:
     void StopHighlight(const std::vector<int>& excludingRows,
                        const std::vector<int>& excludingColumns,
                        const std::vector<int>& excludingGrids);
-    void ClearRows(const std::vector<int>& rowIds) { ClearLines(allRows, rowIds); }
-    void ClearColumns(const std::vector<int>& columnIds) { ClearLines(allColumns, columnIds); }
-    void ClearGrids(const std::vector<int>& gridIds) { ClearLines(allGrids, gridIds); }
-    /// Clears the first cell at once and each next one 0.03 s after the previous.
+    void ClearRows(const std::vector<int>& rowIds) {
+        ClearLines(allRows, rowIds, highlightingRows, cachedHighlightingRows);
+    }
+    void ClearColumns(const std::vector<int>& columnIds) {
+        ClearLines(allColumns, columnIds, highlightingColumns, cachedHighlightingColumns);
+    }
+    void ClearGrids(const std::vector<int>& gridIds) {
+        ClearLines(allGrids, gridIds, highlightingGrids, cachedHighlightingGrids);
+    }
+    /// Shows the cells being emptied: the first at once, each next one 0.03 s after the
+    /// previous. The cells are empty for all logic before it starts.
     engine::Routine ClearAllBlocks(Line cells);
 
 protected:
     void Awake() override;
 
 private:
-    static bool IsComplete(const std::vector<Line>& lines, int id);
+    bool InOtherHighlightedLine(const Block& cell) const;
     void HighlightLine(const std::vector<Line>& lines, std::vector<int>& cached, int id);
     void StopLine(const std::vector<Line>& lines, std::vector<int>& cached, int id);
-    void ClearLines(const std::vector<Line>& lines, const std::vector<int>& ids);
+    void ClearLines(const std::vector<Line>& lines, const std::vector<int>& ids,
+                    std::vector<int>& highlighting, std::vector<int>& cached);
+    Block* CellAt(int rowId, int columnId) const;
+
+    BoardModel model_;
 };

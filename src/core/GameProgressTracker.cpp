@@ -73,14 +73,19 @@ ProgressData GameProgressTracker::Snapshot() const {
     GamePlayUI* ui = GamePlayUI::Instance();
     GamePlay* board = GamePlay::Instance();
     ProgressData d;
+    // Occupancy and piece tags from the model: a line cleared by the last drop is saved
+    // empty even while its cells still animate.
+    const BoardModel& model = board->Model();
     for (const auto& row : board->allRows) {
         std::string text;
         for (std::size_t i = 0; i < row.size(); ++i) {
             const Block* cell = row[i].Get();
             if (i > 0) text += ',';
-            if (cell)
-                text += std::string(cell->isAvailable ? "True" : "False") + "-" +
-                        cell->assignedSpriteTag;
+            if (!cell) continue;
+            const BoardModel::Cell& state = model.At(cell->RowId, cell->ColumnId);
+            const bool free = !model.IsFilled(cell->RowId, cell->ColumnId);
+            const std::string& tag = free || state.tag.empty() ? cell->defaultSpriteTag : state.tag;
+            text += std::string(free ? "True" : "False") + "-" + tag;
         }
         d.gridData.push_back(std::move(text));
     }

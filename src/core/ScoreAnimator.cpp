@@ -4,6 +4,18 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "localization/CompositeFormat.h"
+#include "localization/orvane/LocalizationExtentions.h"
+
+namespace {
+
+std::string Tagged(std::string_view tag, std::string_view builtIn, int value) {
+    return Localization::CompositeFormat(
+        Orvane::Localization::LocalizationExtentions::TextOrBuiltIn(tag, builtIn),
+        {std::to_string(value)});
+}
+
+}  // namespace
 
 void ScoreAnimator::Awake() {
     if (!txtAnimatingScore) txtAnimatingScore = GetComponent<engine::Text>();
@@ -15,11 +27,11 @@ void ScoreAnimator::Animate(int score) {
 }
 
 void ScoreAnimator::AnimateLine(int lines) {
-    if (lines >= 2) Play("x" + std::to_string(lines) + " Bonus!", "AnimateLine", 0.12f);
+    if (lines >= 2) Play(Tagged("txtLineBonus", "x{0} Bonus!", lines), "AnimateLine", 0.12f);
 }
 
 void ScoreAnimator::AnimateStreak(int streak) {
-    if (streak >= 2) Play("Streak x" + std::to_string(streak) + "!", "AnimateStreak", 0.24f);
+    if (streak >= 2) Play(Tagged("txtStreak", "Streak x{0}!", streak), "AnimateStreak", 0.24f);
 }
 
 void ScoreAnimator::Play(const std::string& text, const std::string& trigger, float delay) {

@@ -6,6 +6,7 @@
 #include "analytics/PlayerStat.h"
 #include "analytics/StatConsts.h"
 #include "core/BlockShapesController.h"
+#include "core/BoardModel.h"
 #include "core/GamePlayUI.h"
 #include "core/ScoreAnimator.h"
 #include "engine/core/Format.h"
@@ -54,21 +55,9 @@ void ScoreManager::GamePlayUI_OnGameStartedEvent(GameMode mode) {
         t->text = engine::FormatN0(std::max(Score, ProfileManager::GetBestScore(mode)));
 }
 
-namespace {
-// Scores are 32-bit and wrap like the stored values do; unsigned arithmetic
-// wraps without undefined behaviour.
-int Wrap(std::uint32_t v) {
-    return static_cast<int>(v);
-}
-std::uint32_t U(int v) {
-    return static_cast<std::uint32_t>(v);
-}
-}  // namespace
-
 int ScoreManager::Gain(int L, int c, int n, int block, int blockBreak, int singleLine,
                        int multiLine) {
-    return Wrap(U(c) * U(block) +
-                U(L) * (U(singleLine) + U(L - 1) * U(multiLine) + U(n) * U(blockBreak)));
+    return ScoreRule{block, blockBreak, singleLine, multiLine}.Points(L, c, n);
 }
 
 void ScoreManager::AddScore(int linesCleared, int clearedBlocks) {
@@ -77,7 +66,7 @@ void ScoreManager::AddScore(int linesCleared, int clearedBlocks) {
     const int gain = Gain(linesCleared, clearedBlocks, n, blockScore, blockBreakScore,
                           singleLineBreakScore, multiLineScoreMultiplier);
     const int lastScore = Score;
-    Score = Wrap(U(Score) + U(gain));
+    Score = static_cast<int>(static_cast<std::uint32_t>(Score) + static_cast<std::uint32_t>(gain));
     Blocks += 1;
     CheckScoreThreshold();
     StartCoroutine(SetScore(lastScore, Score));
@@ -141,6 +130,8 @@ engine::Routine ScoreManager::SetScore(int lastScore, int currentScore) {
 }
 
 void ScoreManager::ResetGame() {
+    // A count-up still running belongs to the game being thrown away.
+    StopAllCoroutines();
     if (engine::Text* t = txtScore.Get()) t->text = "0";
     if (engine::Text* t = txtBestScore.Get()) t->text = "0";
     Score = 0;

@@ -5,6 +5,7 @@
 #include "framework/InputManager.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/Splash.h"
+#include "localization/LocalizationComponents.h"
 
 void RegisterFrameworkComponents() {
     auto& r = engine::ComponentRegistry::Get();
@@ -12,4 +13,5 @@ void RegisterFrameworkComponents() {
     r.Register<InputManager>("InputManager");
     r.Register<MainThreadDispatcher>("MainThreadDispatcher");
     r.Register<Splash>("Splash");
+    RegisterLocalizationComponents();
 }

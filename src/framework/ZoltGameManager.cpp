@@ -1,12 +1,24 @@
 #include "framework/ZoltGameManager.h"
 
 #include "platform/DeviceClock.h"
+#include "services/NetworkInfo.h"
 
 namespace StandardModule {
 
+namespace {
+
+ZoltGameManager::UtcTime NetworkOrDeviceNow() {
+    using StandardModules::DeviceInfo::NetworkInfo;
+    if (NetworkInfo* info = NetworkInfo::ExistingInstance()) return info->GetUtcTime();
+    return platform::DeviceClock::Current()->UtcNow();
+}
+
+}  // namespace
+
 ZoltGameManager::UtcTime ZoltGameManager::GetUtcNow() {
-    const UtcTime base =
-        timeSource_ ? timeSource_() : std::chrono::floor<Ticks>(platform::DeviceClock::UtcNow());
+    const UtcTime base = timeSource_ ? timeSource_() : NetworkOrDeviceNow();
+    // The minimum date-time means "no time yet"; an offset must not move it.
+    if (base == platform::DateTimeMinValue) return base;
     return base + std::chrono::days{advancingDays};
 }
 
@@ -20,7 +32,7 @@ std::int64_t ZoltGameManager::GetUtcNowUnixTimestamp() {
 
 std::chrono::seconds ZoltGameManager::LocalOffset(UtcTime instant) {
     if (offsetSource_) return offsetSource_(instant);
-    return platform::DeviceClock::LocalOffset(std::chrono::floor<std::chrono::seconds>(instant));
+    return platform::DeviceClock::LocalOffsetAt(std::chrono::floor<std::chrono::seconds>(instant));
 }
 
 std::chrono::year_month_day ZoltGameManager::LocalDate(UtcTime instant) {

@@ -1,21 +1,26 @@
 #pragma once
 // The application clock: UTC now as every daily rule of the application reads
-// it (daily rewards, session dates), moved by the developer's day offset, and
-// the local time zone those rules count calendar days in. The time comes from
-// the device clock until a network-anchored source is installed; tests
-// install a calendar of their own, stepped with the engine clock.
+// it (daily rewards, session dates, notification times), moved by the
+// developer's day offset, and the local time zone those rules count calendar
+// days in. The time is the network-anchored clock when the connectivity
+// service runs, else the device clock; before the first network time (with
+// networked time on) it reads the minimum date-time, which the day offset
+// does not move. Tests install a calendar of their own, stepped with the
+// engine clock.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+
+#include "platform/DateTime.h"
 
 namespace StandardModule {
 
 class ZoltGameManager {
 public:
     /// 100-nanosecond units, the resolution of stored date-times.
-    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
-    using UtcTime = std::chrono::sys_time<Ticks>;
+    using Ticks = platform::Ticks;
+    using UtcTime = platform::DateTime;
     using TimeSource = std::function<UtcTime()>;
     using OffsetSource = std::function<std::chrono::seconds(UtcTime)>;
 
@@ -36,7 +41,7 @@ public:
     /// The local calendar day `instant` falls on.
     static std::chrono::year_month_day LocalDate(UtcTime instant);
 
-    /// Replaces the time source; an empty function restores the device clock.
+    /// Replaces the time source; an empty function restores the network or device clock.
     static void SetTimeSource(TimeSource source);
     /// Replaces the time zone; an empty function restores the device's zone.
     static void SetLocalOffsetSource(OffsetSource source);

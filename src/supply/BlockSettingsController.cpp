@@ -45,10 +45,10 @@ std::optional<GamePlaySettings> BlockSettingsController::LoadGamePlaySettings() 
 
 void BlockSettingsController::Init(bool prepareShapes) {
     if (!ACTIVE || !gamePlaySettings) return;
-    // The running mode's record decides which catalogues feed the pool and
-    // whether hands are turned or repeat; without a game screen, the 9x9 one.
-    const GamePlayUI* ui = GamePlayUI::Instance();
-    currentModeSettings = ui ? ui->currentModeSettings : gamePlaySettings->mode_9X9;
+    // The supply always deals by the 9x9 record (tray scale, catalogues, turned and
+    // repeated shapes), whatever mode runs; each mode's own feel comes from its
+    // content. Tap rotation in the tray still follows the running mode.
+    currentModeSettings = gamePlaySettings->mode_9X9;
     const BlockZoltGameManager* remote = BlockZoltGameManager::ExistingInstance();
     int index = remote ? remote->blockShapeInfo : 0;
     if (BlockShapeInfoOverride > 0)
@@ -209,10 +209,12 @@ void BlockSettingsController::RunSearch() {
     GamePlay* board = GamePlay::Instance();
     GamePlayUI* ui = GamePlayUI::Instance();
     if (!board || !ui) return;
-    auto hands = smartBlock_.GetFittableHands(
-        GetAllBlockShapesInfo(), &lastSolutions_, board->GetAllRowsAsGridElements(),
-        currentModeSettings.spawnRotation, currentModeSettings.spawnDuplicates,
-        ui->GetSubGridSize());
+    // The model, not the cells: lines a drop cleared are empty here though the
+    // cells may still be animating.
+    auto hands =
+        smartBlock_.GetFittableHands(GetAllBlockShapesInfo(), &lastSolutions_,
+                                     board->Model().ToMatrix(), currentModeSettings.spawnRotation,
+                                     currentModeSettings.spawnDuplicates, ui->GetSubGridSize());
     if (!hands.empty()) fittableBlocks = hands.front();
 }
 
@@ -271,23 +273,16 @@ void BlockSettingsController::DealHand() {
     }
 }
 
-engine::Node* BlockSettingsController::MakeInstance(const BlockInfo& info) {
-    engine::Node* node = engine::Instantiate(info.block->GetNode());
-    if (node->name.ends_with("(Clone)")) node->name.resize(node->name.size() - 7);
+BlockShape* BlockSettingsController::MakeInstance(const BlockInfo& info) {
     // Turned clockwise by the drawn rotation, the turn the search applied to the shape's matrix.
-    node->transform.SetLocalRotation(-info.rotation);
-    return node;
+    return ShapeContainer::InstantiateShape(*info.block, -info.rotation);
 }
 
 void BlockSettingsController::FillShapeInContainer(ShapeContainer& slot, const BlockInfo& info) {
     if (!slot.IsEmpty() || !info.block) return;
-    engine::Node* node = MakeInstance(info);
-    node->SetParent(slot.blockParent.Get(), false);
-    slot.blockShape = node->GetComponent<BlockShape>();
-    node->transform.SetLocalScale(shapeInactiveScale);
-    node->transform.SetAnchoredPosition({2500, 0});
-    engine::Tweens::AnchorPosX(node, 0, 0.5f).SetDelay(0.3f).SetEase(engine::Ease::OutQuad);
-    slot.blockShape->SetChildShadow(info.rotation);
+    BlockShape* shape = MakeInstance(info);
+    slot.SlideIn(*shape, shapeInactiveScale, 2500, 0.3f, 0.5f);
+    shape->SetChildShadow(info.rotation);
 }
 
 void BlockSettingsController::FillLastShapeContainer() {
@@ -298,11 +293,7 @@ void BlockSettingsController::FillLastShapeContainer() {
     info.block = GetBlock(info.rotation, info.fittable);
     if (!info.block) return;
     info.id = info.block->blockId;
-    engine::Node* node = MakeInstance(info);
-    node->SetParent(last->blockParent.Get(), false);
-    last->blockShape = node->GetComponent<BlockShape>();
-    node->transform.SetLocalScale(shapeInactiveScale);
-    node->transform.SetAnchoredPosition({300, 0});
-    engine::Tweens::AnchorPosX(node, 0, 0.3f).SetDelay(0.1f).SetEase(engine::Ease::OutQuad);
-    last->blockShape->SetChildShadow(info.rotation);
+    BlockShape* shape = MakeInstance(info);
+    last->SlideIn(*shape, shapeInactiveScale, 300, 0.1f, 0.3f);
+    shape->SetChildShadow(info.rotation);
 }

@@ -90,7 +90,7 @@ private:
     void DealHand();
     void CorrectHandSize(std::vector<BlockInfo>& hand, std::vector<int>& counts, int& total,
                          int slot, bool floor);
-    engine::Node* MakeInstance(const BlockInfo& info);
+    BlockShape* MakeInstance(const BlockInfo& info);
 
     SmartBlock smartBlock_;
     std::vector<BlockModules::Scripts::SoluctionCoordinates> lastSolutions_;

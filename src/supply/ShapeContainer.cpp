@@ -2,6 +2,7 @@
 
 #include "core/BlockShape.h"
 #include "engine/scene/Find.h"
+#include "engine/tween/Tweens.h"
 
 void ShapeContainer::Reflect(engine::FieldVisitor& v) {
     v.Field("blockParent", blockParent);
@@ -15,4 +16,27 @@ void ShapeContainer::Awake() {
 void ShapeContainer::Reset() {
     if (BlockShape* shape = blockShape.Get()) engine::Destroy(shape->GetNode());
     blockShape.Reset();
+}
+
+void ShapeContainer::SlideIn(BlockShape& shape, engine::Vector2 scale, float offset, float delay,
+                             float duration) {
+    engine::Node* node = shape.GetNode();
+    node->SetParent(blockParent.Get(), false);
+    blockShape = &shape;
+    node->transform.SetLocalScale(scale);
+    node->transform.SetAnchoredPosition({offset, 0});
+    engine::Tweens::AnchorPosX(node, 0, duration).SetDelay(delay).SetEase(engine::Ease::OutQuad);
+}
+
+void ShapeContainer::StripCloneSuffix(std::string& name) {
+    static constexpr std::string_view kSuffix = "(Clone)";
+    if (name.ends_with(kSuffix)) name.resize(name.size() - kSuffix.size());
+}
+
+BlockShape* ShapeContainer::InstantiateShape(const BlockShape& shapeTemplate, float rotation) {
+    BlockShape* shape = engine::Instantiate(&shapeTemplate);
+    engine::Node* node = shape->GetNode();
+    StripCloneSuffix(node->name);
+    node->transform.SetLocalRotation(rotation);
+    return shape;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // One tray slot: dealt shapes are parented under it.
 
+#include <string>
+
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 class BlockShape;
@@ -15,6 +18,16 @@ public:
     bool IsEmpty() const { return !blockShape; }
     /// Destroys the shape in the slot, if any.
     void Reset();
+    /// Puts the shape into the slot at `scale`, `offset` units to the right, and slides it
+    /// in over `duration` seconds after `delay`.
+    void SlideIn(BlockShape& shape, engine::Vector2 scale, float offset, float delay,
+                 float duration);
+
+    /// A copy of a shape template named as the template (saved games find shapes by
+    /// name), turned to `rotation` degrees about the view axis.
+    static BlockShape* InstantiateShape(const BlockShape& shapeTemplate, float rotation);
+    /// Removes the copy suffix the engine gives instantiated nodes.
+    static void StripCloneSuffix(std::string& name);
 
 protected:
     void Awake() override;

@@ -73,7 +73,14 @@ std::vector<std::vector<FittableBlock>> SmartBlock::GetFittableHands(
     std::vector<BlockModules::Scripts::SoluctionCoordinates>* solutions,
     const std::vector<std::vector<const GridElement*>>& boardRows, bool spawnRotation,
     bool spawnDuplicates, int boxSize) {
-    const Matrix board = ConvertBoardToMat(boardRows);
+    return GetFittableHands(candidates, solutions, ConvertBoardToMat(boardRows), spawnRotation,
+                            spawnDuplicates, boxSize);
+}
+
+std::vector<std::vector<FittableBlock>> SmartBlock::GetFittableHands(
+    const std::vector<BlockShapeInfo>& candidates,
+    std::vector<BlockModules::Scripts::SoluctionCoordinates>* solutions, const Matrix& board,
+    bool spawnRotation, bool spawnDuplicates, int boxSize) {
     std::vector<Matrix> catalogue;
     std::vector<const BlockShapeInfo*> entries;
     for (const BlockShapeInfo& info : candidates) {

@@ -27,6 +27,13 @@ public:
         const std::vector<std::vector<const GridElement*>>& boardRows, bool spawnRotation,
         bool spawnDuplicates, int boxSize);
 
+    /// The same for a board given as a 0/1 matrix (1 = occupied).
+    std::vector<std::vector<FittableBlock>> GetFittableHands(
+        const std::vector<BlockShapeInfo>& candidates,
+        std::vector<BlockModules::Scripts::SoluctionCoordinates>* solutions,
+        const BlockModules::Scripts::Matrix& board, bool spawnRotation, bool spawnDuplicates,
+        int boxSize);
+
     static BlockModules::Scripts::Matrix ConvertBoardToMat(
         const std::vector<std::vector<const GridElement*>>& rows);
     static BlockModules::Scripts::Matrix ConvertShapeToMat(const BlockShape& shape,

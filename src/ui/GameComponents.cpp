@@ -14,6 +14,7 @@
 #include "core/TimeModeProgresssBar.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
+#include "localization/orvane/LangaugeSelection.h"
 #include "profile/AudioController.h"
 #include "profile/ProfileComponents.h"
 #include "profile/ProfileManager.h"
@@ -66,4 +67,7 @@ void RegisterGameComponents() {
         .Handler("OnCloseButton", &SelectTheme::OnCloseButton);
     r.Register<ThemeButton>("ThemeButton")
         .Handler("OnButtonPressed", &ThemeButton::OnButtonPressed);
+    Orvane::Localization::LangaugeSelection::buttonFeedback = [] {
+        if (UIFeedback* f = UIFeedback::Instance()) f->PlayButtonPressEffect();
+    };
 }

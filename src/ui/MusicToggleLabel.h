@@ -6,7 +6,7 @@
 
 class MusicToggleLabel : public SwitchToggleLabel {
 public:
-    MusicToggleLabel() : SwitchToggleLabel("Music: On", "Music: Off") {}
+    MusicToggleLabel() : SwitchToggleLabel("Music: On", "Music: Off", "txtMusicOn", "txtMusicOff") {}
 
 protected:
     engine::Event<bool>& Changed() const override {

@@ -6,7 +6,7 @@
 
 class SoundToggleLabel : public SwitchToggleLabel {
 public:
-    SoundToggleLabel() : SwitchToggleLabel("Sound: On", "Sound: Off") {}
+    SoundToggleLabel() : SwitchToggleLabel("Sound: On", "Sound: Off", "txtSoundOn", "txtSoundOff") {}
 
 protected:
     engine::Event<bool>& Changed() const override {

@@ -1,6 +1,7 @@
 #include "ui/SwitchToggleLabel.h"
 
 #include "framework/InputManager.h"
+#include "localization/orvane/LocalizedText.h"
 #include "profile/ProfileManager.h"
 #include "ui/UIFeedback.h"
 
@@ -14,7 +15,11 @@ void SwitchToggleLabel::OnDisable() {
 }
 
 void SwitchToggleLabel::Show(bool on) {
-    if (engine::Text* t = label.Get()) t->text = on ? onText : offText;
+    engine::Text* t = label.Get();
+    if (!t) return;
+    t->text = on ? onText : offText;
+    if (auto* localized = t->GetComponent<Orvane::Localization::LocalizedText>())
+        localized->SetTxtTag(on ? onTag : offTag);
 }
 
 void SwitchToggleLabel::OnPressed() {

@@ -34,7 +34,7 @@ TEST_F(ClearingTest, ARowAndTheBoxThatHoldsPartOfItClearTogether) {
 
 TEST_F(ClearingTest, ABombCellCountsAsFilledAndIsClearedWithItsLine) {
     FillRow(6, {0, 4});
-    Cell(6, 4).PlaceBomb(5);
+    Board().PlaceBomb(Cell(6, 4), 5);
     ASSERT_TRUE(Cell(6, 4).isBomb);
     engine::Handle<Bomb> bomb = Cell(6, 4).thisBomb;
     SetTray({"Single"});
@@ -63,23 +63,28 @@ TEST_F(ClearingTest, HoverMovingAwayFromACompletableRowRemovesItsHighlight) {
     EXPECT_FALSE(Cell(4, 0).blockImage->Enabled());
 }
 
-TEST_F(ClearingTest, ATwelveCellLineClearsItsLastCellAThirdOfASecondAfterTheFirst) {
+TEST_F(ClearingTest, ATwelveCellLineIsEmptyAtOnceAndShowsItsLastCellClearingAThirdOfASecondLater) {
     ModeLauncher::Instance()->GoHome();
     Start(GameMode::Mode_12X12);
     FillRow(3, {11});
     SetTray({"Single"});
     const double start = engine::Time::time;
     Drop(*SlotShape(0), 3, 11);
-    std::vector<double> clearedAt(12, -1);
+    for (int c = 0; c < 12; ++c) {
+        EXPECT_TRUE(Cell(3, c).isAvailable) << "column " << c << ": free for all logic at once";
+        EXPECT_FALSE(Board().Model().IsFilled(3, c));
+    }
+    // The background flashes when a cell's clear animation starts.
+    std::vector<double> shownAt(12, -1);
     while (engine::Time::time - start < 0.5) {
         for (int c = 0; c < 12; ++c)
-            if (clearedAt[c] < 0 && Cell(3, c).isAvailable)
-                clearedAt[c] = engine::Time::time - start;
+            if (shownAt[c] < 0 && Cell(3, c).BackgroundImage()->color.a < 0.5f)
+                shownAt[c] = engine::Time::time - start;
         Frame();
     }
-    EXPECT_NEAR(clearedAt[0], 0.0, 1e-6) << "the first cell at once";
-    EXPECT_NEAR(clearedAt[1], 0.03, 1e-6);
-    EXPECT_NEAR(clearedAt[11], 0.33, 1e-6);
+    EXPECT_NEAR(shownAt[0], 0.0, 1e-6) << "the first cell at once";
+    EXPECT_NEAR(shownAt[1], 0.03, 1e-6);
+    EXPECT_NEAR(shownAt[11], 0.33, 1e-6);
 }
 
 TEST_F(ClearingTest, ACellFilledAgainWhileItsClearAnimationRunsStaysVisible) {

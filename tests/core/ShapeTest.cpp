@@ -154,7 +154,8 @@ TEST_F(ShapeTest, PlacementCheckerAgreesWithTheProbeOfAHiddenCopy) {
         Start(board % 3 == 0 ? GameMode::Mode_12X12 : GameMode::Mode_9X9);
         for (int r = 0; r < Side(); ++r)
             for (int c = 0; c < Side(); ++c)
-                if (engine::Random::value() < 0.45f + 0.04f * board) Cell(r, c).PlaceBlock("Blue");
+                if (engine::Random::value() < 0.45f + 0.04f * board)
+                    Board().OccupyCell(r, c, "Blue");
         for (const char* name : shapes) {
             for (float rotation : {0.0f, 270.0f}) {
                 SCOPED_TRACE(testing::Message()

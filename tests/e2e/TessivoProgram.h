@@ -18,8 +18,12 @@ struct RunResult {
     std::string output;  ///< stdout and stderr together
 };
 
-/// Runs tessivo with `args` in `workDir` and waits for it.
-RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir);
+/// Runs tessivo with `args` in `workDir` and waits for it. The child gets this
+/// process's environment without its locale variables (so every run starts in
+/// the default language whatever the machine's locale), plus `environment`
+/// ("NAME=value" entries).
+RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                     const std::vector<std::string>& environment = {});
 
 /// A committed script of this folder.
 std::filesystem::path Script(const std::string& name);

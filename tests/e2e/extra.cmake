@@ -7,7 +7,11 @@ endif()
 file(GLOB e2e_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_executable(tessivo_e2e_tests ${e2e_sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
 target_include_directories(tessivo_e2e_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})
-target_link_libraries(tessivo_e2e_tests PRIVATE tessivo_engine GTest::gtest GTest::gmock)
+target_link_libraries(tessivo_e2e_tests PRIVATE tessivo_framework GTest::gtest GTest::gmock)
+# Screenshots are compared pixel by pixel.
+if(TARGET tessivo_engine_sdl)
+  target_link_libraries(tessivo_e2e_tests PRIVATE tessivo_engine_sdl)
+endif()
 add_dependencies(tessivo_e2e_tests tessivo)
 target_compile_definitions(tessivo_e2e_tests PRIVATE
   TESSIVO_BINARY="$<TARGET_FILE:tessivo>"

@@ -134,3 +134,23 @@ TEST_F(SceneTest, MissingOrMalformedScenesFailWithALogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+class ReparentTest : public testsupport::EngineTest {};
+
+TEST_F(ReparentTest, ParentingANodeWhereItAlreadyIsKeepsItsPlaceInTheDrawOrder) {
+    engine::Node* first = engine::Node::Create("First");
+    engine::Node* second = engine::Node::Create("Second");
+    engine::Node* parent = engine::Node::Create("Parent");
+    engine::Node* a = engine::Node::Create("A", parent);
+    engine::Node::Create("B", parent);
+    const int rootIndex = first->SiblingIndex();
+    first->SetParent(nullptr, true);
+    EXPECT_EQ(first->SiblingIndex(), rootIndex) << "a root stays where it was";
+    EXPECT_LT(first->SiblingIndex(), second->SiblingIndex());
+    a->SetParent(parent, true);
+    EXPECT_EQ(a->SiblingIndex(), 0);
+}
+
+}  // namespace

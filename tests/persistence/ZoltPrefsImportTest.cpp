@@ -62,6 +62,7 @@ TEST_F(ZoltPrefsImportTest, StoresEachKindInDocumentOrderSkipsTheRestAndFlushes)
                                 "Unhandled pref type array!", "Unhandled pref type object!"}));
 
     EXPECT_FALSE(Store().HasPendingChanges());
+    EXPECT_TRUE(Store().WaitForFlushes());
     engine::PreferenceStore onDisk(Store().File());
     EXPECT_EQ(onDisk.All(), expected);
     Restart();

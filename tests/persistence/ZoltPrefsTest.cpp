@@ -185,7 +185,12 @@ TEST_F(ZoltPrefsTest, ValuesReachTheDiskOnSaveAndOnPauseOnly) {
         std::function<void()> flush;
     };
     const Case cases[] = {
-        {"Save", [] { EXPECT_TRUE(ZoltPrefs::Save()); }},
+        // Save hands the changes to the store's writer; waiting shows they reach the disk.
+        {"Save",
+         [this] {
+             EXPECT_TRUE(ZoltPrefs::Save());
+             EXPECT_TRUE(Store().WaitForFlushes());
+         }},
         {"pause", [this] { App().SetPaused(true); }},
         {"pause from the host",
          [this] {

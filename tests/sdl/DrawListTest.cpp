@@ -179,3 +179,40 @@ TEST_F(DrawListTest, CarriesImageAndTextSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+class RightToLeftDrawTest : public testsupport::EngineTest {};
+
+TEST_F(RightToLeftDrawTest, ARightToLeftParagraphMirrorsItsHorizontalAlignment) {
+    struct Case {
+        const char* text;
+        engine::TextAnchor set, drawn;
+    };
+    const Case cases[] = {
+        {"\u0627\u0644\u0635\u0648\u062A: 5", engine::TextAnchor::MiddleLeft,
+         engine::TextAnchor::MiddleRight},
+        {"\u0627\u0644\u0635\u0648\u062A", engine::TextAnchor::UpperRight,
+         engine::TextAnchor::UpperLeft},
+        {"\u0627\u0644\u0635\u0648\u062A", engine::TextAnchor::LowerCenter,
+         engine::TextAnchor::LowerCenter},
+        {"12 \u0627\u0644\u0635\u0648\u062A", engine::TextAnchor::LowerLeft,
+         engine::TextAnchor::LowerRight},
+        {"Sound: \u0627\u0644\u0635\u0648\u062A", engine::TextAnchor::MiddleLeft,
+         engine::TextAnchor::MiddleLeft},
+    };
+    Node* canvas = engine::SceneGraph::Get().CreateNode("Canvas", nullptr, nullptr);
+    canvas->AddComponent<engine::Canvas>();
+    auto* label = Node::Create("Label", canvas)->AddComponent<engine::Text>();
+    engine::DrawList list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        label->text = c.text;
+        label->alignment = c.set;
+        list.Build();
+        ASSERT_EQ(list.Commands().size(), 1u);
+        EXPECT_EQ(list.Commands().front().text.alignment, c.drawn);
+    }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "sdl/SdlFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -46,24 +47,7 @@ engine::AudioClip ClipAt(const std::string& path) {
     return engine::AudioClip(std::make_shared<engine::AudioClipData>(engine::AudioClipData{path}));
 }
 
-/// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 class SdlAudioTest : public sdltest::SdlTest {
 protected:

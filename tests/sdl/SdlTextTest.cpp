@@ -136,6 +136,11 @@ int TallestStrokeColumn(const PngImage& shot, const Ink& within) {
 
 // The word starts with alef and lam, its only tall upright strokes: drawn
 // right to left they stand at its right end, drawn left to right at its left.
+TEST_F(SdlTextTest, TheBackendSaysItShapesComplexScripts) {
+    // Text is handed over as written (no Hindi corrector) only because of this.
+    EXPECT_TRUE(Backend().ShapesComplexScripts());
+}
+
 TEST_F(SdlTextTest, ArabicIsDrawnRightToLeft) {
     engine::sdl::FontLocator fonts;
     if (!fonts.Family("Noto Sans Arabic", false))

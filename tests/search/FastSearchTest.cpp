@@ -89,7 +89,18 @@ TEST(FastFittableSearchTest, APieceThatFitsNowhereWaitsForALineTheOthersCanCompl
     const Matrix spread = Picture({"X.X.X.", ".X.X.X", "X.X.X.", "XX.X.X", "X..XX.", "..X.X."});
     // Column 0 lacks rows 4-5: once it is filled and cleared, the square fits at rows 2-3.
     const Matrix column = Picture({"XX.X.X", "X.X.X.", "X..X.X", "X.X.X.", ".X.X.X", "..X.X."});
+    // Only a single fits, in the top-left box's one gap: the box clears and the square
+    // and the bar share the room it leaves.
+    const Matrix box = Picture({"XXX.X.", "X.XX.X", "XXX.X.", "X.XX.X", ".XX.XX", "XX.XX."});
+    // Column 5 is full: any first placement clears it, and the vertical bar stands there.
+    const Matrix fullColumn = Picture({"XXX.XX", "X.XX.X", "XXX.XX", "X.XX.X", ".XX.XX", "XX.XXX"});
     const Case cases[] = {
+        {"a single clears a box for two pieces that fit nowhere", box,
+         Candidates({{kSquare2, 0}, {kBar3, 0}, {kSingle, 0}}), 3},
+        {"two squares cannot share the cleared box", box,
+         Candidates({{kSquare2, 0}, {kSquare2, 0}, {kSingle, 0}}), 3},
+        {"a full column makes room after the first placement", fullColumn,
+         Candidates({{kBar3, 90}, {kSingle, 0}, {kSingle, 0}}), 3},
         {"two bars complete a split row", split,
          Candidates({{kSquare2, 0}, {kBar2, 0}, {kBar2, 0}}), 3},
         {"gaps in three runs", spread, Candidates({{kSquare2, 0}, {kBar2, 0}, {kBar2, 0}}), 3},
@@ -103,7 +114,7 @@ TEST(FastFittableSearchTest, APieceThatFitsNowhereWaitsForALineTheOthersCanCompl
     for (const Case& c : cases) ExpectSameAsReference(fast, c);
     // The cases must mean what their names say.
     ReferenceFittableSearch reference;
-    const bool expected[] = {true, false, true, true, false};
+    const bool expected[] = {true, false, true, true, false, true, true, false};
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(reference.FindHand(cases[i].board, cases[i].candidates, 3).found, expected[i])
             << cases[i].name;
@@ -143,7 +154,8 @@ TEST(FastFittableSearchTest, OneInstanceServesBoardsOfEverySize) {
 }
 
 // The placement that looks only at what the piece touches must empty exactly what the
-// whole-board clear empties, on every board a clear can leave behind.
+// whole-board clear empties, on every board a clear can leave behind; and no corner
+// whose placement clears may be missing from the corners said to be able to.
 TEST(BitBoardTest, PlaceAndClearMatchesPlacingThenClearingTheWholeBoard) {
     const Matrix square3(3, 3, 1), bar5(1, 5, 1), column4(4, 1, 1);
     const Matrix tee{{1, 1, 1}, {0, 1, 0}}, ell{{1, 0}, {1, 0}, {1, 1}};
@@ -155,7 +167,7 @@ TEST(BitBoardTest, PlaceAndClearMatchesPlacingThenClearingTheWholeBoard) {
     } geometries[] = {{6, 6, 3},   {8, 8, 4}, {9, 9, 3},   {12, 12, 3},
                       {12, 12, 4}, {5, 7, 3}, {16, 16, 4}, {9, 9, 0}};
     std::mt19937 random(7);
-    int cleared = 0;
+    int cleared = 0, passedOver = 0;
     for (auto [rows, cols, boxSize] : geometries) {
         SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols) + "/" +
                      std::to_string(boxSize));
@@ -177,6 +189,18 @@ TEST(BitBoardTest, PlaceAndClearMatchesPlacingThenClearingTheWholeBoard) {
                 return false;
             });
             if (all.empty()) continue;
+            // Every corner that clears must be among those said to be able to.
+            Placements clearing;
+            ClearingCorners(board, piece, g, clearing);
+            for (const Corner corner : all) {
+                BitBoard placed = board;
+                const bool clears = placed.PlaceAndClear(piece, corner.row, corner.column, g);
+                const bool listed =
+                    clearing.rows[static_cast<std::size_t>(corner.row)] >> corner.column & 1u;
+                EXPECT_TRUE(listed || !clears)
+                    << "clearing corner row " << corner.row << ", column " << corner.column;
+                passedOver += !listed;
+            }
             const Corner at = all[random() % all.size()];
             BitBoard whole = board, touched = board;
             whole.Place(piece, at.row, at.column);
@@ -187,7 +211,8 @@ TEST(BitBoardTest, PlaceAndClearMatchesPlacingThenClearingTheWholeBoard) {
             cleared += wholeCleared;
         }
     }
-    EXPECT_GT(cleared, 200);  // the fills are dense enough to exercise the clearing itself
+    EXPECT_GT(cleared, 200);      // the fills are dense enough to exercise the clearing itself
+    EXPECT_GT(passedOver, 1000);  // and the corners that cannot clear are told apart
 }
 
 }  // namespace

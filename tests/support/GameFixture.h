@@ -64,17 +64,17 @@ protected:
 
     /// Occupies cells with a piece, as a saved game would.
     void Fill(const std::vector<std::pair<int, int>>& cells, const std::string& tag = "Red") {
-        for (auto [r, c] : cells) Cell(r, c).PlaceBlock(tag);
+        for (auto [r, c] : cells) Board().OccupyCell(r, c, tag);
     }
     void FillRow(int r, std::vector<int> except = {}) {
         for (int c = 0; c < Side(); ++c)
             if (std::find(except.begin(), except.end(), c) == except.end())
-                Cell(r, c).PlaceBlock("Red");
+                Board().OccupyCell(r, c, "Red");
     }
     void FillColumn(int c, std::vector<int> except = {}) {
         for (int r = 0; r < Side(); ++r)
             if (std::find(except.begin(), except.end(), r) == except.end())
-                Cell(r, c).PlaceBlock("Red");
+                Board().OccupyCell(r, c, "Red");
     }
 
     /// The catalogue entry of a shape template by name.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/app/EngineComponents.h"
+#include "engine/app/FramePacer.h"
 #include "engine/assets/Resources.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/core/Assert.h"
@@ -97,25 +98,30 @@ bool Application::Step() {
     for (auto& [id, fn] : hooks) fn();
     graph_->ProcessDestroys();
 
-    backend_->Render();
+    lastFrameDrawn_ = backend_->Render();
     return !quitRequested_;
 }
 
 void Application::Run(std::optional<std::int64_t> frames) {
     std::int64_t done = 0;
+    FramePacer pacer;
     while (!quitRequested_ && (!frames || done < *frames)) {
         const double start = clock_->Now();
         Step();
         ++done;
         if (!clock_->IsStepped() && targetFrameRate > 0)
-            backend_->WaitUntil(start + 1.0 / targetFrameRate);
+            backend_->WaitUntil(pacer.Deadline(start, 1.0 / targetFrameRate));
     }
 }
 
 void Application::SetPaused(bool paused) {
     paused_ = paused;
     graph_->BroadcastPause(paused);
-    if (paused) prefs_->Flush();
+    // The host may end a paused process at any moment: the changes must be on disk first.
+    if (paused) {
+        prefs_->Flush();
+        prefs_->WaitForFlushes();
+    }
 }
 
 void Application::SetFocused(bool focused) {
@@ -127,6 +133,7 @@ void Application::Shutdown() {
     shutDown_ = true;
     graph_->BroadcastQuit();
     prefs_->Flush();
+    prefs_->WaitForFlushes();
     SceneManager::Reset();
     scheduler_->Clear();
     graph_->Shutdown();

@@ -71,6 +71,8 @@ public:
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     bool IsPaused() const { return paused_; }
+    /// Whether the backend drew the last frame (false when nothing on screen changed).
+    bool LastFrameDrawn() const { return lastFrameDrawn_; }
     /// Orderly end: OnApplicationQuit, flush, destroy everything. Idempotent.
     void Shutdown();
 
@@ -104,6 +106,7 @@ private:
     bool quitRequested_ = false;
     bool paused_ = false;
     bool shutDown_ = false;
+    bool lastFrameDrawn_ = false;
     static inline std::uint64_t generation_ = 0;
 };
 

@@ -39,7 +39,7 @@ struct Vector2 {
     static constexpr Vector2 One() { return {1, 1}; }
 };
 
-/// Linear RGBA colour with components in 0..1 (Unity's Color).
+/// Linear RGBA colour with components in 0..1.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
 

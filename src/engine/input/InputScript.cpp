@@ -59,6 +59,10 @@ std::optional<InputScript::Command> ParseCommand(std::istringstream& in, std::st
         in >> c.path;
         if (c.path.empty()) return why = verb + " needs a file name", std::nullopt;
         c.kind = verb == "screenshot" ? Kind::Screenshot : Kind::Dump;
+    } else if (verb == "phase") {
+        in >> c.path;
+        if (c.path.empty()) return why = "phase needs a name", std::nullopt;
+        c.kind = Kind::Phase;
     } else if (verb == "quit") {
         c.kind = Kind::Quit;
     } else {
@@ -71,7 +75,7 @@ std::optional<InputScript::Command> ParseCommand(std::istringstream& in, std::st
 }
 
 bool IsInput(Kind k) {
-    return k != Kind::Screenshot && k != Kind::Dump && k != Kind::Quit;
+    return k != Kind::Screenshot && k != Kind::Dump && k != Kind::Quit && k != Kind::Phase;
 }
 
 void PushPointer(InputEvent::Type type, Vector2 reference) {
@@ -194,6 +198,16 @@ void InputScript::AfterFrame(double now, const std::function<void(const std::str
 
 bool InputScript::Finished() const {
     return nextInput_ >= commands_.size() && nextAction_ >= commands_.size() && !drag_;
+}
+
+std::string_view InputScript::PhaseAt(double now) const {
+    constexpr double kEpsilon = 1e-9;
+    std::string_view phase;
+    for (const Command& c : commands_) {
+        if (c.at > now + kEpsilon) break;
+        if (c.kind == Kind::Phase) phase = c.path;
+    }
+    return phase;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 //   at 1.3 down 100 200 / move 120 260 / up 120 260
 //   at 2 key back                        (also enter, space)
 //   at 3 screenshot shot.png / at 3 dump scene.json / at 4 quit
+//   at 2 phase drag                      frames from here on count as "drag"
 // Positions are canvas reference units from the top-left, y down; times are
 // seconds of unscaled game time. "#" starts a comment. Events go into the
 // same input queue as the mouse's.
@@ -23,12 +24,13 @@ namespace engine {
 class InputScript {
 public:
     struct Command {
-        enum class Kind { Drag, Tap, Down, Move, Up, Key, Screenshot, Dump, Quit };
+        enum class Kind { Drag, Tap, Down, Move, Up, Key, Screenshot, Dump, Quit, Phase };
         Kind kind;
         double at = 0;
         Vector2 from{}, to{};
         double duration = 0;
         Key key = Key::None;
+        /// The file of a screenshot or dump; the name of a phase.
         std::string path;
         int line = 0;
     };
@@ -44,6 +46,8 @@ public:
                     const std::function<void(const std::string&)>& dump,
                     const std::function<void()>& quit);
     bool Finished() const;
+    /// The name of the last phase marked at or before `now`; empty before the first.
+    std::string_view PhaseAt(double now) const;
     const std::vector<Command>& Commands() const { return commands_; }
 
 private:

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
+#include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -41,9 +43,26 @@ std::filesystem::path UnusedAsideName(const std::filesystem::path& file) {
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    if (Open() && LoadAll()) return;
+    if (Open() && LoadAll()) {
+        if (sqlite3_db_readonly(db_, "main") != 1) {
+            StartWriter();
+            return;
+        }
+        unwritable_ = true;
+    }
     const std::string reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
     Close();
+    if (!damaged_ && unwritable_) {
+        values_.clear();
+        if (OpenReadOnly()) {
+            readOnly_ = true;
+            Log::Warningf(
+                "[Prefs] the preference store {} is read-only ({}); its values are read, but "
+                "nothing will be saved this run",
+                file_.string(), reason);
+            return;
+        }
+    }
     if (!damaged_) {
         // Locked, read-only or an I/O failure: the file may be perfectly good.
         // Moving it aside would reset the player's settings, so run without it.
@@ -59,16 +78,30 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
         "store was started",
         file_.string(), reason, recoveredFrom_.string());
     values_.clear();
+    damaged_ = false;
     if (!Open() || !LoadAll()) {
         Log::Errorf("[Prefs] cannot create a preference store at {}; preferences will not persist",
                     file_.string());
         Close();
+        return;
     }
+    StartWriter();
 }
 
 PreferenceStore::~PreferenceStore() {
     if (HasPendingChanges()) Flush();
+    WaitForFlushes();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();
     Close();
+}
+
+void PreferenceStore::StartWriter() {
+    writer_ = std::thread([this] { WriterLoop(); });
 }
 
 bool PreferenceStore::Exec(const char* sql) {
@@ -85,6 +118,9 @@ bool PreferenceStore::Exec(const char* sql) {
 void PreferenceStore::NoteFailure(int rc) {
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) damaged_ = true;
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+        primary == SQLITE_AUTH)
+        unwritable_ = true;
 }
 
 bool PreferenceStore::Open() {
@@ -96,11 +132,94 @@ bool PreferenceStore::Open() {
     }
     sqlite3_busy_timeout(db_, 2000);
     // WAL with full sync: a flush that returned survives a killed process and a power loss.
-    return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
-           Exec(
-               "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
-               "NULL,"
-               " ival INTEGER, fval REAL, sval TEXT)");
+    return Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") && CheckTable();
+}
+
+bool PreferenceStore::OpenReadOnly() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return false;
+    // The URI form takes the file name percent-encoded, so no character of it is read as syntax.
+    std::string uri = "file:";
+    for (const unsigned char c : file_.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    // Without a write-ahead log beside it, the file alone holds everything, and can be
+    // read even where SQLite could not create its shared-memory file.
+    const bool logBeside = std::filesystem::exists(file_.string() + "-wal", ec);
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        if (logBeside && std::string_view(query).find("immutable") != std::string_view::npos) break;
+        const std::string name = uri + query;
+        if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                SQLITE_OK &&
+            CheckTable() && LoadAll()) {
+            Close();
+            return true;
+        }
+        Close();
+        values_.clear();
+        if (damaged_) return false;
+    }
+    return false;
+}
+
+bool PreferenceStore::CheckTable() {
+    hasTable_ = true;
+    Statement kind(db_, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
+    if (!kind) {
+        NoteFailure(sqlite3_errcode(db_));
+        return false;
+    }
+    const int rc = sqlite3_step(kind.stmt);
+    if (rc == SQLITE_DONE) {
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            // A store without the table that cannot be written: nothing to read.
+            unwritable_ = true;
+            hasTable_ = false;
+            return true;
+        }
+        return Exec(
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+            " ival INTEGER, fval REAL, sval TEXT)");
+    }
+    if (rc != SQLITE_ROW) {
+        NoteFailure(sqlite3_errcode(db_));
+        return false;
+    }
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(kind.stmt, 0));
+    // A store with another layout would take every write and keep none of them.
+    struct Column {
+        std::string_view name, type;
+        int notNull, primaryKey;
+    };
+    static constexpr Column kColumns[] = {{"key", "TEXT", 1, 1},
+                                          {"kind", "INTEGER", 1, 0},
+                                          {"ival", "INTEGER", 0, 0},
+                                          {"fval", "REAL", 0, 0},
+                                          {"sval", "TEXT", 0, 0}};
+    bool same = type && std::string_view(type) == "table";
+    Statement columns(db_, "PRAGMA table_info(prefs)");
+    std::size_t n = 0;
+    while (same && columns && sqlite3_step(columns.stmt) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.stmt, 1));
+        const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(columns.stmt, 2));
+        same = n < std::size(kColumns) && name && declared && kColumns[n].name == name &&
+               kColumns[n].type == declared &&
+               kColumns[n].notNull == sqlite3_column_int(columns.stmt, 3) &&
+               kColumns[n].primaryKey == sqlite3_column_int(columns.stmt, 5);
+        ++n;
+    }
+    if (same && n == std::size(kColumns)) return true;
+    Log::Errorf("[Prefs] the preference store {} holds a \"prefs\" {} of another layout",
+                file_.string(), type ? type : "entry");
+    damaged_ = true;
+    return false;
 }
 
 bool PreferenceStore::LoadAll() {
@@ -117,6 +236,7 @@ bool PreferenceStore::LoadAll() {
             return false;
         }
     }
+    if (!hasTable_) return true;
     Statement q(db_, "SELECT key, kind, ival, fval, sval FROM prefs");
     if (!q) {
         NoteFailure(sqlite3_errcode(db_));
@@ -212,17 +332,69 @@ void PreferenceStore::DeleteAll() {
     clearAll_ = true;
 }
 
+void PreferenceStore::Batch::Merge(Batch later) {
+    if (later.clearAll) {
+        *this = std::move(later);
+        return;
+    }
+    for (auto& [key, value] : later.changes) changes.insert_or_assign(key, std::move(value));
+}
+
 bool PreferenceStore::Flush() {
-    if (!db_) return false;
-    if (!HasPendingChanges()) return true;
+    if (!writer_.joinable()) return false;
+    std::lock_guard lock(mutex_);
+    const bool lastWriteFailed = failed_.has_value();
+    if (HasPendingChanges() || failed_) {
+        Batch batch{clearAll_, std::move(pending_)};
+        pending_.clear();
+        clearAll_ = false;
+        if (!queued_) queued_ = Batch{};
+        queued_->Merge(std::move(batch));
+        wake_.notify_one();
+    }
+    return !lastWriteFailed;
+}
+
+bool PreferenceStore::WaitForFlushes() {
+    if (!writer_.joinable()) return !HasPendingChanges();
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !queued_ && !writing_; });
+    return !failed_;
+}
+
+void PreferenceStore::WriterLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || queued_; });
+        if (!queued_) return;  // stopping with nothing left to write
+        // An earlier failed write goes first, so the newer changes win.
+        Batch batch = failed_ ? std::move(*failed_) : Batch{};
+        failed_.reset();
+        batch.Merge(std::move(*queued_));
+        queued_.reset();
+        writing_ = true;
+        lock.unlock();
+        const bool ok = Write(batch);
+        lock.lock();
+        writing_ = false;
+        if (!ok) {
+            if (queued_) batch.Merge(std::move(*queued_));
+            queued_.reset();
+            failed_ = std::move(batch);
+        }
+        idle_.notify_all();
+    }
+}
+
+bool PreferenceStore::Write(const Batch& batch) {
     if (!Exec("BEGIN IMMEDIATE")) return false;
-    bool ok = !clearAll_ || Exec("DELETE FROM prefs");
+    bool ok = !batch.clearAll || Exec("DELETE FROM prefs");
     Statement put(
         db_,
         "INSERT OR REPLACE INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)");
     Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
     ok = ok && put && del;
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    for (auto it = batch.changes.begin(); ok && it != batch.changes.end(); ++it) {
         const auto& [key, value] = *it;
         sqlite3_stmt* s = value ? put.stmt : del.stmt;
         sqlite3_reset(s);
@@ -249,8 +421,6 @@ bool PreferenceStore::Flush() {
         Exec("ROLLBACK");
         return false;
     }
-    pending_.clear();
-    clearAll_ = false;
     return true;
 }
 

@@ -1,18 +1,28 @@
 #pragma once
 // The engine's key-value preference store: int, float and string values under
 // string keys, backed by SQLite in the persistent-data folder. Values written
-// are readable at once; Flush() makes every change since the last flush
-// durable in one transaction. A store file that cannot be read is moved aside
-// ("<file>.corrupt-<time>") and a fresh store is started, with an error logged;
-// one that cannot be opened for another reason (locked, read-only) is left
-// alone and the run goes on without saving preferences.
+// are readable at once; Flush() hands every change since the last flush to a
+// writer thread, which makes them durable in one transaction (commit and
+// sync), flushes in the order they were made; the caller never waits for the
+// disk. WaitForFlushes() waits until all handed-over changes are on disk, and
+// the store waits for them when it goes.
+//
+// A store file that cannot be read, or whose table is not the one this store
+// writes, is moved aside ("<file>.corrupt-<time>") and a fresh store is
+// started, with an error logged. A store that can only be read (a read-only
+// file or folder) is read, and a warning says nothing will be saved this run.
+// One that cannot be opened for another reason (locked) is left alone and the
+// run goes on without saving preferences.
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 
 struct sqlite3;
@@ -39,9 +49,15 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    /// Writes pending changes in one transaction; false (logged, changes kept
-    /// pending) when the disk refuses.
+    /// Hands pending changes to the writer thread without waiting for the
+    /// disk; false when nothing can be saved (a read-only or unopened store),
+    /// or when the last write failed (its changes go again with these).
     bool Flush();
+    /// Waits until every change handed over by Flush() is on disk; false
+    /// (logged by the writer) when a write failed.
+    bool WaitForFlushes();
+    /// The store was read but cannot be written this run.
+    bool IsReadOnly() const { return readOnly_; }
     bool HasPendingChanges() const { return clearAll_ || !pending_.empty(); }
 
     const std::filesystem::path& File() const { return file_; }
@@ -50,22 +66,52 @@ public:
     const std::map<std::string, Value, std::less<>>& All() const { return values_; }
 
 private:
+    using Changes = std::map<std::string, std::optional<Value>, std::less<>>;
+    /// Changes of one or more flushes, merged in order.
+    struct Batch {
+        bool clearAll = false;
+        Changes changes;
+        /// `later` applied on top of this batch.
+        void Merge(Batch later);
+    };
+
     void Set(std::string_view key, Value value);
     bool Open();
+    bool OpenReadOnly();
+    bool CheckTable();
     bool LoadAll();
     void Close();
     void MoveAside();
     bool Exec(const char* sql);
-    /// Remembers whether a failure means the file itself is damaged.
+    /// Remembers whether a failure means the file itself is damaged, or only
+    /// that it cannot be written.
     void NoteFailure(int sqliteCode);
+    void StartWriter();
+    void WriterLoop();
+    /// Writer thread only.
+    bool Write(const Batch& batch);
 
     std::filesystem::path file_;
     std::filesystem::path recoveredFrom_;
     sqlite3* db_ = nullptr;
     std::map<std::string, Value, std::less<>> values_;
-    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    Changes pending_;
     bool clearAll_ = false;
     bool damaged_ = false;
+    bool unwritable_ = false;
+    bool readOnly_ = false;
+    bool hasTable_ = true;
+
+    std::thread writer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    /// Handed over, not yet taken by the writer.
+    std::optional<Batch> queued_;
+    /// Taken by a write that failed; goes again, under newer changes, with the next flush.
+    std::optional<Batch> failed_;
+    bool writing_ = false;
+    bool stopping_ = false;
 };
 
 }  // namespace engine

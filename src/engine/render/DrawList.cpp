@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/TextScript.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneGraph.h"
@@ -46,7 +47,72 @@ float VerticalReferenceScale(const RectTransform& t) {
     return std::sqrt(m.c * m.c + m.d * m.d) * Camera::pixelsPerUnit;
 }
 
+/// FNV-1a, fed field by field.
+class Hasher {
+public:
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ p[i]) * 0x100000001b3ull;
+    }
+    template <typename T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Add(std::string_view s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+    void Add(Vector2 v) {
+        Add(v.x);
+        Add(v.y);
+    }
+    void Add(Color c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+    std::uint64_t Value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 0xcbf29ce484222325ull;
+};
+
+void AddImageFields(Hasher& h, const ImageDraw& d) {
+    h.Add(d.sprite);
+    h.Add(d.nativeSize);
+    h.Add(d.fillAmount);
+    h.Add(d.fillMethod);
+    h.Add(d.fillOrigin);
+    h.Add(d.preserveAspect);
+}
+
+void AddTextFields(Hasher& h, const TextDraw& d) {
+    h.Add(d.text);
+    h.Add(d.font);
+    h.Add(d.fontSize);
+    h.Add(d.minSize);
+    h.Add(d.layoutSize);
+    h.Add(d.alignment);
+    h.Add(d.wrap);
+    h.Add(d.bold);
+    h.Add(d.bestFit);
+    h.Add(d.lineSpacing);
+}
+
 }  // namespace
+
+std::uint64_t DrawList::Hash(const DrawCommand& c) {
+    Hasher h;
+    h.Add(c.kind);
+    for (const Vector2& corner : c.corners) h.Add(corner);
+    h.Add(c.color);
+    if (c.kind == DrawCommand::Kind::Image)
+        AddImageFields(h, c.image);
+    else
+        AddTextFields(h, c.text);
+    return h.Value();
+}
 
 void DrawList::Build() {
     commands_.clear();
@@ -113,6 +179,25 @@ void DrawList::AddImage(const Image& image, float alpha) {
     d.preserveAspect = image.preserveAspect;
 }
 
+TextAnchor MirroredAnchor(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+            return TextAnchor::UpperRight;
+        case TextAnchor::UpperRight:
+            return TextAnchor::UpperLeft;
+        case TextAnchor::MiddleLeft:
+            return TextAnchor::MiddleRight;
+        case TextAnchor::MiddleRight:
+            return TextAnchor::MiddleLeft;
+        case TextAnchor::LowerLeft:
+            return TextAnchor::LowerRight;
+        case TextAnchor::LowerRight:
+            return TextAnchor::LowerLeft;
+        default:
+            return a;
+    }
+}
+
 void DrawList::AddText(const Text& text, float alpha) {
     if (text.text.empty()) return;
     DrawCommand* cmd = Begin(DrawCommand::Kind::Text, text.GetNode(), text.color, alpha);
@@ -124,7 +209,8 @@ void DrawList::AddText(const Text& text, float alpha) {
     d.fontSize = text.fontSize * scale;
     d.minSize = text.minSize * scale;
     d.layoutSize = text.GetTransform().Size() * scale;
-    d.alignment = text.alignment;
+    d.alignment = TextScript::IsRightToLeftParagraph(text.text) ? MirroredAnchor(text.alignment)
+                                                                : text.alignment;
     d.wrap = text.wrap;
     d.bold = text.bold;
     d.bestFit = text.bestFit;

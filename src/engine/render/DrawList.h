@@ -6,7 +6,9 @@
 // components and fully transparent graphics are left out; nodes outside any
 // canvas and the asset scene are never drawn. The list keeps its storage
 // between frames, so building it does not allocate once it has grown.
+// A right-to-left paragraph (its first letter is) mirrors its label's alignment.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/DrawCommand.h"
@@ -18,11 +20,18 @@ class Image;
 class Scene;
 class Text;
 
+/// Where an anchor goes for a right-to-left paragraph: left and right swap.
+TextAnchor MirroredAnchor(TextAnchor anchor);
+
 class DrawList {
 public:
     /// Rebuilds the list from the running scene graph.
     void Build();
     const std::vector<DrawCommand>& Commands() const { return commands_; }
+    /// A hash of everything a command draws (place, colour, sprite, text and
+    /// style): commands with equal hashes draw the same pixels, so a frame need
+    /// only redraw where the hashes differ from the last frame's.
+    static std::uint64_t Hash(const DrawCommand& command);
 
 private:
     struct RootCanvas {

@@ -42,7 +42,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 /// Active nodes with the tag.
 std::vector<Node*> FindNodesWithTag(std::string_view tag);
 
-/// Unity-style helpers on the running scene graph.
+/// Helpers on the running scene graph: finding, copying and destroying nodes.
 inline void Destroy(Object* object) {
     SceneGraph::Get().Destroy(object);
 }

@@ -266,7 +266,8 @@ void SceneGraph::Attach(std::unique_ptr<Node> node, Node* parent, Scene* scene, 
 }
 
 void SceneGraph::SetParent(Node* node, Node* parent, bool worldPositionStays) {
-    if (parent == node->parent_ && parent) return;
+    // Already there: a root stays a root at its place, a child at its sibling index.
+    if (parent == node->parent_) return;
     if (parent && (parent == node || parent->IsChildOf(node))) {
         Log::Errorf("[Engine] cannot parent '{}' under its own descendant '{}'", node->name,
                     parent->name);

@@ -27,7 +27,7 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds;
 };
-/// Resume in the next frame (Unity's `yield return null`).
+/// Resume in the next frame.
 struct NextFrame {};
 /// Resume at the end of this frame, after every update, before rendering.
 struct WaitForEndOfFrame {};

@@ -271,4 +271,65 @@ bool MayClear(const BitBoard& board, const BitPiece& piece, const BitGeometry& g
     return false;
 }
 
+void ClearingCorners(const BitBoard& board, const BitPiece& piece, const BitGeometry& g,
+                     Placements& out, std::uint16_t rows, std::uint16_t columns,
+                     std::uint16_t boxes) {
+    out.rows.fill(0);
+    const int h = piece.Rows(), w = piece.Cols();
+    const int cells = static_cast<int>(piece.Cells().size());
+    // Corners whose bounding box holds the cells rows top..bottom, columns left..right.
+    auto cover = [&](int top, int bottom, int left, int right) {
+        const int firstColumn = std::max(0, right - w + 1);
+        if (firstColumn > left) return;
+        const auto mask = static_cast<std::uint16_t>(LowBits(left + 1) & ~LowBits(firstColumn));
+        for (int r = std::max(0, bottom - h + 1); r <= top; ++r)
+            out.rows[static_cast<std::size_t>(r)] |= mask;
+    };
+    for (unsigned rest = rows & LowBits(g.rows); rest != 0; rest &= rest - 1) {
+        const int r = __builtin_ctz(rest);
+        const auto e =
+            static_cast<std::uint16_t>(~board.rows[static_cast<std::size_t>(r)] & g.fullRow);
+        if (e == 0) {
+            out.rows.fill(0xFFFF);
+            return;
+        }
+        if (CountBits(e) <= piece.WidestRow()) cover(r, r, __builtin_ctz(e), 31 - __builtin_clz(e));
+    }
+    for (unsigned rest = columns & g.fullRow; rest != 0; rest &= rest - 1) {
+        const int c = __builtin_ctz(rest);
+        unsigned e = 0;
+        for (int r = 0; r < g.rows; ++r)
+            e |= (~static_cast<unsigned>(board.rows[static_cast<std::size_t>(r)]) >> c & 1u) << r;
+        if (e == 0) {
+            out.rows.fill(0xFFFF);
+            return;
+        }
+        if (CountBits(static_cast<std::uint16_t>(e)) <= piece.TallestColumn())
+            cover(__builtin_ctz(e), 31 - __builtin_clz(e), c, c);
+    }
+    for (int band = 0; band < g.bandCount; ++band)
+        for (int b = 0; b < g.boxesPerBand; ++b) {
+            const int index = band * g.boxesPerBand + b;
+            if (index < kSide && !(boxes >> index & 1u)) continue;
+            const std::uint16_t box = g.boxColumns[static_cast<std::size_t>(b)];
+            int count = 0, top = kSide, bottom = -1;
+            std::uint16_t spread = 0;
+            for (int r = band * g.boxSize; r < (band + 1) * g.boxSize; ++r) {
+                const auto e =
+                    static_cast<std::uint16_t>(~board.rows[static_cast<std::size_t>(r)] & box);
+                if (e == 0) continue;
+                count += CountBits(e);
+                top = std::min(top, r);
+                bottom = r;
+                spread = static_cast<std::uint16_t>(spread | e);
+            }
+            if (count == 0) {
+                out.rows.fill(0xFFFF);
+                return;
+            }
+            if (count <= cells)
+                cover(top, bottom, __builtin_ctz(spread), 31 - __builtin_clz(spread));
+        }
+}
+
 }  // namespace BlockModules::Scripts

@@ -97,5 +97,13 @@ bool FitsAnywhere(const BitBoard& board, const BitPiece& piece, const BitGeometr
 /// has more empty cells, or empty cells spread wider, than one placement can fill.
 /// True does not mean that a clearing placement exists.
 bool MayClear(const BitBoard& board, const BitPiece& piece, const BitGeometry& g);
+/// Corners (fitting or not) where placing the piece might complete a row, column or
+/// box: its bounding box must hold every empty cell of the line. A superset of the
+/// corners whose placement clears; every corner when a line is already full. Only the
+/// rows in `rows`, the columns in `columns` and the boxes in `boxes` (bit band *
+/// boxesPerBand + box; boxes past bit 15 always) are looked at.
+void ClearingCorners(const BitBoard& board, const BitPiece& piece, const BitGeometry& g,
+                     Placements& out, std::uint16_t rows = 0xFFFF, std::uint16_t columns = 0xFFFF,
+                     std::uint16_t boxes = 0xFFFF);
 
 }  // namespace BlockModules::Scripts

@@ -136,12 +136,20 @@ bool FastFittableSearch::TakeSurvey(const std::vector<SearchCandidate>& candidat
     for (int local : localAt) ++copies[static_cast<std::size_t>(local)];
     inSolvable.assign(count, 0);
     pairSolvable.assign(count * count, 0);
+    // A set whose three pairs are all known to be in solvable sets already can add
+    // nothing to what the walk is told, so it is left for the walk to decide if it
+    // gets there: on boards where many sets are solvable, most are skipped.
     const int d = static_cast<int>(count);
+    auto known = [&](int x, int y) {
+        return pairSolvable[static_cast<std::size_t>(x) * count + static_cast<std::size_t>(y)] != 0;
+    };
     for (int a = 0; a < d; ++a) {
         if (!locals[static_cast<std::size_t>(a)].fits) continue;
         for (int b = 0; b < d; ++b)
             for (int c = b; c < d; ++c)
-                if (Realisable(a, b, c) && Solvable(a, b, c)) MarkSolvable(a, b, c);
+                if (!(known(a, b) && known(a, c) && known(b, c)) && Realisable(a, b, c) &&
+                    Solvable(a, b, c))
+                    MarkSolvable(a, b, c);
     }
     survey = SurveyState::Done;
     return true;
@@ -183,6 +191,7 @@ int FastFittableSearch::LocalId(const std::vector<SearchCandidate>& candidates, 
 int FastFittableSearch::AddLocal(int pieceId) {
     const int local = static_cast<int>(locals.size());
     locals.push_back(solver.Prepare(library.Piece(pieceId)));
+    locals.back().local = local;
     const std::size_t count = locals.size();
     if (firstSeen.size() < count) {
         firstSeen.resize(count, 0u);

@@ -28,6 +28,26 @@ bool TwoSpans(unsigned mask, int a, int b) {
     return false;
 }
 
+/// Most cells of the piece inside one square of `side` cells, wherever the square lies.
+int MostInOneBox(const BitPiece& piece, int side) {
+    const int cells = static_cast<int>(piece.Cells().size());
+    if (side <= 0) return 0;
+    if (piece.Rows() <= side && piece.Cols() <= side) return cells;
+    int most = 0;
+    for (int top = 1 - side; top < piece.Rows(); ++top)
+        for (int left = 1 - side; left < piece.Cols(); ++left) {
+            int inside = 0;
+            for (const BitPiece::Cell cell : piece.Cells())
+                inside += cell.row >= top && cell.row < top + side && cell.column >= left &&
+                          cell.column < left + side;
+            most = std::max(most, inside);
+        }
+    return most;
+}
+
+constexpr int kColumnLines = BitGeometry::kMaxSide;
+constexpr std::size_t kBoxLines = 2 * BitGeometry::kMaxSide;
+
 }  // namespace
 
 void HandSolver::Reset(const BitGeometry& geometry, const BitBoard& startBoard) {
@@ -87,11 +107,15 @@ StartFit HandSolver::Prepare(const BitPiece& piece) const {
 
 void HandSolver::MeasureRoom() {
     fewestRowEmpty = fewestColumnEmpty = fewestBoxRoom = 1 << 20;
+    lineEmpty.fill(0xFF);
+    lineBoundsUsable = g.bandCount * g.boxesPerBand <= BitGeometry::kMaxSide;
     std::array<int, BitGeometry::kMaxSide> filled{};    // per column
     std::array<int, BitGeometry::kMaxSide> boxEmpty{};  // per box of the current band
     for (int r = 0; r < g.rows; ++r) {
         const std::uint16_t bits = start.rows[static_cast<std::size_t>(r)];
-        fewestRowEmpty = std::min(fewestRowEmpty, g.cols - CountBits(bits));
+        const int rowEmpty = g.cols - CountBits(bits);
+        fewestRowEmpty = std::min(fewestRowEmpty, rowEmpty);
+        lineEmpty[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(rowEmpty);
         for (unsigned rest = bits; rest != 0; rest &= rest - 1)
             ++filled[static_cast<std::size_t>(__builtin_ctz(rest))];
         const int band = g.bandOfRow[static_cast<std::size_t>(r)];
@@ -103,12 +127,189 @@ void HandSolver::MeasureRoom() {
         if (r % g.boxSize != g.boxSize - 1) continue;  // the band's last row: its boxes are counted
         for (int b = 0; b < g.boxesPerBand; ++b) {
             fewestBoxRoom = std::min(fewestBoxRoom, boxEmpty[static_cast<std::size_t>(b)]);
+            const int line = kBoxLines + band * g.boxesPerBand + b;
+            if (lineBoundsUsable && line < kLineSlots)
+                lineEmpty[static_cast<std::size_t>(line)] =
+                    static_cast<std::uint8_t>(boxEmpty[static_cast<std::size_t>(b)]);
             boxEmpty[static_cast<std::size_t>(b)] = 0;
         }
     }
+    for (int c = 0; c < g.cols; ++c) {
+        const int columnEmpty = g.rows - filled[static_cast<std::size_t>(c)];
+        fewestColumnEmpty = std::min(fewestColumnEmpty, columnEmpty);
+        lineEmpty[static_cast<std::size_t>(kColumnLines + c)] =
+            static_cast<std::uint8_t>(columnEmpty);
+    }
+}
+
+const LineReach& HandSolver::Reach(StartFit& fit) const {
+    if (fit.reachKnown) return fit.reach;
+    fit.reachKnown = true;
+    LineReach& reach = fit.reach;
+    const BitPiece& piece = *fit.piece;
+    std::array<std::uint8_t, BitGeometry::kMaxSide> rowCells{}, columnCells{};
+    for (const BitPiece::Cell cell : piece.Cells()) {
+        ++rowCells[cell.row];
+        ++columnCells[cell.column];
+    }
+    reach.anywhere = {static_cast<std::uint8_t>(piece.WidestRow()),
+                      static_cast<std::uint8_t>(piece.TallestColumn()),
+                      static_cast<std::uint8_t>(MostInOneBox(piece, g.boxSize))};
+    std::uint16_t cornerColumns = 0;
+    for (int r = 0; r < g.rows; ++r) {
+        const std::uint16_t corners = fit.corners.rows[static_cast<std::size_t>(r)];
+        if (corners == 0) continue;
+        cornerColumns = static_cast<std::uint16_t>(cornerColumns | corners);
+        for (int i = 0; i < piece.Rows(); ++i) {
+            std::uint8_t& most = reach.most[static_cast<std::size_t>(r + i)];
+            most = std::max(most, rowCells[static_cast<std::size_t>(i)]);
+        }
+        if (g.bandCount == 0 || !lineBoundsUsable) continue;
+        for (unsigned bits = corners; bits != 0; bits &= bits - 1) {
+            const int c = __builtin_ctz(bits);
+            std::array<std::uint8_t, BitGeometry::kMaxSide> inBox{};
+            for (const BitPiece::Cell cell : piece.Cells()) {
+                const int band = g.bandOfRow[static_cast<std::size_t>(r + cell.row)];
+                const int box = g.boxOfColumn[static_cast<std::size_t>(c + cell.column)];
+                if (band >= 0 && box >= 0)
+                    ++inBox[static_cast<std::size_t>(band * g.boxesPerBand + box)];
+            }
+            for (std::size_t b = 0; b < inBox.size(); ++b) {
+                std::uint8_t& most = reach.most[kBoxLines + b];
+                most = std::max(most, inBox[b]);
+            }
+        }
+    }
+    for (unsigned bits = cornerColumns; bits != 0; bits &= bits - 1) {
+        const int c = __builtin_ctz(bits);
+        for (int j = 0; j < piece.Cols(); ++j) {
+            std::uint8_t& most = reach.most[static_cast<std::size_t>(kColumnLines + c + j)];
+            most = std::max(most, columnCells[static_cast<std::size_t>(j)]);
+        }
+    }
+    for (std::size_t line = 0; line < reach.most.size(); ++line)
+        if (lineEmpty[line] <= reach.most[line]) reach.mayClearAlone = true;
+    return reach;
+}
+
+BitBoard HandSolver::Relaxed(StartFit& p, StartFit* q) const {
+    const LineReach& rp = Reach(p);
+    const LineReach* rq = q != nullptr ? &Reach(*q) : nullptr;
+    // A line is completed only when every cell empty at the start has been filled by
+    // one of the placements. The first lies on the start board, and so does the second
+    // unless the first cleared something; after a clear a piece may lie anywhere.
+    auto mayComplete = [&](std::size_t line, std::size_t kind) {
+        const int empty = lineEmpty[line], mp = rp.most[line];
+        if (rq == nullptr) return empty <= mp;
+        const int mq = rq->most[line];
+        return empty <= mp + mq || (rp.mayClearAlone && empty <= mp + rq->anywhere[kind]) ||
+               (rq->mayClearAlone && empty <= mq + rp.anywhere[kind]);
+    };
+    std::uint16_t columns = 0;
     for (int c = 0; c < g.cols; ++c)
-        fewestColumnEmpty =
-            std::min(fewestColumnEmpty, g.rows - filled[static_cast<std::size_t>(c)]);
+        if (mayComplete(static_cast<std::size_t>(kColumnLines + c), 1))
+            columns = static_cast<std::uint16_t>(columns | 1u << c);
+    std::array<std::uint16_t, BitGeometry::kMaxSide> bandBoxes{};
+    for (int band = 0; band < g.bandCount; ++band)
+        for (int b = 0; b < g.boxesPerBand; ++b)
+            if (mayComplete(static_cast<std::size_t>(kBoxLines + band * g.boxesPerBand + b), 2))
+                bandBoxes[static_cast<std::size_t>(band)] |=
+                    g.boxColumns[static_cast<std::size_t>(b)];
+    BitBoard out = start;
+    for (int r = 0; r < g.rows; ++r) {
+        auto& bits = out.rows[static_cast<std::size_t>(r)];
+        if (mayComplete(static_cast<std::size_t>(r), 0)) {
+            bits = 0;
+            continue;
+        }
+        const int band = g.bandOfRow[static_cast<std::size_t>(r)];
+        const std::uint16_t boxes = band >= 0 ? bandBoxes[static_cast<std::size_t>(band)] : 0;
+        bits = static_cast<std::uint16_t>(bits & ~(columns | boxes));
+    }
+    return out;
+}
+
+const BitBoard& HandSolver::Alone(StartFit& fit) const {
+    if (!fit.aloneKnown) {
+        fit.aloneKnown = true;
+        fit.alone = Relaxed(fit, nullptr);
+    }
+    return fit.alone;
+}
+
+const std::vector<BitBoard>& HandSolver::FreedBoards(StartFit& fit) const {
+    if (!fit.freedBoardsKnown) {
+        fit.freedBoardsKnown = true;
+        Freeing(fit).ForEach([&](int row, int column) {
+            BitBoard board = start;
+            PlaceFirst(board, *fit.piece, row, column);
+            fit.freedBoards.push_back(board);
+            return false;
+        });
+    }
+    return fit.freedBoards;
+}
+
+FreedFits HandSolver::AfterFreeing(StartFit& first, const StartFit& second) const {
+    const auto at = static_cast<std::size_t>(second.local);
+    if (first.after.size() <= at) first.after.resize(at + 1);
+    FreedFits& where = first.after[at];
+    if (where.known) return where;
+    where.known = true;
+    const std::vector<BitBoard>& boards = FreedBoards(first);
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        const BitBoard& board = boards[i];
+        if (!FitsAnywhere(board, *second.piece, g)) continue;
+        const std::uint64_t bit = std::uint64_t{1} << std::min<std::size_t>(i, 63);
+        where.fits |= bit;
+        if (MayClear(board, *second.piece, g)) where.mayClear |= bit;
+    }
+    return where;
+}
+
+void HandSolver::ClearingAfter(const BitBoard& board, const BitPiece& placed, Corner at,
+                               const StartFit& next, Placements& out) const {
+    if (!next.clearingAtStartKnown) {
+        next.clearingAtStartKnown = true;
+        ClearingCorners(start, *next.piece, g, next.clearingAtStart);
+    }
+    std::uint16_t boxes = 0;
+    for (int band = 0; band < g.bandCount; ++band) {
+        if ((band + 1) * g.boxSize <= at.row || band * g.boxSize >= at.row + placed.Rows())
+            continue;
+        for (int b = 0; b < g.boxesPerBand; ++b)
+            if ((b + 1) * g.boxSize > at.column && b * g.boxSize < at.column + placed.Cols())
+                boxes = static_cast<std::uint16_t>(boxes | 1u << (band * g.boxesPerBand + b));
+    }
+    const auto rows = static_cast<std::uint16_t>(((1u << placed.Rows()) - 1) << at.row);
+    const auto columns = static_cast<std::uint16_t>(((1u << placed.Cols()) - 1) << at.column);
+    ClearingCorners(board, *next.piece, g, out, rows, columns, boxes);
+    for (std::size_t r = 0; r < out.rows.size(); ++r) out.rows[r] |= next.clearingAtStart.rows[r];
+}
+
+// Clears are the only way in for a piece that fits nowhere now, and what a cleared
+// line gives back is at most the start board's cells in it: so such a piece must fit
+// on the start board with every line emptied that the pieces before it might complete.
+bool HandSolver::LinesMayMakeRoom(StartFit& a, StartFit& b, StartFit& c) const {
+    if (!lineBoundsUsable) return true;
+    std::array<StartFit*, 3> fitting{}, waiting{};
+    int fits = 0, waits = 0;
+    for (StartFit* fit : {&a, &b, &c}) (fit->fits ? fitting[fits++] : waiting[waits++]) = fit;
+    if (waits == 0) return true;
+    if (fits == 0) return false;
+    if (fits == 2) return FitsAnywhere(Relaxed(*fitting[0], fitting[1]), *waiting[0]->piece, g);
+    // One piece fits: it goes first and must clear for the second. Unless the second
+    // clears too, the third must fit on that same cleared board.
+    StartFit& first = *fitting[0];
+    auto then = [&](StartFit& second, StartFit& third) {
+        if (!FitsAnywhere(Alone(first), *second.piece, g)) return false;
+        const FreedFits next = AfterFreeing(first, second);
+        if (next.fits == 0) return false;
+        if ((next.fits & AfterFreeing(first, third).fits) != 0) return true;
+        return next.mayClear != 0 && FitsAnywhere(Relaxed(first, &second), *third.piece, g);
+    };
+    return then(*waiting[0], *waiting[1]) ||
+           (waiting[0] != waiting[1] && then(*waiting[1], *waiting[0]));
 }
 
 bool HandSolver::MayComplete(int widest, int tallest, int cells) const {
@@ -145,6 +346,7 @@ bool HandSolver::Solvable(StartFit* a, StartFit* b, StartFit* c, Witness& witnes
     if (!a->fits && !CouldClearTogether(*b->piece, *c->piece)) return false;
     if (!b->fits && !CouldClearTogether(*a->piece, *c->piece)) return false;
     if (!c->fits && !CouldClearTogether(*a->piece, *b->piece)) return false;
+    if (!LinesMayMakeRoom(*a, *b, *c)) return false;
     if (FirstThen(*a, *b, *c, witness)) return true;
     if (b != a && FirstThen(*b, *a, *c, witness)) return true;
     return c != a && c != b && FirstThen(*c, *a, *b, witness);
@@ -157,10 +359,22 @@ bool HandSolver::FirstThen(StartFit& first, const StartFit& p, const StartFit& q
     // The corners skipped then fail in every order, so the first corner that succeeds
     // is still the one the reference solver takes.
     const Placements& corners = p.fits || q.fits ? first.corners : Freeing(first);
+    // A piece tried first again and again reuses its first placements' boards.
+    const std::vector<BitBoard>* freedBoards =
+        ++first.firstUses > kFirstUsesBeforeKeeping ? &FreedBoards(first) : nullptr;
+    std::size_t nextFreed = 0;
     return corners.ForEach([&](int row, int column) {
         BitBoard board = start;
-        const bool freed = PlaceFirst(board, *first.piece, row, column);
-        if (!PairFits(board, *first.piece, p, q, freed, witness)) return false;
+        bool freed = false;
+        if (freedBoards == nullptr) {
+            freed = PlaceFirst(board, *first.piece, row, column);
+        } else if (first.freeing.rows[static_cast<std::size_t>(row)] >> column & 1u) {
+            board = (*freedBoards)[nextFreed++];
+            freed = true;
+        } else {
+            board.Place(*first.piece, row, column);
+        }
+        if (!PairFits(board, *first.piece, {row, column}, p, q, freed, witness)) return false;
         witness.pieces[0] = first.piece;
         witness.corners[0] = {row, column};
         return true;
@@ -182,14 +396,16 @@ const Placements& HandSolver::Freeing(StartFit& fit) const {
 
 /// `freed`: something was cleared since the start board, so the start-board fits no
 /// longer bound what fits on `board`.
-bool HandSolver::PairFits(const BitBoard& board, const BitPiece& placed, const StartFit& p,
-                          const StartFit& q, bool freed, Witness& witness) const {
-    if (Ordered(board, placed, p, q, freed, witness)) return true;
-    return &p != &q && Ordered(board, placed, q, p, freed, witness);
+bool HandSolver::PairFits(const BitBoard& board, const BitPiece& placed, Corner at,
+                          const StartFit& p, const StartFit& q, bool freed,
+                          Witness& witness) const {
+    if (Ordered(board, placed, at, p, q, freed, witness)) return true;
+    return &p != &q && Ordered(board, placed, at, q, p, freed, witness);
 }
 
-bool HandSolver::Ordered(const BitBoard& board, const BitPiece& placed, const StartFit& first,
-                         const StartFit& second, bool freed, Witness& witness) const {
+bool HandSolver::Ordered(const BitBoard& board, const BitPiece& placed, Corner at,
+                         const StartFit& first, const StartFit& second, bool freed,
+                         Witness& witness) const {
     if (!freed && !first.fits) return false;
     // Whether the second piece fits on `board`: if not, only a placement of the first
     // that clears can make room for it. Known at once when nothing was cleared and it
@@ -197,9 +413,21 @@ bool HandSolver::Ordered(const BitBoard& board, const BitPiece& placed, const St
     enum { No, Yes, Unknown } secondFitsNow = !freed && !second.fits ? No : Unknown;
     // No placement of the first may clear either: nothing to try.
     auto hopeless = [&] { return secondFitsNow == No && !MayClear(board, *first.piece, g); };
-    if (hopeless()) return false;
     Placements corners;
-    FitPositions(board, *first.piece, g, corners);
+    if (secondFitsNow == No && !freed && lineBoundsUsable) {
+        // Only clearing placements can help: the corners that cannot clear are dropped
+        // without placing. Cheap to work out while nothing was cleared.
+        FitPositions(board, *first.piece, g, corners);
+        Placements clearing;
+        ClearingAfter(board, placed, at, first, clearing);
+        unsigned any = 0;
+        for (std::size_t r = 0; r < corners.rows.size(); ++r)
+            any |= corners.rows[r] = static_cast<std::uint16_t>(corners.rows[r] & clearing.rows[r]);
+        if (any == 0) return false;
+    } else {
+        if (hopeless()) return false;
+        FitPositions(board, *first.piece, g, corners);
+    }
     bool stop = false;
     const bool found = corners.ForEach([&](int row, int column) {
         BitBoard next = board;
@@ -207,8 +435,8 @@ bool HandSolver::Ordered(const BitBoard& board, const BitPiece& placed, const St
         if (!cleared && secondFitsNow == No) return false;
         Placements last;
         FitPositions(next, *second.piece, g, last);
-        Corner& at = witness.corners[2];
-        if (last.First(at.row, at.column)) {
+        Corner& last3 = witness.corners[2];
+        if (last.First(last3.row, last3.column)) {
             witness.pieces[1] = first.piece;
             witness.pieces[2] = second.piece;
             witness.corners[1] = {row, column};
@@ -233,7 +461,8 @@ bool HandSolver::SolveOrder(const std::array<StartFit*, 3>& order,
         BitBoard board = start;
         const bool freed = PlaceFirst(board, *first.piece, row, column);
         Witness witness;
-        if (!Ordered(board, *first.piece, *order[1], *order[2], freed, witness)) return false;
+        if (!Ordered(board, *first.piece, {row, column}, *order[1], *order[2], freed, witness))
+            return false;
         out = {Corner{row, column}, witness.corners[1], witness.corners[2]};
         return true;
     });

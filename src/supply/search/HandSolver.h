@@ -12,6 +12,34 @@
 
 namespace BlockModules::Scripts {
 
+/// Rows, columns and boxes of a board as one index: rows first, then columns, then
+/// boxes (band by band).
+inline constexpr int kLineSlots = 3 * BitGeometry::kMaxSide;
+
+/// How much of each line of the start board one piece can fill: what bounds the lines
+/// a few placements could complete.
+struct LineReach {
+    /// Most cells one placement of the piece on the start board puts in each line.
+    std::array<std::uint8_t, kLineSlots> most{};
+    /// Most cells the piece puts in one row, one column and one box wherever it lies
+    /// (after a clear it may lie where it does not fit now).
+    std::array<std::uint8_t, 3> anywhere{};
+    /// Some placement on the start board might complete a line by itself.
+    bool mayClearAlone = false;
+};
+
+struct Corner {
+    int row = 0;
+    int column = 0;
+};
+
+/// Boards as bits: bit i stands for board i, the last bit for every board past it.
+struct FreedFits {
+    bool known = false;
+    std::uint64_t fits = 0;
+    std::uint64_t mayClear = 0;
+};
+
 /// A piece as seen from the start board of the current search.
 struct StartFit {
     const BitPiece* piece = nullptr;
@@ -20,11 +48,26 @@ struct StartFit {
     /// The corners whose placement clears something; filled on first use.
     Placements freeing;
     bool freeingKnown = false;
-};
-
-struct Corner {
-    int row = 0;
-    int column = 0;
+    /// Filled on first use.
+    LineReach reach;
+    bool reachKnown = false;
+    /// The start board with every line this piece might complete alone emptied; filled
+    /// on first use.
+    BitBoard alone;
+    bool aloneKnown = false;
+    /// Dense number of the piece in the current search, for the table below.
+    int local = 0;
+    /// The boards each corner in `freeing` leaves; filled on first use.
+    std::vector<BitBoard> freedBoards;
+    bool freedBoardsKnown = false;
+    /// By the local number of a piece that fits nowhere at the start: on which of
+    /// `freedBoards` it fits, and on which it might clear; filled on first use.
+    std::vector<FreedFits> after;
+    /// Times it was tried as the first piece in this search.
+    int firstUses = 0;
+    /// Corners where it might clear on the start board; filled on first use.
+    mutable Placements clearingAtStart;
+    mutable bool clearingAtStartKnown = false;
 };
 
 /// The placements that proved a hand solvable: pieces in placement order and where the
@@ -52,9 +95,9 @@ private:
     bool FirstThen(StartFit& first, const StartFit& p, const StartFit& q, Witness& witness) const;
     const Placements& Freeing(StartFit& fit) const;
     /// `board`: the start board with `placed` put on it.
-    bool PairFits(const BitBoard& board, const BitPiece& placed, const StartFit& p,
+    bool PairFits(const BitBoard& board, const BitPiece& placed, Corner at, const StartFit& p,
                   const StartFit& q, bool freed, Witness& witness) const;
-    bool Ordered(const BitBoard& board, const BitPiece& placed, const StartFit& first,
+    bool Ordered(const BitBoard& board, const BitPiece& placed, Corner at, const StartFit& first,
                  const StartFit& second, bool freed, Witness& witness) const;
     /// Places the first piece on a copy of the start board and clears; true when
     /// something was cleared (the start board's own full lines, if any, go then).
@@ -72,6 +115,24 @@ private:
     /// empty cells must be few enough and lie within one span of each piece.
     bool CouldClearTogether(const BitPiece& p, const BitPiece& q) const;
 
+    /// False when the pieces that fit nowhere now cannot be placed in any order, even
+    /// granting every line the placements before them might complete.
+    bool LinesMayMakeRoom(StartFit& a, StartFit& b, StartFit& c) const;
+    const LineReach& Reach(StartFit& fit) const;
+    /// The start board with every line emptied that `p` alone (q null) or `p` and `q`
+    /// together might complete: a piece that fits nowhere on it fits nowhere after them.
+    BitBoard Relaxed(StartFit& p, StartFit* q) const;
+    const BitBoard& Alone(StartFit& fit) const;
+    /// Corners where `next` might clear on the start board with `placed` at `at` (which
+    /// cleared nothing): those for the start board's lines, and those for the lines
+    /// `placed` touches, the only ones it changed.
+    void ClearingAfter(const BitBoard& board, const BitPiece& placed, Corner at,
+                       const StartFit& next, Placements& out) const;
+    static constexpr int kFirstUsesBeforeKeeping = 2;
+    const std::vector<BitBoard>& FreedBoards(StartFit& fit) const;
+    /// What `second` (fitting nowhere now) can do on the boards `first` leaves by clearing.
+    FreedFits AfterFreeing(StartFit& first, const StartFit& second) const;
+
     /// Empty cells of a start-board row or column that two pieces might fill, as a mask
     /// along the line.
     struct NearLine {
@@ -88,6 +149,11 @@ private:
     // The start board's lines that two pieces might complete, surveyed on first use.
     mutable bool nearKnown = false;
     mutable std::vector<NearLine> nearRows, nearColumns;
+
+    /// Empty cells of every line of the start board; lines the board lacks hold more
+    /// than any piece can fill.
+    std::array<std::uint8_t, kLineSlots> lineEmpty{};
+    bool lineBoundsUsable = false;  ///< the boxes fit the line index
 
     // The start board's fewest empty cells in a row, a column and a box.
     int fewestRowEmpty = 0;

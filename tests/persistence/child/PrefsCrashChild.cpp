@@ -1,7 +1,8 @@
 // The crash-test child: opens the preference store in the data folder given on
 // its command line and, step after step from the stored counter on, writes
-// one step of the crash workload through ZoltPrefs and saves it; after each
-// Save() has returned it prints the step number. The parent kills it at random.
+// one step of the crash workload through ZoltPrefs and saves it; once the
+// store's writer has put the step on disk it prints the step number. The
+// parent kills it at random.
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <variant>
 
 #include "engine/app/Application.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/time/Clock.h"
 #include "persistence/ZoltPrefs.h"
 #include "persistence/child/CrashWorkload.h"
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
     const std::int32_t first = ZoltPrefs::GetInt(crashtest::CounterKey, 0) + 1;
     for (std::int32_t step = first; step < first + kMaxSteps; ++step) {
         for (const crashtest::Write& write : crashtest::WritesFor(step)) Apply(write);
-        if (!ZoltPrefs::Save()) return 2;
+        if (!ZoltPrefs::Save() || !app.Prefs().WaitForFlushes()) return 2;
         std::printf("%d\n", step);
         std::fflush(stdout);
     }

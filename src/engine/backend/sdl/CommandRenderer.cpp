@@ -1,9 +1,13 @@
 #include "engine/backend/sdl/CommandRenderer.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 #include "engine/backend/sdl/SpriteCache.h"
 #include "engine/backend/sdl/TextRenderer.h"
+#include "engine/render/RasterSize.h"
 #include "engine/ui/Camera.h"
 
 namespace engine::sdl {
@@ -66,6 +70,23 @@ bool TextureUpright(const std::vector<MeshVertex>& mesh) {
            std::fabs(alongV.x) <= tolerance;
 }
 
+/// The whole-pixel rectangle of corners (bottom-left, bottom-right, top-right,
+/// top-left on screen, y down) that form an upright, unmirrored rectangle;
+/// none for any other shape.
+std::optional<SDL_Rect> UprightRect(const std::array<Vector2, 4>& c) {
+    const float tolerance = 1e-3f;
+    const bool axisAligned =
+        std::fabs(c[0].y - c[1].y) <= tolerance && std::fabs(c[2].y - c[3].y) <= tolerance &&
+        std::fabs(c[0].x - c[3].x) <= tolerance && std::fabs(c[1].x - c[2].x) <= tolerance;
+    if (!axisAligned || c[1].x <= c[0].x || c[0].y <= c[3].y) return std::nullopt;
+    // Each edge rounds on its own, so a shared edge lands on the same pixel for both sides.
+    const int left = static_cast<int>(std::lround(c[3].x)),
+              top = static_cast<int>(std::lround(c[3].y));
+    const int right = static_cast<int>(std::lround(c[1].x)),
+              bottom = static_cast<int>(std::lround(c[1].y));
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
+
 int PixelSize(float referenceSize) {
     return std::max(1, static_cast<int>(std::lround(referenceSize * Camera::CanvasScale())));
 }
@@ -106,9 +127,96 @@ std::array<Vector2, 4> PlaceBlock(const std::array<Vector2, 4>& screen, const Te
 
 }  // namespace
 
-void CommandRenderer::Draw(const DrawCommand& command) {
+CommandRenderer::Corners CommandRenderer::ScreenCorners(const DrawCommand& command) {
     Corners screen;
     for (std::size_t i = 0; i < 4; ++i) screen[i] = Camera::WorldToScreenPoint(command.corners[i]);
+    return screen;
+}
+
+CommandRenderer::ImageShape CommandRenderer::ShapeOf(const DrawCommand& command,
+                                                     const Corners& screen) {
+    const ImageDraw& image = command.image;
+    ImageShape shape;
+    shape.shown = image.preserveAspect ? ImageMesh::FitAspect(screen, image.nativeSize) : screen;
+    if (image.fillAmount >= 1.0f) shape.fast = UprightRect(shape.shown);
+    return shape;
+}
+
+void CommandRenderer::BeginFrame() {
+    ++frame_;
+    std::erase_if(textSeen_,
+                  [this](const auto& entry) { return entry.second.second + 1 < frame_; });
+}
+
+bool CommandRenderer::SteadyText(const DrawCommand& command, const TextStyle& style) {
+    // The label and its size, not its place: a moving label keeps its rendering.
+    const std::uint64_t key = std::hash<std::string_view>{}(command.text.text) ^
+                              (static_cast<std::uint64_t>(style.pixelSize) << 1) ^
+                              (static_cast<std::uint64_t>(std::lround(style.boxWidth)) << 21) ^
+                              (static_cast<std::uint64_t>(std::lround(style.boxHeight)) << 41);
+    const auto [entry, fresh] = textSeen_.try_emplace(key, frame_, frame_);
+    entry->second.second = frame_;
+    return !fresh && entry->second.first < frame_;
+}
+
+CommandRenderer::TextShape CommandRenderer::TextShapeOf(const DrawCommand& command,
+                                                        const Corners& screen) {
+    TextShape shape;
+    const TextStyle style = StyleOf(command.text);
+    TextStyle rendered = style;
+    float shrink = 1.0f;
+    if (!SteadyText(command, style)) {
+        rendered.pixelSize = RasterSize::StepUp(static_cast<float>(style.pixelSize));
+        shrink = static_cast<float>(style.pixelSize) / static_cast<float>(rendered.pixelSize);
+        rendered.minPixelSize =
+            std::max(1, static_cast<int>(std::lround(style.minPixelSize / shrink)));
+        rendered.boxWidth = style.boxWidth / shrink;
+        rendered.boxHeight = style.boxHeight / shrink;
+    }
+    shape.image = text_.Render(command.text.text, rendered);
+    if (!shape.image.texture) return shape;
+    TextImage placed = shape.image;
+    placed.width = std::max(1, static_cast<int>(std::lround(placed.width * shrink)));
+    placed.height = std::max(1, static_cast<int>(std::lround(placed.height * shrink)));
+    shape.block = PlaceBlock(screen, style, command.text.alignment, placed);
+    shape.fast = UprightRect(shape.block);
+    return shape;
+}
+
+CommandRenderer::Plan CommandRenderer::Prepare(const DrawCommand& command) {
+    const Corners screen = ScreenCorners(command);
+    const bool image = command.kind == DrawCommand::Kind::Image;
+    Corners covered = screen;
+    std::optional<SDL_Rect> fast;
+    if (image) {
+        const ImageShape shape = ShapeOf(command, screen);
+        covered = shape.shown;
+        fast = shape.fast;
+    } else {
+        const TextShape shape = TextShapeOf(command, screen);
+        if (!shape.image.texture) return {Path::None, {0, 0, 0, 0}};
+        covered = shape.block;
+        fast = shape.fast;
+    }
+    Plan plan;
+    plan.path = !fast                                   ? Path::Geometry
+                : image && command.image.sprite.empty() ? Path::Fill
+                                                        : Path::Copy;
+    float minX = covered[0].x, maxX = covered[0].x, minY = covered[0].y, maxY = covered[0].y;
+    for (const Vector2& c : covered) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    // A pixel of margin: edges round to whole pixels, and triangles cover pixel centres.
+    const int left = static_cast<int>(std::floor(minX)) - 1,
+              top = static_cast<int>(std::floor(minY)) - 1;
+    plan.bounds = {left, top, static_cast<int>(std::ceil(maxX)) + 1 - left,
+                   static_cast<int>(std::ceil(maxY)) + 1 - top};
+    return plan;
+}
+
+void CommandRenderer::Draw(const DrawCommand& command) {
+    const Corners screen = ScreenCorners(command);
     if (command.kind == DrawCommand::Kind::Image)
         DrawImage(command, screen);
     else
@@ -117,26 +225,57 @@ void CommandRenderer::Draw(const DrawCommand& command) {
 
 void CommandRenderer::DrawImage(const DrawCommand& command, const Corners& screen) {
     const ImageDraw& image = command.image;
+    const ImageShape shape = ShapeOf(command, screen);
     SDL_Texture* texture = nullptr;
     if (!image.sprite.empty()) {
-        const Corners shown =
-            image.preserveAspect ? ImageMesh::FitAspect(screen, image.nativeSize) : screen;
-        texture = sprites_.Get(image.sprite, {Vector2::Distance(shown[0], shown[1]),
-                                              Vector2::Distance(shown[0], shown[3])});
+        texture = sprites_.Get(image.sprite, {Vector2::Distance(shape.shown[0], shape.shown[1]),
+                                              Vector2::Distance(shape.shown[0], shape.shown[3])});
         if (!texture) return;  // unreadable sprite, already reported
     }
+    if (shape.fast)
+        return texture ? Copy(texture, *shape.fast, command.color)
+                       : Fill(*shape.fast, command.color);
     mesh_.clear();
     ImageMesh::Build(screen, image, mesh_);
     Submit(texture, command.color);
 }
 
 void CommandRenderer::DrawText(const DrawCommand& command, const Corners& screen) {
-    const TextStyle style = StyleOf(command.text);
-    const TextImage img = text_.Render(command.text.text, style);
-    if (!img.texture) return;
+    const TextShape shape = TextShapeOf(command, screen);
+    if (!shape.image.texture) return;
+    if (shape.fast) return Copy(shape.image.texture, *shape.fast, command.color);
     mesh_.clear();
-    ImageMesh::Build(PlaceBlock(screen, style, command.text.alignment, img), ImageDraw{}, mesh_);
-    Submit(img.texture, command.color);
+    ImageMesh::Build(shape.block, ImageDraw{}, mesh_);
+    Submit(shape.image.texture, command.color);
+}
+
+void CommandRenderer::Copy(SDL_Texture* texture, const SDL_Rect& rect, Color tint) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    const Uint8 r = Byte(tint.r), g = Byte(tint.g), b = Byte(tint.b), a = Byte(tint.a);
+    // An untinted copy keeps SDL's plain blitters; an opaque texture made
+    // translucent has to blend for this copy.
+    const bool tinted = (r & g & b & a) != 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    const bool blendNow = mode == SDL_BLENDMODE_NONE && a != 255;
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+    }
+    if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, texture, nullptr, &rect);
+    // Geometry takes its tint from the vertices alone; leave the texture as it was.
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+}
+
+void CommandRenderer::Fill(const SDL_Rect& rect, Color tint) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    SDL_SetRenderDrawColor(renderer_, Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a));
+    SDL_RenderFillRect(renderer_, &rect);
 }
 
 void CommandRenderer::Submit(SDL_Texture* texture, Color tint) {
@@ -146,14 +285,19 @@ void CommandRenderer::Submit(SDL_Texture* texture, Color tint) {
         vertices_.push_back({{v.position.x, v.position.y}, color, {v.uv.x, v.uv.y}});
     }
     if (vertices_.empty()) return;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (texture) SDL_GetTextureBlendMode(texture, &mode);
+    const bool blendNow = mode == SDL_BLENDMODE_NONE && color.a != 255;
+    if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const int count = static_cast<int>(vertices_.size());
     if (!texture || TextureUpright(mesh_)) {
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), count, nullptr, 0);
-        return;
+    } else {
+        // One triangle per call: no two are ever taken for a rectangle copy.
+        for (int i = 0; i + 3 <= count; i += 3)
+            SDL_RenderGeometry(renderer_, texture, vertices_.data() + i, 3, nullptr, 0);
     }
-    // One triangle per call: no two are ever taken for a rectangle copy.
-    for (int i = 0; i + 3 <= count; i += 3)
-        SDL_RenderGeometry(renderer_, texture, vertices_.data() + i, 3, nullptr, 0);
+    if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
 }  // namespace engine::sdl

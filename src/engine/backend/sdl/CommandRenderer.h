@@ -1,32 +1,83 @@
 #pragma once
-// Draws the draw list's commands with SDL_RenderGeometry, which maps a
-// texture onto any triangles: rotation, non-uniform scale, partial fills and
-// radial sweeps are all exact. Tints travel in the vertex colours.
+// Draws the draw list's commands with the cheapest SDL path that draws them
+// exactly. Which path each kind of command takes, and why:
+//
+//   solid colour, upright, whole      SDL_RenderFillRect: a blended span fill
+//   sprite or text, upright, whole    SDL_RenderCopy with the tint as the
+//                                     texture's colour and alpha modulation:
+//                                     a (scaled) blit, no per-pixel triangle
+//                                     setup, and SDL batches the copies
+//   rotated, sheared, mirrored,       SDL_RenderGeometry: the texture mapped
+//   partly filled (bar or sweep)      onto triangles, tint in the vertex
+//                                     colours; only geometry draws these
+//
+// "Upright" means the on-screen rectangle has axis-aligned edges with the
+// texture's u running right and v down. The fast paths snap the rectangle to
+// whole pixels by rounding each edge, so neighbouring rectangles share their
+// edges without seams or overlaps at any window size. A label whose size
+// changes every frame (a tween) is rendered at a RasterSize step and scaled,
+// instead of being laid out and rendered afresh at each size; once its size
+// holds for a frame it is rendered at that size. Prepare() tells, without
+// drawing, which path a command takes and which pixels it may touch, so a
+// frame can redraw only where something changed.
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/TextRenderer.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/ImageMesh.h"
 
 namespace engine::sdl {
 
 class SpriteCache;
-class TextRenderer;
 
 class CommandRenderer {
 public:
+    enum class Path { None, Fill, Copy, Geometry };
+    struct Plan {
+        Path path = Path::None;
+        /// Screen pixels the command may change.
+        SDL_Rect bounds{0, 0, 0, 0};
+    };
+
     CommandRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& text)
         : renderer_(renderer), sprites_(sprites), text_(text) {}
 
+    /// Starts a frame: labels not asked for since the last frame are forgotten.
+    void BeginFrame();
+    /// The path and the pixels of a command, without drawing it.
+    Plan Prepare(const DrawCommand& command);
     void Draw(const DrawCommand& command);
 
 private:
     using Corners = std::array<Vector2, 4>;
+    struct ImageShape {
+        Corners shown;
+        /// Set when the fast path draws it.
+        std::optional<SDL_Rect> fast;
+    };
+    struct TextShape {
+        TextImage image;
+        Corners block;
+        std::optional<SDL_Rect> fast;
+    };
+
+    static Corners ScreenCorners(const DrawCommand& command);
+    static ImageShape ShapeOf(const DrawCommand& command, const Corners& screen);
+    TextShape TextShapeOf(const DrawCommand& command, const Corners& screen);
+    /// True when the label was asked for at this style in an earlier frame.
+    bool SteadyText(const DrawCommand& command, const TextStyle& style);
 
     void DrawImage(const DrawCommand& command, const Corners& screen);
     void DrawText(const DrawCommand& command, const Corners& screen);
+    void Copy(SDL_Texture* texture, const SDL_Rect& rect, Color tint);
+    void Fill(const SDL_Rect& rect, Color tint);
     void Submit(SDL_Texture* texture, Color tint);
 
     SDL_Renderer* renderer_;
@@ -34,6 +85,9 @@ private:
     TextRenderer& text_;
     std::vector<MeshVertex> mesh_;
     std::vector<SDL_Vertex> vertices_;
+    /// Labels by text and style: the frames they were first and last asked for in.
+    std::unordered_map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> textSeen_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -81,6 +81,10 @@ RumbleOutput& SdlBackend::Rumble() {
     return *rumble_;
 }
 
+bool SdlBackend::ShapesComplexScripts() const {
+    return text_ && text_->ShapesComplexScripts();
+}
+
 void SdlBackend::SetWindowSize(int width, int height) {
     display_->SetWindowSize(width, height);
 }
@@ -123,6 +127,9 @@ void SdlBackend::HandleWindowEvent(const SDL_Event& e, HostEvents& out) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             display_->UpdateScreen();
             pointer_.SetPixelDensity(Screen::pixelDensity);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            exposed_ = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             SetPaused(true, out);
@@ -197,11 +204,150 @@ void SdlBackend::SetFocused(bool focused, HostEvents& out) {
     out.focused = focused;
 }
 
-void SdlBackend::Render() {
-    if (!display_->BeginFrame(clearColor_)) return;
+namespace {
+
+SDL_Rect ToSdl(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+PixelRect FromSdl(const SDL_Rect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+/// Past this share of the screen a whole frame costs no more than a partial one.
+constexpr double kPartialShare = 0.6;
+
+}  // namespace
+
+std::uint64_t SdlBackend::Setting() const {
+    std::uint64_t setting = 0;
+    auto mix = [&setting](std::uint64_t v) {
+        setting ^= v + 0x9e3779b97f4a7c15ull + (setting << 6) + (setting >> 2);
+    };
+    mix(static_cast<std::uint64_t>(Screen::width));
+    mix(static_cast<std::uint64_t>(Screen::height));
+    for (float channel : {clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a})
+        mix(static_cast<std::uint64_t>(std::lround(Mathf::Clamp01(channel) * 255.0f)));
+    return setting;
+}
+
+namespace {
+
+long long Area(const SDL_Rect& r) {
+    return static_cast<long long>(std::max(0, r.w)) * std::max(0, r.h);
+}
+
+/// Adds `r` to disjoint `areas`, swallowing every area it meets.
+void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    for (std::size_t i = 0; i < areas.size();) {
+        if (SDL_HasIntersection(&areas[i], &r)) {
+            SDL_UnionRect(&areas[i], &r, &r);
+            areas[i] = areas.back();
+            areas.pop_back();
+            i = 0;  // the grown rectangle may now meet one already passed
+        } else {
+            ++i;
+        }
+    }
+    areas.push_back(r);
+}
+
+/// Merges the two areas whose union grows least until at most `most` are left.
+void LimitAreas(std::vector<SDL_Rect>& areas, std::size_t most) {
+    while (areas.size() > most) {
+        std::size_t bestA = 0, bestB = 1;
+        long long bestGrowth = -1;
+        for (std::size_t a = 0; a < areas.size(); ++a)
+            for (std::size_t b = a + 1; b < areas.size(); ++b) {
+                SDL_Rect u;
+                SDL_UnionRect(&areas[a], &areas[b], &u);
+                const long long growth = Area(u) - Area(areas[a]) - Area(areas[b]);
+                if (bestGrowth < 0 || growth < bestGrowth)
+                    bestGrowth = growth, bestA = a, bestB = b;
+            }
+        SDL_Rect merged;
+        SDL_UnionRect(&areas[bestA], &areas[bestB], &merged);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestB));
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestA));
+        AddArea(areas, merged);
+    }
+}
+
+/// Each area of a partial frame costs a pass over the commands: a few are worth it.
+constexpr std::size_t kMostAreas = 6;
+
+}  // namespace
+
+bool SdlBackend::ChangedAreas(std::uint64_t setting, std::vector<SDL_Rect>& areas) const {
+    areas.clear();
+    if (!display_->HasFrame() || setting != shownSetting_ || planned_.size() != shown_.size())
+        return false;
+    for (std::size_t i = 0; i < planned_.size(); ++i) {
+        const Drawn &now = planned_[i], &before = shown_[i];
+        const SDL_Rect a = ToSdl(now.bounds), b = ToSdl(before.bounds);
+        if (now.hash == before.hash && SDL_RectEquals(&a, &b)) continue;
+        AddArea(areas, a);
+        AddArea(areas, b);
+    }
+    LimitAreas(areas, kMostAreas);
+    long long total = 0;
+    for (const SDL_Rect& r : areas) total += Area(r);
+    return static_cast<double>(total) <=
+           kPartialShare * static_cast<double>(Screen::width) * Screen::height;
+}
+
+bool SdlBackend::Render() {
+    lastFrameDrawn_ = false;
+    if (!display_->IsOpen()) return false;
     drawList_.Build();
-    for (const DrawCommand& command : drawList_.Commands()) painter_->Draw(command);
+    const std::vector<DrawCommand>& commands = drawList_.Commands();
+    planned_.clear();
+    painter_->BeginFrame();
+    DrawPathCounts paths;
+    for (const DrawCommand& command : commands) {
+        const CommandRenderer::Plan plan = painter_->Prepare(command);
+        planned_.push_back({DrawList::Hash(command), FromSdl(plan.bounds)});
+        paths.fills += plan.path == CommandRenderer::Path::Fill ? 1 : 0;
+        paths.copies += plan.path == CommandRenderer::Path::Copy ? 1 : 0;
+        paths.geometry += plan.path == CommandRenderer::Path::Geometry ? 1 : 0;
+    }
+    const std::uint64_t setting = Setting();
+    const bool partial = ChangedAreas(setting, areas_);
+    if (partial && areas_.empty()) {
+        if (exposed_) display_->Present();
+        exposed_ = false;
+        return false;
+    }
+    sprites_->BeginFrame();
+    if (partial) {
+        for (const SDL_Rect& area : areas_) {
+            if (!display_->BeginPartialFrame(clearColor_, area)) return false;
+            DrawCommands(&area);
+        }
+    } else {
+        if (!display_->BeginFrame(clearColor_)) return false;
+        DrawCommands(nullptr);
+    }
     display_->EndFrame();
+    shown_.swap(planned_);
+    shownSetting_ = setting;
+    paths_ = paths;
+    lastFramePartial_ = partial;
+    exposed_ = false;
+    return lastFrameDrawn_ = true;
+}
+
+void SdlBackend::DrawCommands(const SDL_Rect* area) {
+    const std::vector<DrawCommand>& commands = drawList_.Commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const SDL_Rect bounds = ToSdl(planned_[i].bounds);
+        if (!area || SDL_HasIntersection(&bounds, area)) painter_->Draw(commands[i]);
+    }
+}
+
+const DrawPathCounts& SdlBackend::LastFramePaths() const {
+    return paths_;
 }
 
 bool SdlBackend::Screenshot(const std::filesystem::path& file) {
@@ -213,8 +359,15 @@ void SdlBackend::WaitUntil(double seconds) {
     const Clock& clock = Application::Current().GetClock();
     if (clock.IsStepped()) return;
     for (double left = seconds - clock.Now(); left > 0; left = seconds - clock.Now()) {
-        // Sleep to just short of the time; SDL_Delay's granularity is a millisecond.
-        SDL_Delay(static_cast<Uint32>(std::max(1.0, std::floor(left * 1000.0))));
+        // Whole milliseconds, as SDL's timers count them.
+        const int ms = static_cast<int>(std::max(1.0, std::floor(left * 1000.0)));
+        // Nothing moves on screen: the next input is worth a frame at once. While
+        // things move, frames keep their pace whatever input comes in.
+        if (!lastFrameDrawn_) {
+            if (SDL_WaitEventTimeout(nullptr, ms)) return;
+        } else {
+            SDL_Delay(static_cast<Uint32>(ms));
+        }
     }
 }
 

@@ -6,16 +6,21 @@
 // device. SDL is started when the backend is made and stopped when it goes;
 // one backend lives at a time.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Backend.h"
+#include "engine/backend/sdl/DrawPathCounts.h"
 #include "engine/backend/sdl/PointerTranslator.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 
 union SDL_Event;
+struct SDL_Rect;
 
 namespace engine::sdl {
 
@@ -40,6 +45,11 @@ struct SdlBackendOptions {
     bool audioWhenHeadless = false;
 };
 
+/// Screen pixels: left, top, width, height.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 class SdlBackend final : public Backend {
 public:
     explicit SdlBackend(SdlBackendOptions options = {});
@@ -48,11 +58,13 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void PollEvents(HostEvents& out) override;
-    void Render() override;
+    bool Render() override;
     bool Screenshot(const std::filesystem::path& file) override;
     AudioOutput& Audio() override;
     RumbleOutput& Rumble() override;
-    /// Sleeps until the application's clock reaches `seconds` (real clock only).
+    bool ShapesComplexScripts() const override;
+    /// Sleeps until the application's clock reaches `seconds` (real clock only);
+    /// after a frame that drew nothing, input wakes it early.
     void WaitUntil(double seconds) override;
 
     /// Colour of the canvas area; the letterbox bars around it stay black.
@@ -62,6 +74,12 @@ public:
     void SetWindowSize(int width, int height);
     /// True when running without a visible window (asked for, or no display was found).
     bool IsHeadless() const;
+    /// Whether the last frame drawn redrew only where it changed.
+    bool LastFramePartial() const { return lastFramePartial_; }
+    /// Draws the whole of the next frame, changed or not.
+    void RedrawAll() { shown_.clear(); }
+    /// The paths the commands of the last drawn frame took.
+    const DrawPathCounts& LastFramePaths() const;
 
 private:
     void HandleWindowEvent(const SDL_Event& event, HostEvents& out);
@@ -69,6 +87,12 @@ private:
     void HandleKey(const SDL_Event& event);
     void SetPaused(bool paused, HostEvents& out);
     void SetFocused(bool focused, HostEvents& out);
+    std::uint64_t Setting() const;
+    /// Fills `areas` with disjoint rectangles covering where this frame differs
+    /// from the last one drawn; false when the whole frame must be drawn.
+    bool ChangedAreas(std::uint64_t setting, std::vector<SDL_Rect>& areas) const;
+    /// Draws the frame's commands, only those touching `area` when given.
+    void DrawCommands(const SDL_Rect* area);
 
     SdlBackendOptions options_;
     std::unique_ptr<SdlDisplay> display_;
@@ -79,9 +103,24 @@ private:
     std::unique_ptr<SdlRumble> rumble_;
     PointerTranslator pointer_;
     DrawList drawList_;
+    /// What one command of a frame draws, and where.
+    struct Drawn {
+        std::uint64_t hash;
+        PixelRect bounds;
+    };
+    /// The commands of the frame being drawn and of the last one drawn: a frame
+    /// redraws only where they differ, and not at all when they are the same.
+    std::vector<Drawn> planned_, shown_;
+    std::vector<SDL_Rect> areas_;
+    /// Window size and clear colour of the last frame drawn.
+    std::uint64_t shownSetting_ = 0;
+    DrawPathCounts paths_;
+    bool exposed_ = false;
     Color clearColor_{0.12f, 0.13f, 0.2f, 1.0f};
     bool paused_ = false;
     bool focused_ = true;
+    bool lastFrameDrawn_ = false;
+    bool lastFramePartial_ = false;
 };
 
 }  // namespace engine::sdl

@@ -68,6 +68,8 @@ bool SdlDisplay::CreateWindowAndRenderer(const DisplayOptions& options) {
         Log::Errorf("[SDL] cannot create the window: {}", SDL_GetError());
         return false;
     }
+    // Queue draw calls and send them to the GPU together at the frame's end.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (!headless_) {
         const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync;
@@ -142,26 +144,57 @@ bool SdlDisplay::BeginFrame(Color canvasColor) {
     SDL_SetRenderTarget(r, target_.get());
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    const SDL_Rect canvas = CanvasRect();
+    // Black bars around the canvas; the canvas itself is filled just below.
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    const int right = canvas.x + canvas.w, bottom = canvas.y + canvas.h;
+    const SDL_Rect bars[] = {{0, 0, targetWidth_, canvas.y},
+                             {0, bottom, targetWidth_, targetHeight_ - bottom},
+                             {0, canvas.y, canvas.x, canvas.h},
+                             {right, canvas.y, targetWidth_ - right, canvas.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r, &bar);
     // The canvas colour is shown over black, so a translucent one darkens.
     const float a = Mathf::Clamp01(canvasColor.a);
     SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
                            Byte(canvasColor.b * a), 255);
-    const SDL_Rect canvas = CanvasRect();
     SDL_RenderFillRect(r, &canvas);
     SDL_RenderSetClipRect(r, &canvas);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return true;
 }
 
-void SdlDisplay::EndFrame() {
+bool SdlDisplay::BeginPartialFrame(Color canvasColor, const SDL_Rect& area) {
+    if (!IsOpen() || !hasFrame_ || !EnsureTarget()) return false;
+    const SDL_Rect canvas = CanvasRect();
+    SDL_Rect clip{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&area, &canvas, &clip)) clip = {canvas.x, canvas.y, 0, 0};
     SDL_Renderer* r = renderer_.get();
-    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderTarget(r, target_.get());
+    SDL_RenderSetClipRect(r, &clip);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    const float a = Mathf::Clamp01(canvasColor.a);
+    SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
+                           Byte(canvasColor.b * a), 255);
+    SDL_RenderFillRect(r, &clip);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void SdlDisplay::EndFrame() {
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    hasFrame_ = true;
+    Present();
+}
+
+void SdlDisplay::Present() {
+    if (!IsOpen() || !hasFrame_) return;
+    SDL_Renderer* r = renderer_.get();
     SDL_SetRenderTarget(r, nullptr);
+    // Nothing shows the window headless: the frame stays in its target for screenshots.
+    if (headless_) return;
     SDL_RenderCopy(r, target_.get(), nullptr, nullptr);
     SDL_RenderPresent(r);
-    hasFrame_ = true;
 }
 
 bool SdlDisplay::Screenshot(const std::filesystem::path& file) const {

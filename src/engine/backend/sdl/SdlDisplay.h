@@ -40,8 +40,16 @@ public:
     /// Starts a frame: black everywhere, `canvasColor` over the letterboxed
     /// canvas, and drawing clipped to the canvas.
     bool BeginFrame(Color canvasColor);
+    /// Starts a frame that redraws only `area` of the last one (clipped to the
+    /// canvas): the area is filled with `canvasColor` and drawing is clipped to
+    /// it. False when there is no last frame to draw into.
+    bool BeginPartialFrame(Color canvasColor, const SDL_Rect& area);
     /// Shows the frame in the window.
     void EndFrame();
+    /// Shows the last frame again (the window was uncovered); nothing when there is none.
+    void Present();
+    /// True while the last frame drawn is still held (so it can be shown or read again).
+    bool HasFrame() const { return hasFrame_; }
     /// The frame's target was lost (renderer reset): no frame to read until the next.
     void ForgetFrame() { hasFrame_ = false; }
     /// Writes the last frame as PNG; false (logged) when there is none or writing fails.

@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/Resources.h"
 #include "engine/backend/sdl/SvgDocument.h"
 #include "engine/core/Log.h"
@@ -23,6 +26,27 @@ std::string KeyOf(std::string_view path, int width, int height) {
     return key;
 }
 
+/// True when every pixel is fully opaque (formats without alpha always are).
+bool IsOpaque(SDL_Surface& surface) {
+    if (!surface.format->Amask) return true;
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
+    bool opaque = true;
+    const int bytes = surface.format->BytesPerPixel;
+    for (int y = 0; opaque && y < surface.h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+        for (int x = 0; x < surface.w; ++x) {
+            Uint32 pixel = 0;
+            SDL_memcpy(&pixel, row + x * bytes, static_cast<std::size_t>(std::min(bytes, 4)));
+            if ((pixel & surface.format->Amask) != surface.format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return opaque;
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
@@ -34,14 +58,29 @@ SDL_Texture* SpriteCache::Get(std::string_view contentPath, Vector2 drawnSize) {
     const std::string path(contentPath);
     if (broken_.contains(path)) return nullptr;
     // A bitmap has one texture at its own size; the renderer scales it.
-    const bool svg = IsSvg(path);
-    const int width = svg ? RasterSize::StepUp(drawnSize.x) : 0;
-    const int height = svg ? RasterSize::StepUp(drawnSize.y) : 0;
+    const auto [width, height] = IsSvg(path) ? RasterFor(path, drawnSize) : std::pair{0, 0};
     const std::string key = KeyOf(path, width, height);
     if (TexturePtr* t = textures_.Find(key)) return t->get();
     SDL_Texture* loaded = Load(path, key, width, height);
     if (!loaded) broken_.insert(path);
     return loaded;
+}
+
+std::pair<int, int> SpriteCache::RasterFor(const std::string& path, Vector2 drawnSize) {
+    const int exactW = std::max(1, static_cast<int>(std::lround(drawnSize.x)));
+    const int exactH = std::max(1, static_cast<int>(std::lround(drawnSize.y)));
+    const std::string exact = KeyOf(path, exactW, exactH);
+    if (textures_.Find(exact)) return {exactW, exactH};
+    // A size asked for twice is likely to stay: worth a raster of its own.
+    const auto [seen, fresh] = seenSizes_.try_emplace(exact, frame_);
+    seen->second = frame_;
+    if (!fresh) return {exactW, exactH};
+    return {RasterSize::StepUp(drawnSize.x), RasterSize::StepUp(drawnSize.y)};
+}
+
+void SpriteCache::BeginFrame() {
+    ++frame_;
+    std::erase_if(seenSizes_, [this](const auto& entry) { return entry.second + 1 < frame_; });
 }
 
 SDL_Texture* SpriteCache::Load(const std::string& path, const std::string& key, int width,
@@ -53,7 +92,8 @@ SDL_Texture* SpriteCache::Load(const std::string& path, const std::string& key, 
         Log::Errorf("[SDL] cannot make a texture of {}: {}", path, SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture.get(),
+                            IsOpaque(*surface) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     const std::size_t bytes =
         static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;

@@ -1,11 +1,15 @@
 #pragma once
 // Textures of sprites. Vector sprites are rasterised at the size they are
-// drawn on screen, rounded up to a RasterSize step so resizes and tweens
-// reuse a texture until they cross a step; bitmaps are
-// loaded once at their own size. Textures are kept under a memory budget,
+// drawn on screen: a size seen before (in this frame or the last) gets a
+// raster of exactly that many pixels, so an upright copy is a plain blit; a
+// size that changes every frame (a tween) is drawn from a raster rounded up
+// to a RasterSize step, reused until it crosses a step. Bitmaps are
+// loaded once at their own size. Rasters without any transparent pixel are
+// marked opaque, so copying them needs no blending. Textures are kept under a memory budget,
 // least recently used dropped first. A sprite that cannot be read is logged
 // once and then skipped.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +34,8 @@ public:
     /// The texture for a sprite drawn `drawnSize` pixels large; null when the
     /// sprite cannot be read. Valid until the next call.
     SDL_Texture* Get(std::string_view contentPath, Vector2 drawnSize);
+    /// Starts a frame: sizes not asked for since the last frame are forgotten.
+    void BeginFrame();
     /// Drops every texture (the renderer lost them).
     void Clear();
 
@@ -37,11 +43,16 @@ private:
     SDL_Texture* Load(const std::string& path, const std::string& key, int width, int height);
     SurfacePtr Rasterise(const std::string& path, int width, int height);
     SvgDocument* Document(const std::string& path);
+    /// The raster size for a vector sprite drawn `drawnSize` large.
+    std::pair<int, int> RasterFor(const std::string& path, Vector2 drawnSize);
 
     SDL_Renderer* renderer_;
     LruCache<TexturePtr> textures_;
     std::unordered_map<std::string, std::unique_ptr<SvgDocument>> documents_;
     std::unordered_set<std::string> broken_;
+    /// Exact sizes asked for, by key, with the frame they were last asked for in.
+    std::unordered_map<std::string, std::uint64_t> seenSizes_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -73,6 +73,12 @@ TextRenderer::~TextRenderer() {
     if (ttfReady_) TTF_Quit();
 }
 
+bool TextRenderer::ShapesComplexScripts() const {
+    int major = 0, minor = 0, patch = 0;
+    TTF_GetHarfBuzzVersion(&major, &minor, &patch);
+    return ttfReady_ && (major | minor | patch) != 0;
+}
+
 void TextRenderer::Clear() {
     images_.Clear();
 }

@@ -55,6 +55,8 @@ public:
     /// White text with straight alpha; no texture when nothing can be drawn.
     /// The texture is valid until the next call.
     TextImage Render(std::string_view text, const TextStyle& style);
+    /// True when SDL_ttf shapes with HarfBuzz (scripts and directions applied).
+    bool ShapesComplexScripts() const;
     /// Drops every texture (the renderer lost them).
     void Clear();
 

@@ -1,0 +1,260 @@
+#include "localization/LocalizationManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/RecordLoader.h"
+#include "engine/core/Log.h"
+#include "localization/IAssetManager.h"
+#include "localization/LanguageChoice.h"
+#include "persistence/ZoltPrefs.h"
+#include "platform/DeviceInfo.h"
+
+namespace Localization {
+namespace {
+
+using Choice = LanguageChoice<LocalizedLanguage>;
+
+constexpr std::string_view kDevanagariFont = "Noto Sans Devanagari";
+constexpr std::string_view kLocalizationBundle = "localization";
+
+std::optional<std::string> Find(const TagMap& tags, std::string_view key) {
+    const auto it = tags.find(key);
+    if (it == tags.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace
+
+void LocalizationManager::Awake() {
+    Invoke("Initialize", 0.1f, [this] { Initialize(); });
+}
+
+void LocalizationManager::OnDisable() {
+    bundlesLoaded_.Reset();
+    hasSubscribedToAssetBundles = false;
+}
+
+void LocalizationManager::Initialize() {
+    if (!hasInitialized) {
+        engine::Log::Info("[Localization] Initialize");
+        if (!localizationSettings)
+            localizationSettings = engine::LoadRecord<LocalizationSettings>(kSettingsResource);
+    }
+    if (IsActive())
+        allLocalizedLanaguages = Choice::Usable(localizationSettings->localizedLanguages);
+    isLocalizationSupported = !allLocalizedLanaguages.empty();
+    if (isLocalizationSupported) currentLanaguage = GetCurrentLanguage();
+    if (IAssetManager* assets = IAssetManager::Current(); assets && !hasSubscribedToAssetBundles) {
+        hasSubscribedToAssetBundles = true;
+        bundlesLoaded_ =
+            assets->OnAssetBundlesLoadedEvent().Subscribe([this] { InitializeFromBundles(); });
+    }
+    siddhanta = std::string(kDevanagariFont);
+    if (!currentLanaguage) {
+        currentLanaguage = std::make_shared<LocalizedLanguage>();
+        currentLanaguage->isLanguageEnabled = true;
+        currentLanaguage->languageCode = "EN";
+    }
+    OnLocalizationInitializedEvent.Raise(currentLanaguage, isLocalizationSupported);
+    hasInitialized = true;
+}
+
+LocalizationManager::LanguagePtr LocalizationManager::GetCurrentLanguage() {
+    if (!isLocalizationSupported) return nullptr;
+    if (currentLanaguage) return currentLanaguage;
+    if (LanguagePtr forced = Choice::Forced(allLocalizedLanaguages)) {
+        Apply(forced, false);
+        return forced;
+    }
+    if (!ZoltPrefs::HasKey(LANG_PREF_KEY) &&
+        localizationSettings->localizeToSystemDetectedLanguage) {
+        if (LanguagePtr detected = DetectSystemLanguage()) {
+            SetLocalizedLanguageOnAutoDetect(detected);
+            return detected;
+        }
+    }
+    const int index = localizationSettings->defaultLanguage;
+    if (index < 0 || index >= static_cast<int>(allLocalizedLanaguages.size())) {
+        engine::Log::Errorf(
+            "[Localization] defaultLanguage {} is not one of the {} usable languages", index,
+            allLocalizedLanaguages.size());
+        return nullptr;
+    }
+    const std::string code =
+        ZoltPrefs::GetString(LANG_PREF_KEY, allLocalizedLanaguages[index]->languageCode)
+            .value_or(std::string(DEFAULT_PREF_VALUE));
+    LanguagePtr stored = Choice::ByCode(allLocalizedLanaguages, code);
+    if (stored) SetLocalizedLanguageOnAutoDetect(stored);
+    return stored;
+}
+
+LocalizationManager::LanguagePtr LocalizationManager::DetectSystemLanguage() {
+    const std::string system = platform::DeviceInfo::Current().SystemLanguage();
+    engine::Log::Info("[Localization] System default language: " + system);
+    return Choice::LastContainedIn(allLocalizedLanaguages, system);
+}
+
+void LocalizationManager::SetLocalizedLanguage(LanguagePtr language) {
+    if (!language) return;
+    Apply(language, true);
+    OnLanguageChangedEvent.Raise(language);
+}
+
+void LocalizationManager::SetLocalizedLanguageOnAutoDetect(LanguagePtr language) {
+    if (language) Apply(std::move(language), true);
+}
+
+void LocalizationManager::Apply(LanguagePtr language, bool store) {
+    currentLanaguage = std::move(language);
+    for (const std::string& error : InitLocalizedContent())
+        engine::Log::Error("[Localization] " + error);
+    if (store) ZoltPrefs::SetString(LANG_PREF_KEY, currentLanaguage->languageCode);
+    hasLanguageChanged = true;
+}
+
+std::vector<std::string> LocalizationManager::InitLocalizedContent() {
+    std::vector<std::string> errors;
+    for (std::size_t i = 0; i < kXMLDatabaseCount; ++i) {
+        const auto database = static_cast<XMLDatabase>(i);
+        std::string error;
+        TagsOf(database) = currentLanaguage ? PopulateTagDictionary(
+                                                  currentLanaguage->GetTextFile(database), &error)
+                                            : TagMap{};
+        if (!error.empty()) errors.push_back(std::move(error));
+    }
+    return errors;
+}
+
+TagMap LocalizationManager::PopulateTagDictionary(const TextAsset& file, std::string* error) {
+    if (!file) return {};
+    LanguageFileResult result = LanguageFile::Parse(file.text, file.name);
+    if (error) *error = result.error;
+    return std::move(result.tags);
+}
+
+const TagMap& LocalizationManager::TagsOf(XMLDatabase database) const {
+    return const_cast<LocalizationManager*>(this)->TagsOf(database);
+}
+
+TagMap& LocalizationManager::TagsOf(XMLDatabase database) {
+    switch (database) {
+        case XMLDatabase::PlayerInfoStatic:
+            return PISLocalizedTags;
+        case XMLDatabase::Tutorial:
+            return TutLocalizedTags;
+        case XMLDatabase::Data:
+            return DataLocalizedTags;
+        case XMLDatabase::Quests:
+            return QuestLocalizedTags;
+        case XMLDatabase::Notes:
+            return NotesLocalizedTags;
+        case XMLDatabase::SpecialEvents:
+            return SpecialEventLocalizedTags;
+        default:
+            return localizedTags;
+    }
+}
+
+std::optional<std::string> LocalizationManager::GetTextWithTag(std::string_view key,
+                                                               XMLDatabase database) const {
+    return Find(TagsOf(database), key);
+}
+
+std::optional<std::string> LocalizationManager::GetTextWithTag(
+    std::string_view key, const std::vector<XMLDatabase>& databases) const {
+    for (XMLDatabase database : databases) {
+        if (auto text = Find(TagsOf(database), key); text && !text->empty()) return text;
+    }
+    return Find(localizedTags, key);
+}
+
+std::optional<std::string> LocalizationManager::GetTextWithTag(std::string_view key,
+                                                               std::string_view languageCode,
+                                                               XMLDatabase database) {
+    if (tempLocalizedLangCode != languageCode || tempLocalizedDB != database) {
+        tempLocalizedTags.clear();
+        if (localizationSettings) {
+            const LocalizedLanguage* chosen = nullptr;
+            for (const LocalizedLanguage& l : localizationSettings->localizedLanguages) {
+                if (l.isLanguageEnabled && l.languageCode == languageCode) chosen = &l;
+            }
+            std::string error;
+            if (chosen)
+                tempLocalizedTags = PopulateTagDictionary(chosen->GetTextFile(database), &error);
+            if (!error.empty()) engine::Log::Error("[Localization] " + error);
+        }
+        tempLocalizedLangCode = std::string(languageCode);
+        tempLocalizedDB = database;
+    }
+    return Find(tempLocalizedTags, key);
+}
+
+void LocalizationManager::InitializeFromBundles() {
+    if (!localizationSettings || !localizationSettings->useAssetBundles) return;
+    IAssetManager* assets = IAssetManager::Current();
+    const auto text =
+        assets ? assets->LoadTextAsset(kLocalizationBundle, "LocalizationSettings") : std::nullopt;
+    engine::Log::Info("[Localization] Init from asset bundles");
+    LocalizationSettings loaded;
+    const nlohmann::json doc =
+        text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!doc.is_object() ||
+        !engine::LoadRecordFrom(doc, loaded, "localization/LocalizationSettings")) {
+        engine::Log::Warning(
+            "[Localization] Could not load asset bundle localizations, keeping localization that "
+            "app was built with");
+        return;
+    }
+    localizationSettings = std::move(loaded);
+    AssignTextFilesFromBundle();
+    for (const std::string& error : InitLocalizedContent())
+        engine::Log::Error("[Localization] " + error);
+}
+
+void LocalizationManager::AssignTextFilesFromBundle() {
+    engine::Log::Info("[Localization] Assign text files from bundle");
+    allLocalizedLanaguages.clear();
+    IAssetManager* assets = IAssetManager::Current();
+    const std::string currentCode = currentLanaguage ? currentLanaguage->languageCode : "";
+    for (const LocalizedLanguage& l : localizationSettings->localizedLanguages) {
+        if (!l.isLanguageEnabled) continue;
+        auto language = std::make_shared<LocalizedLanguage>(l);
+        for (std::size_t i = 0; i < kXMLDatabaseCount && assets; ++i) {
+            const std::string name = std::string(XMLFileKey[i]) + "-" + language->languageCode;
+            if (auto text = assets->LoadTextAsset(kLocalizationBundle, name))
+                language->SetTextFile(static_cast<XMLDatabase>(i), TextAsset::From(name, *text));
+        }
+        if (language->languageCode.empty() || !language->localizedTextFile) continue;
+        allLocalizedLanaguages.push_back(language);
+        if (language->languageCode == currentCode) currentLanaguage = language;
+    }
+}
+
+void LocalizationManager::RequestLanguageBundle(LanguagePtr language) {
+    engine::Log::Error("request lang bundle");
+    if (!language) return;
+    StartCoroutine(FetchLanguageBundle(std::move(language)));
+}
+
+engine::Routine LocalizationManager::FetchLanguageBundle(LanguagePtr language) {
+    IAssetManager* assets = IAssetManager::Current();
+    if (!language->assetBundleName.empty() && assets) {
+        const std::string address = LanguageBundlePath + "/Android/" + language->assetBundleName;
+        engine::Log::Info("[Localization] Fetch language bundle '" + language->assetBundleName +
+                          "' at path " + address);
+        assets->DownloadBundle(language->assetBundleName, address);
+        co_await engine::WaitWhile{[] {
+            IAssetManager* a = IAssetManager::Current();
+            return a && a->IsLoadingBundles();
+        }};
+        engine::Log::Info("[Localization] Language bundle loaded");
+        std::string bundle = language->assetBundleName;
+        for (char& c : bundle) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (IAssetManager* a = IAssetManager::Current())
+            if (auto font = a->LoadFontAsset(bundle, language->fontAssetName))
+                language->fontAsset = *font;
+    }
+    SetLocalizedLanguage(language);
+}
+
+}  // namespace Localization

@@ -1,0 +1,9 @@
+#include "services/ServiceComponents.h"
+
+#include "engine/reflect/ComponentRegistry.h"
+#include "services/NetworkInfo.h"
+
+void RegisterServiceComponents() {
+    engine::ComponentRegistry::Get().Register<StandardModules::DeviceInfo::NetworkInfo>(
+        "NetworkInfo");
+}

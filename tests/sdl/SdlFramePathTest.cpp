@@ -1,0 +1,162 @@
+// Which drawing path each kind of graphic takes, and frames that show nothing
+// new are not drawn while frames of a running tween are.
+
+#include <gtest/gtest.h>
+
+#include "SdlFixture.h"
+#include "engine/assets/Resources.h"
+#include "engine/tween/Tweens.h"
+
+namespace {
+
+using engine::sdl::DrawPathCounts;
+
+constexpr char kSquareSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+  <rect width="10" height="10" fill="#ff8000"/>
+</svg>)";
+
+class SdlFramePathTest : public sdltest::SdlTest {};
+
+TEST_F(SdlFramePathTest, UprightGraphicsTakeTheFastPathsAndOnlyTurnedOrCutOnesUseGeometry) {
+    WriteContent("sprites/square.svg", kSquareSvg);
+    engine::Node* canvas = MakeCanvas();
+    struct Case {
+        const char* what;
+        bool sprite;
+        float rotation;
+        engine::Vector2 scale;
+        float fill;
+        engine::FillMethod method;
+        bool text;
+        DrawPathCounts expected;
+    } cases[] = {
+        {"solid colour", false, 0, {1, 1}, 1, engine::FillMethod::Horizontal, false, {1, 0, 0}},
+        {"sprite", true, 0, {1, 1}, 1, engine::FillMethod::Horizontal, false, {0, 1, 0}},
+        {"scaled sprite",
+         true,
+         0,
+         {1.7f, 0.6f},
+         1,
+         engine::FillMethod::Horizontal,
+         false,
+         {0, 1, 0}},
+        {"label", false, 0, {1, 1}, 1, engine::FillMethod::Horizontal, true, {0, 1, 0}},
+        {"quarter-turned sprite",
+         true,
+         90,
+         {1, 1},
+         1,
+         engine::FillMethod::Horizontal,
+         false,
+         {0, 0, 1}},
+        {"turned solid colour",
+         false,
+         30,
+         {1, 1},
+         1,
+         engine::FillMethod::Horizontal,
+         false,
+         {0, 0, 1}},
+        {"mirrored sprite", true, 0, {-1, 1}, 1, engine::FillMethod::Horizontal, false, {0, 0, 1}},
+        {"half bar", true, 0, {1, 1}, 0.5f, engine::FillMethod::Horizontal, false, {0, 0, 1}},
+        {"half sweep", true, 0, {1, 1}, 0.5f, engine::FillMethod::Radial360, false, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Node* n = MakeNode(canvas, c.what, {300, 600, 300, 200});
+        n->transform.SetPivot({0.5f, 0.5f});
+        n->transform.SetLocalRotation(c.rotation);
+        n->transform.SetLocalScale(c.scale);
+        if (c.text) {
+            auto* label = n->AddComponent<engine::Text>();
+            label->text = "Tessivo";
+            label->fontSize = 60;
+        } else {
+            auto* image = n->AddComponent<engine::Image>();
+            image->color = {0.2f, 0.6f, 1, 1};
+            if (c.sprite) image->sprite = engine::Resources::LoadSprite("sprites/square.svg");
+            image->fillAmount = c.fill;
+            image->fillMethod = c.method;
+        }
+        Frame();
+        ASSERT_TRUE(App().LastFrameDrawn());
+        const DrawPathCounts& got = Backend().LastFramePaths();
+        EXPECT_EQ(got, c.expected)
+            << "fills " << got.fills << ", copies " << got.copies << ", geometry " << got.geometry;
+        n->SetActive(false);
+    }
+}
+
+TEST_F(SdlFramePathTest, AnIdleWindowDrawsNothingWhileATweenInFlightIsDrawnEveryFrame) {
+    WriteContent("sprites/square.svg", kSquareSvg);
+    engine::Node* canvas = MakeCanvas();
+    engine::Image* image =
+        MakeImage(canvas, {100, 100, 200, 200}, {1, 1, 1, 1}, "sprites/square.svg");
+    Frame();
+    EXPECT_TRUE(App().LastFrameDrawn()) << "the first frame is drawn";
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        EXPECT_FALSE(App().LastFrameDrawn()) << "idle frame " << i;
+    }
+    // Half a second at 60 frames a second: every frame in between shows a new position.
+    engine::Tweens::AnchorPosX(image->GetNode(), 700, 0.5f);
+    int drawn = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        drawn += App().LastFrameDrawn() ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 30);
+    Frame(2);
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+        EXPECT_FALSE(App().LastFrameDrawn()) << "after the tween, frame " << i;
+    }
+    // The frame kept from the last drawing is still the one screenshots read.
+    auto shot = Shot("after-tween");
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(sdltest::Near(shot->At(400, 100), {255, 128, 0, 255}))
+        << sdltest::Describe(shot->At(400, 100));
+    EXPECT_FALSE(sdltest::Near(shot->At(100, 100), {255, 128, 0, 255}))
+        << "the square left its first place";
+}
+
+TEST_F(SdlFramePathTest, RedrawingOnlyWhatChangedGivesTheSameFrameAsRedrawingItAll) {
+    WriteContent("sprites/square.svg", kSquareSvg);
+    engine::Node* canvas = MakeCanvas();
+    MakeImage(canvas, {0, 0, 1080, 1920}, {0.3f, 0.3f, 0.5f, 1});
+    engine::Node* grid = MakeNode(canvas, "Grid", {40, 400, 1000, 1000});
+    for (int i = 0; i < 16; ++i)
+        MakeImage(grid,
+                  {static_cast<float>(i % 4) * 250, static_cast<float>(i / 4) * 250, 240, 240},
+                  {1, 1, 1, 0.8f}, "sprites/square.svg");
+    engine::Image* moving =
+        MakeImage(canvas, {100, 500, 200, 200}, {0.2f, 1, 0.4f, 0.7f}, "sprites/square.svg");
+    engine::Node* turning = MakeNode(canvas, "Turning", {600, 800, 200, 200});
+    turning->transform.SetPivot({0.5f, 0.5f});
+    turning->AddComponent<engine::Image>()->color = {1, 0.4f, 0.1f, 0.9f};
+    MakeText(canvas, {100, 200, 800, 120}, "Score 120", 80);
+    Frame();
+    engine::Tweens::AnchorPosX(moving->GetNode(), 800, 1.0f);
+    engine::Tweens::Rotate(turning, 170, 1.0f);
+    Frame(25);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        auto partial = Shot("partial-" + std::to_string(i));
+        EXPECT_TRUE(Backend().LastFramePartial());
+        // The same frame again, drawn whole.
+        Backend().RedrawAll();
+        ASSERT_TRUE(Backend().Render());
+        EXPECT_FALSE(Backend().LastFramePartial());
+        const auto file = TempPath() / ("whole-" + std::to_string(i) + ".png");
+        ASSERT_TRUE(Backend().Screenshot(file));
+        auto whole = sdltest::PngImage::Load(file);
+        ASSERT_TRUE(partial && whole);
+        int differing = 0;
+        for (int y = 0; y < whole->Height(); ++y)
+            for (int x = 0; x < whole->Width(); ++x)
+                differing += partial->At(x, y) == whole->At(x, y) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+}  // namespace

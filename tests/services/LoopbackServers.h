@@ -1,0 +1,116 @@
+#pragma once
+// Real servers on loopback addresses for the network-service tests: a UDP
+// responder that answers NTP requests with whatever reply a test builds, a
+// daytime server, a small HTTP server and a chronyd process. Each binds
+// 127.0.0.x only, serves on its own thread with bounded waits and stops in
+// its destructor.
+
+#include <sys/socket.h>
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "services/NetworkSettings.h"
+#include "support/TempDir.h"
+
+namespace servicestest {
+
+/// Listening sockets on the same port of several loopback addresses, served by one thread.
+class LoopbackServer {
+public:
+    virtual ~LoopbackServer();
+    std::uint16_t Port() const { return port_; }
+    int Handled() const { return handled_; }
+
+protected:
+    /// Binds every address of `addresses` on one free port (or `port`).
+    bool Bind(int type, const std::vector<std::string>& addresses, std::uint16_t port = 0);
+    void Serve();
+    void Stop();
+    virtual void OnReadable(int fd) = 0;
+    std::atomic<int> handled_{0};
+
+private:
+    std::vector<int> fds_;
+    std::uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class FakeNtpResponder final : public LoopbackServer {
+public:
+    using Reply =
+        std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>& request)>;
+    FakeNtpResponder(std::vector<std::string> addresses, Reply reply, std::uint16_t port = 0);
+    ~FakeNtpResponder() override { Stop(); }
+
+private:
+    void OnReadable(int fd) override;
+    Reply reply_;
+};
+
+class DaytimeServer final : public LoopbackServer {
+public:
+    DaytimeServer(std::vector<std::string> addresses, std::string answer, std::uint16_t port = 0);
+    ~DaytimeServer() override { Stop(); }
+
+private:
+    void OnReadable(int fd) override;
+    std::string answer_;
+};
+
+class HttpTestServer final : public LoopbackServer {
+public:
+    struct Answer {
+        int status = 200;
+        std::vector<std::string> headers;  // "Name: value"
+    };
+    HttpTestServer(std::vector<std::string> addresses, Answer answer, std::uint16_t port = 0);
+    ~HttpTestServer() override { Stop(); }
+    /// The request heads received so far.
+    std::vector<std::string> Requests() const;
+    std::string Url(const std::string& path = "/") const;
+
+private:
+    void OnReadable(int fd) override;
+    Answer answer_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+};
+
+/// chronyd serving its own clock (local reference, stratum 8) on a free
+/// loopback UDP port, without touching the system clock.
+class ChronyServer {
+public:
+    ChronyServer();
+    ~ChronyServer();
+    /// Empty when running; otherwise why not (for GTEST_SKIP).
+    const std::string& Unavailable() const { return unavailable_; }
+    std::uint16_t Port() const { return port_; }
+
+private:
+    testsupport::TempDir dir_;
+    pid_t pid_ = -1;
+    std::uint16_t port_ = 0;
+    std::string unavailable_;
+};
+
+/// Default settings with the short time-outs of loopback servers, which
+/// answer or refuse at once.
+StandardModules::DeviceInfo::NetworkSettings ShortTimeoutSettings();
+
+/// Waits (at most two seconds) until no HTTP request is running on a worker,
+/// so no request outlives the test that started it.
+void WaitForHttpWorkers();
+
+/// A free port for `type` on 127.0.0.1 at the time of asking.
+std::uint16_t FreePort(int type);
+
+}  // namespace servicestest
