@@ -168,10 +168,16 @@ def tray():
     return {"name": "Tray", "rect": rect(anchor="bottom", pos=[0, 330], size=[1080, 380]), "children": slots}
 
 
-def floating(name, size, color, rise, box):
+def floating(name, size, color, stack, box):
+    """A floating label: a dark copy behind the face keeps it readable over bright blocks; the
+    labels of a move start `stack` units apart and rise together, so they never overlap."""
+    face = text("", size, color, bold=True, wrap=False)
     return {"name": name, "rect": rect(size=box),
-            "components": [text("", size, color, bold=True, wrap=False),
-                           {"type": "ScoreAnimator", "txtAnimatingScore": ".", "rise": rise}]}
+            "components": [{"type": "ScoreAnimator", "txtAnimatingScore": "Face", "txtShadow": "Shadow",
+                            "rise": 160, "stackOffset": stack}],
+            "children": [{"name": "Shadow", "rect": rect(anchor="stretch", size=[0, 0], pos=[5, -6]),
+                          "components": [dict(face, color="#070a16")]},
+                         {"name": "Face", "rect": rect(anchor="stretch", size=[0, 0]), "components": [face]}]}
 
 
 def game_panel():
@@ -189,9 +195,9 @@ def game_panel():
                  "streakAnimator": "FloatStreak"},
                 {"type": "GameProgressTracker"}],
             "children": [top_bar(), timer_bar(), board(), tray(),
-                         floating("FloatScore", 78, TEXT, 140, [600, 120]),
-                         floating("FloatLine", 62, ACCENT, 220, [700, 100]),
-                         floating("FloatStreak", 58, PINK, 300, [700, 100])]}
+                         floating("FloatScore", 78, TEXT, 0, [600, 120]),
+                         floating("FloatLine", 62, ACCENT, 130, [700, 100]),
+                         floating("FloatStreak", 58, PINK, 250, [700, 100])]}
 
 
 def services():

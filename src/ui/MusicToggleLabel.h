@@ -6,7 +6,8 @@
 
 class MusicToggleLabel : public SwitchToggleLabel {
 public:
-    MusicToggleLabel() : SwitchToggleLabel("Music: On", "Music: Off", "txtMusicOn", "txtMusicOff") {}
+    MusicToggleLabel()
+        : SwitchToggleLabel("Music: On", "Music: Off", "txtMusicOn", "txtMusicOff") {}
 
 protected:
     engine::Event<bool>& Changed() const override {

@@ -6,7 +6,8 @@
 
 class SoundToggleLabel : public SwitchToggleLabel {
 public:
-    SoundToggleLabel() : SwitchToggleLabel("Sound: On", "Sound: Off", "txtSoundOn", "txtSoundOff") {}
+    SoundToggleLabel()
+        : SwitchToggleLabel("Sound: On", "Sound: Off", "txtSoundOn", "txtSoundOff") {}
 
 protected:
     engine::Event<bool>& Changed() const override {

@@ -30,7 +30,7 @@ THEMES = {
         "board_top": "#1a2345", "board_bot": "#141b36",
         "frame_top": "#3b4b80", "frame_bot": "#1c2546", "frame_dark": "#090e20",
         "glow": "#ffc93a", "glow_core": "#fffbe8", "glow_mid": "#ffe48a",
-        "bomb_body": "#2b3354", "bomb_dark": "#0d1124", "bomb_face": "#f3f6ff",
+        "bomb_body": "#ff4f64", "bomb_dark": "#7a0f22", "bomb_face": "#f3f6ff",
         "background": "sprites/ui/background.svg",
         "palette": {"text": "#f3f6ff", "textDim": "#9aa7c7", "accent": "#ffcf4a",
                     "danger": "#ff5a6e", "panel": "#18203a"},
@@ -45,7 +45,7 @@ THEMES = {
         "board_top": "#33204c", "board_bot": "#261839",
         "frame_top": "#8a4d78", "frame_bot": "#3a2350", "frame_dark": "#150b22",
         "glow": "#ff9f5a", "glow_core": "#fffaf4", "glow_mid": "#ffd0a8",
-        "bomb_body": "#3d2a55", "bomb_dark": "#150d24", "bomb_face": "#fff4ee",
+        "bomb_body": "#ff6a5a", "bomb_dark": "#7a1a2a", "bomb_face": "#fff4ee",
         "background": "sprites/themes/sunset/background.svg",
         "palette": {"text": "#fff4ee", "textDim": "#d0a9c4", "accent": "#ffb36b",
                     "danger": "#ff5a6e", "panel": "#2a1a3e"},
@@ -60,7 +60,7 @@ THEMES = {
         "board_top": "#123244", "board_bot": "#0c2230",
         "frame_top": "#2f7f96", "frame_bot": "#123a4c", "frame_dark": "#05141c",
         "glow": "#5ff0e0", "glow_core": "#f2fffd", "glow_mid": "#b5fff5",
-        "bomb_body": "#24566b", "bomb_dark": "#07171f", "bomb_face": "#eefcff",
+        "bomb_body": "#ff6b6b", "bomb_dark": "#6e1420", "bomb_face": "#eefcff",
         "background": "sprites/themes/ocean/background.svg",
         "palette": {"text": "#effbff", "textDim": "#8fb6c4", "accent": "#ffd166",
                     "danger": "#ff6b6b", "panel": "#0f2736"},
@@ -81,7 +81,7 @@ THEMES = {
         "board_top": "#262a33", "board_bot": "#1b1e25",
         "frame_top": "#5c6473", "frame_bot": "#2a2f39", "frame_dark": "#0c0e12",
         "glow": "#ffffff", "glow_core": "#ffffff", "glow_mid": "#e6e6e6",
-        "bomb_body": "#4a505c", "bomb_dark": "#101216", "bomb_face": "#ffffff",
+        "bomb_body": "#ff8a5c", "bomb_dark": "#6b2a10", "bomb_face": "#ffffff",
         "background": "sprites/themes/clarity/background.svg",
         "palette": {"text": "#f5f5f5", "textDim": "#b8bcc4", "accent": "#f0e442",
                     "danger": "#ff8a5c", "panel": "#1e2128"},
@@ -281,7 +281,7 @@ def preview_svg(t):
 
 
 # --------------------------------------------------------------------------
-# Board cells and board pieces
+# Board cells and board pieces (bombs are bright so they stand out on a dark board)
 # --------------------------------------------------------------------------
 def grid_svg(tone, gap):
     defs = vgrad("c", [(0, lighten(tone, 0.05)), (1, darken(tone, 0.04))])
