@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/BoardGenerator.h"
+#include "core/Bomb.h"
 #include "core/ClearEffects.h"
 #include "core/ScoreAnimator.h"
 #include "engine/scene/SceneDump.h"
@@ -173,6 +174,23 @@ TEST_F(MoveFeelTest, ClearedCellsBurstAndThreeLinesShakeTheBoardBackToRest) {
     Drop(*SlotShape(1), 0, 0);
     Frame(3);
     EXPECT_EQ(BoardNode().transform.AnchoredPosition(), rest) << "one line does not shake";
+}
+
+TEST_F(MoveFeelTest, ABombCounterStaysReadableWhileItCountsDown) {
+    Board().PlaceBomb(Cell(6, 6), 5);
+    RunFor(0.5);
+    Bomb* bomb = Cell(6, 6).thisBomb.Get();
+    ASSERT_NE(bomb, nullptr);
+    Ui().OnShapePlaced();
+    std::set<std::string> shown;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+        const engine::Node* label = bomb->txtCounter->GetNode();
+        EXPECT_GE(label->transform.LocalScale().x, 0.5f) << "frame " << frame;
+        EXPECT_FALSE(bomb->txtCounter->text.empty());
+        shown.insert(bomb->txtCounter->text);
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"5", "4"}));
 }
 
 }  // namespace
