@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Screenshots of the board mid-game in every shipped theme, for looking at a
-theme after changing it, and for the clarity theme also the same picture as
-seen with deuteranopia and protanopia (tools/screens/colour_sim.py).
+theme after changing it, and of the theme screen (every theme's preview with
+all eight block colours); for the clarity theme also the same pictures as seen
+with deuteranopia and protanopia (tools/screens/colour_sim.py).
 
     python3 tools/screens/theme_shots.py BUILD/src/tessivo OUT_DIR
 """
@@ -54,10 +55,17 @@ def main():
         os.replace(work / "midgame.png", shot)
         print(shot)
         if name == "clarity":
+            subprocess.run([str(binary), "--headless", "--data-dir", "data", "--script",
+                            str(HERE / "themes_screen.script")], cwd=work, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            screen = out / "theme_screen.png"
+            os.replace(work / "themes.png", screen)
+            print(screen)
             for kind in ("deuteranopia", "protanopia"):
-                sim = out / f"{name}_{kind}.png"
-                colour_sim.simulate(shot, sim, kind)
-                print(sim)
+                for picture in (shot, screen):
+                    sim = out / f"{picture.stem}_{kind}.png"
+                    colour_sim.simulate(picture, sim, kind)
+                    print(sim)
 
 
 if __name__ == "__main__":
