@@ -5,14 +5,10 @@
 #include "engine/tween/Tweens.h"
 #include "framework/InputManager.h"
 #include "persistence/ZoltPrefs.h"
+#include "profile/BalanceButtonFade.h"
 #include "profile/ThemeManager.h"
 #include "ui/ThemeButton.h"
 #include "ui/UIFeedback.h"
-
-namespace {
-constexpr float kBalanceFade = 0.3f;
-constexpr float kBalanceHideDelay = 0.1f;
-}  // namespace
 
 void SelectTheme::Reflect(engine::FieldVisitor& v) {
     v.Field("themeButtonTemplate", themeButtonTemplate);
@@ -23,20 +19,12 @@ void SelectTheme::Reflect(engine::FieldVisitor& v) {
 }
 
 void SelectTheme::OnEnable() {
-    FadeBalance(1.0f, 0.0f);
+    BalanceButtonFade::FadeTo(currencyBalanceButton.Get(), 1.0f, 0.0f);
     CreateButtons();
 }
 
 void SelectTheme::OnDisable() {
-    FadeBalance(0.0f, kBalanceHideDelay);
-}
-
-void SelectTheme::FadeBalance(float alpha, float delay) {
-    engine::CanvasGroup* group = currencyBalanceButton.Get();
-    if (!group) return;
-    engine::Tweens::Kill(group);
-    if (alpha > 0) group->GetNode()->SetAsLastSibling();
-    engine::Tweens::Fade(group, alpha, kBalanceFade).SetDelay(delay);
+    BalanceButtonFade::FadeTo(currencyBalanceButton.Get(), 0.0f, BalanceButtonFade::kHideDelay);
 }
 
 void SelectTheme::CreateButtons() {
@@ -78,16 +66,20 @@ std::vector<ThemeButton*> SelectTheme::Buttons() const {
     return out;
 }
 
-void SelectTheme::Open() {
+namespace {
+/// The input gate, then the button feedback; false when the gate is closed.
+bool Pressed() {
     InputManager* gate = InputManager::Instance();
-    if (gate && !gate->canInput(0.25f, true)) return;
+    if (gate && !gate->canInput(0.25f, true)) return false;
     if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
-    GetNode()->SetActive(true);
+    return true;
+}
+}  // namespace
+
+void SelectTheme::Open() {
+    if (Pressed()) GetNode()->SetActive(true);
 }
 
 void SelectTheme::OnCloseButton() {
-    InputManager* gate = InputManager::Instance();
-    if (gate && !gate->canInput(0.25f, true)) return;
-    if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
-    GetNode()->SetActive(false);
+    if (Pressed()) GetNode()->SetActive(false);
 }

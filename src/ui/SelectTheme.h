@@ -34,5 +34,4 @@ protected:
 
 private:
     void CreateButtons();
-    void FadeBalance(float alpha, float delay);
 };
