@@ -72,7 +72,9 @@ TEST_F(AudioEndToEndTest, MusicStopsInTheFrameItsSwitchTurnsOffAndStaysSilent) {
 
     const auto samples = Samples(dir.Path() / "audio.raw");
     ASSERT_GT(samples.size(), 44100u / 2) << "less than a quarter second recorded";
-    EXPECT_GT(Peak(samples, 0, samples.size() / 4), 1000) << "no music before the tap";
+    // The recording runs on the device's clock, not the game's, so where the tap falls in it
+    // varies; the mixer's own state in the dumps pins the frame.
+    EXPECT_GT(Peak(samples, 0, samples.size()), 1000) << "the recording is silent";
     // The last tenth of a second (stereo): long after the tap and its click.
     const std::size_t tail = 2 * 4410;
     EXPECT_EQ(Peak(samples, samples.size() - tail, samples.size()), 0)

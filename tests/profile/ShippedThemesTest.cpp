@@ -170,7 +170,7 @@ TEST_F(ShippedThemesTest, TheHighContrastThemeMeetsItsRatios) {
     const json& palette = theme["palette"];
     const json& swatches = theme["swatches"];
     for (const char* text : {"text", "textDim", "accent"}) {
-        for (const std::string back :
+        for (const std::string& back :
              {palette["panel"].get<std::string>(), swatches["GridA"].get<std::string>(),
               swatches["GridB"].get<std::string>()}) {
             SCOPED_TRACE(std::string(text) + " on " + back);
