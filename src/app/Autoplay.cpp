@@ -157,7 +157,7 @@ Autoplay::Summary Autoplay::Play(int games, GameMode mode) {
     std::vector<double> deals;
     long long totalScore = 0;
     int seenDeals = 0;
-    for (int game = 0; game < games; ++game) {
+    for (int game = 0; game < games && !app_.QuitRequested(); ++game) {
         ModeLauncher::Instance()->StartMode(mode);
         WaitSeconds(0.9);  // the hand slides in and starts
         RecordDeal(deals, seenDeals);

@@ -2,7 +2,63 @@
 
 #include <CLI/CLI.hpp>
 
-#include <regex>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "app/ExitCode.h"
+
+namespace {
+
+// A window larger than this per side is no screen we can show (and its frame
+// buffer alone would take gigabytes).
+constexpr long long kMaxWindowSide = 8192;
+constexpr double kMaxQuitAfterSeconds = 1e6;
+constexpr long long kMaxFrames = 1000000000;
+constexpr int kMaxAutoplayGames = 1000000;
+
+/// Digits only, within `high`; the whole text must be the number.
+template <class T>
+bool ParseWhole(std::string_view text, T low, T high, T& out) {
+    if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+std::string CheckWindow(const std::string& text) {
+    const auto x = text.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos ||
+        !ParseWhole<long long>(std::string_view(text).substr(0, x), 1, kMaxWindowSide, w) ||
+        !ParseWhole<long long>(std::string_view(text).substr(x + 1), 1, kMaxWindowSide, h))
+        return "expected WxH with each side 1 to " + std::to_string(kMaxWindowSide) +
+               " pixels, e.g. 540x960";
+    return {};
+}
+
+std::string CheckSeed(const std::string& text) {
+    std::uint64_t seed = 0;
+    if (!ParseWhole<std::uint64_t>(text, 0, UINT64_MAX, seed))
+        return "expected a whole number from 0 to 18446744073709551615";
+    return {};
+}
+
+/// An output file whose folder exists, so the run's work is not lost at exit.
+std::string CheckOutputFile(const std::string& text) {
+    namespace fs = std::filesystem;
+    const fs::path path(text);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "is a folder, not a file";
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, ec)) return "its folder " + folder.string() + " does not exist";
+    return {};
+}
+
+}  // namespace
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
     CLI::App cli{
@@ -13,28 +69,38 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     cli.add_flag("--audio", audio,
                  "Open the sound device even when headless (SDL_AUDIODRIVER=disk records it)");
     cli.add_option("--data-dir", dataDir, "Folder of the persistent data (preferences, saves)");
-    cli.add_option("--content-dir", contentDir, "The content folder");
-    std::uint64_t seedValue = 0;
-    auto* seedOption = cli.add_option("--seed", seedValue, "Seed of every random choice");
-    cli.add_option("--script", script, "Timed input, one command a line (see README)");
-    cli.add_option("--screenshot", screenshot, "Write the last frame as PNG at exit");
-    cli.add_option("--dump-scene", dumpScene, "Write the node tree as JSON at exit");
-    cli.add_option("--quit-after", quitAfter, "Quit after this many seconds of game time");
-    cli.add_option("--frames", frames, "Quit after this many frames");
-    std::string window = "540x960";
-    cli.add_option("--window", window, "Window size WxH in pixels")
+    cli.add_option("--content-dir", contentDir, "The content folder")
+        ->check(CLI::ExistingDirectory);
+    std::string seedText;
+    cli.add_option("--seed", seedText, "Seed of every random choice (0 to 2^64-1)")
+        ->check(CheckSeed);
+    cli.add_option("--script", script, "Timed input, one command a line (see README)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--screenshot", screenshot, "Write the last frame as PNG at exit")
+        ->check(CheckOutputFile);
+    cli.add_option("--dump-scene", dumpScene, "Write the node tree as JSON at exit")
+        ->check(CheckOutputFile);
+    cli.add_option("--quit-after", quitAfter, "Quit after this many seconds of game time")
         ->check([](const std::string& v) {
-            return std::regex_match(v, std::regex("[1-9][0-9]*x[1-9][0-9]*"))
+            double s = 0;
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+            return ec == std::errc() && end == v.data() + v.size() && s >= 0 &&
+                           s <= kMaxQuitAfterSeconds
                        ? std::string()
-                       : "expected WxH, e.g. 540x960";
+                       : "expected seconds from 0 to 1000000";
         });
+    cli.add_option("--frames", frames, "Quit after this many frames")
+        ->check(CLI::Range(1LL, kMaxFrames));
+    std::string window = "540x960";
+    cli.add_option("--window", window, "Window size WxH in pixels (each side at most 8192)")
+        ->check(CheckWindow);
     cli.add_option("--log-level", logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "warn", "error", "off"}));
     cli.add_option("--mode", mode, "Start a game at once")
         ->check(CLI::IsMember({"Mode_6X6", "Mode_8X8", "Mode_9X9", "Mode_12X12"}));
     cli.add_option("--autoplay", autoplay,
                    "Play this many games with a simple bot and print a summary")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, kMaxAutoplayGames));
     cli.add_flag("--frame-stats", frameStats,
                  "Print the CPU time per frame (p50, p99, max) and the frames drawn, per script "
                  "phase, at exit");
@@ -43,11 +109,17 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and --version end with 0; every refusal with the one usage code.
+        return cli.exit(e) == 0 ? kExitOk : kExitUsage;
     }
-    if (*seedOption) seed = seedValue;
+    std::uint64_t seedValue = 0;
+    if (!seedText.empty() && ParseWhole<std::uint64_t>(seedText, 0, UINT64_MAX, seedValue))
+        seed = seedValue;
     const auto x = window.find('x');
-    windowWidth = std::stoi(window.substr(0, x));
-    windowHeight = std::stoi(window.substr(x + 1));
+    long long w = 0, h = 0;
+    ParseWhole<long long>(std::string_view(window).substr(0, x), 1, kMaxWindowSide, w);
+    ParseWhole<long long>(std::string_view(window).substr(x + 1), 1, kMaxWindowSide, h);
+    windowWidth = static_cast<int>(w);
+    windowHeight = static_cast<int>(h);
     return std::nullopt;
 }

@@ -3,8 +3,11 @@
 #include <cstdio>
 
 #include "app/Autoplay.h"
+#include "app/ContentCheck.h"
+#include "app/ExitCode.h"
 #include "core/GameTypes.h"
 #include "engine/app/Application.h"
+#include "engine/app/QuitSignal.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
@@ -52,9 +55,13 @@ Session::Session(const CommandLine& options) : options_(options) {
     platform::DeviceInfo::SetCurrent(
         std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
     Localization::LanguageOverride::code = options.language;
+    // After the backend, whose own handlers these replace.
+    engine::QuitSignal::Install();
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    engine::QuitSignal::Uninstall();
+}
 
 int Session::Run() {
     if (!options_.script.empty()) {
@@ -62,17 +69,29 @@ int Session::Run() {
         script_ = engine::InputScript::Load(options_.script, error);
         if (!script_) {
             std::fprintf(stderr, "tessivo: %s: %s\n", options_.script.c_str(), error.c_str());
-            return 2;
+            return kExitUsage;
         }
     }
-    if (!engine::SceneManager::LoadScene("_preload")) {
-        std::fprintf(stderr, "tessivo: the content folder %s has no start-up scene\n",
-                     engine::Application::contentPath().c_str());
-        return 1;
+    if (const std::string problem = ContentCheck::Problem(); !problem.empty()) {
+        std::fprintf(stderr, "tessivo: cannot start: the content folder %s: %s\n",
+                     engine::Application::contentPath().c_str(), problem.c_str());
+        return kExitContent;
     }
-    if (options_.autoplay > 0) return RunAutoplay();
-    while (!app_->QuitRequested()) Frame();
-    Finish();
+    if (!engine::SceneManager::LoadScene("_preload")) {
+        std::fprintf(stderr, "tessivo: the content folder %s has no usable start-up scene\n",
+                     engine::Application::contentPath().c_str());
+        return kExitContent;
+    }
+    if (options_.autoplay > 0) {
+        exitCode_ = RunAutoplay();
+    } else {
+        while (!app_->QuitRequested()) Frame();
+        Finish();
+    }
+    if (const int signal = engine::QuitSignal::Received(); signal != 0) {
+        std::fprintf(stderr, "tessivo: stopped by signal %d after saving\n", signal);
+        return kExitSignalBase + signal;
+    }
     return exitCode_;
 }
 
@@ -80,7 +99,7 @@ int Session::RunAutoplay() {
     for (int i = 0; i < 600 && !ModeLauncher::Instance(); ++i) app_->Step();
     if (!ModeLauncher::Instance()) {
         std::fprintf(stderr, "tessivo: the main scene did not load\n");
-        return 1;
+        return kExitContent;
     }
     GameMode mode = GameMode::Mode_9X9;
     if (!options_.mode.empty()) engine::EnumFromString(options_.mode, mode);
@@ -89,7 +108,7 @@ int Session::RunAutoplay() {
     std::printf("%s\n", summary.Line().c_str());
     std::fflush(stdout);
     app_->Shutdown();
-    return 0;
+    return kExitOk;
 }
 
 void Session::Frame() {
@@ -106,8 +125,13 @@ void Session::Frame() {
     const double now = engine::Time::unscaledTime;
     if (script_ && backend_) {
         script_->AfterFrame(
-            now, [this](const std::string& file) { backend_->Screenshot(file); },
-            [](const std::string& file) { engine::WriteSceneDump(file); },
+            now,
+            [this](const std::string& file) {
+                WroteOutput(backend_->Screenshot(file), "the script's screenshot", file);
+            },
+            [this](const std::string& file) {
+                WroteOutput(engine::WriteSceneDump(file), "the script's scene dump", file);
+            },
             [this] { app_->Quit(); });
     }
     if (options_.quitAfter >= 0 && now + 1e-9 >= options_.quitAfter) app_->Quit();
@@ -127,9 +151,12 @@ void Session::StartModeWhenReady() {
 }
 
 void Session::Finish() {
-    if (!options_.screenshot.empty() && (!backend_ || !backend_->Screenshot(options_.screenshot)))
-        exitCode_ = 1;
-    if (!options_.dumpScene.empty() && !engine::WriteSceneDump(options_.dumpScene)) exitCode_ = 1;
+    if (!options_.screenshot.empty())
+        WroteOutput(backend_ && backend_->Screenshot(options_.screenshot), "the screenshot",
+                    options_.screenshot);
+    if (!options_.dumpScene.empty())
+        WroteOutput(engine::WriteSceneDump(options_.dumpScene), "the scene dump",
+                    options_.dumpScene);
     app_->Shutdown();
     if (options_.frameStats) PrintFrameStats();
 }
@@ -143,4 +170,10 @@ void Session::PrintFrameStats() const {
                     paths.geometry);
     }
     std::fflush(stdout);
+}
+
+void Session::WroteOutput(bool written, const char* what, const std::string& file) {
+    if (written) return;
+    std::fprintf(stderr, "tessivo: could not write %s to %s\n", what, file.c_str());
+    exitCode_ = kExitOutputFailed;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "engine/app/FramePacer.h"
@@ -29,6 +30,8 @@ private:
     void StartModeWhenReady();
     void Finish();
     void PrintFrameStats() const;
+    /// Reports an output that was asked for and not written; the run then exits 1.
+    void WroteOutput(bool written, const char* what, const std::string& file);
     int RunAutoplay();
 
     CommandLine options_;

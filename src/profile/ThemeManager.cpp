@@ -11,35 +11,7 @@ void ThemeManager::Awake() {
         Initialise();
         return;
     }
-    if (!uiThemeSettings)
-        engine::Log::Errorf("[ThemeManager] {} is missing or broken: using the default theme",
-                            kSettingsPath);
     UseFallbackTheme();
-}
-
-void ThemeManager::UseFallbackTheme() {
-    if (auto fallback = engine::LoadRecord<UITheme>(kDefaultThemePath)) {
-        currentUITheme = *fallback;
-        return;
-    }
-    engine::Log::Errorf("[ThemeManager] {} is missing too: blocks will have no sprites",
-                        kDefaultThemePath);
-}
-
-std::string ThemeManager::DefaultThemeName() const {
-    int count = 0;
-    const ThemeConfig* firstListed = nullptr;
-    for (const auto& config : uiThemeSettings->allThemeConfigs) {
-        if (!config.IsListed()) continue;
-        if (!firstListed) firstListed = &config;
-        if (config.defaultStatus != 1) continue;
-        if (count++ == uiThemeSettings->defaultTheme) return config.themeName;
-    }
-    if (!firstListed) return {};
-    engine::Log::Errorf(
-        "[ThemeManager] {}: defaultTheme {} is not among the unlocked themes; using '{}'",
-        kSettingsPath, uiThemeSettings->defaultTheme, firstListed->themeName);
-    return firstListed->themeName;
 }
 
 void ThemeManager::Initialise() {
@@ -50,32 +22,61 @@ void ThemeManager::Initialise() {
         currentThemeName = DefaultThemeName();
         if (!currentThemeName.empty()) ZoltPrefs::SetString(kCurrentThemeKey, currentThemeName);
     }
-    if (const ThemeConfig* config = GetCurrentTheme()) {
-        currentUITheme = config->uiTheme;
-    } else {
-        const std::string stored = currentThemeName;
-        currentThemeName = DefaultThemeName();
-        engine::Log::Errorf("[ThemeManager] stored theme '{}' is not shipped; using '{}'", stored,
-                            currentThemeName);
-        if (const ThemeConfig* fallback = GetCurrentTheme())
-            currentUITheme = fallback->uiTheme;
+    if (!GetCurrentTheme()) {
+        // The stored choice stays: a later content update may bring the theme back.
+        const std::string fallback = FirstListedThemeName();
+        const std::string shown = fallback.empty() ? kFallbackThemePath : fallback;
+        if (currentThemeName.empty())
+            engine::Log::Errorf("[ThemeManager] {} has no default theme number {}; showing '{}'",
+                                kSettingsPath, uiThemeSettings->defaultTheme, shown);
         else
-            UseFallbackTheme();
+            engine::Log::Errorf("[ThemeManager] theme '{}' is not in {}; showing '{}'",
+                                currentThemeName, kSettingsPath, shown);
+        currentThemeName = fallback;
     }
+    if (const ThemeConfig* config = GetCurrentTheme())
+        currentUITheme = config->uiTheme;
+    else
+        UseFallbackTheme();
     hasInitialised = true;
     OnThemeInitializedEvent.Raise(currentThemeName);
 }
 
-const ThemeConfig* ThemeManager::FindTheme(std::string_view name) const {
-    if (!uiThemeSettings || name.empty()) return nullptr;
+std::string ThemeManager::DefaultThemeName() const {
+    int count = 0;
     for (const auto& config : uiThemeSettings->allThemeConfigs) {
-        if (config.IsListed() && config.themeName == name) return &config;
+        if (config.IsListed() && config.defaultStatus == 1 &&
+            count++ == uiThemeSettings->defaultTheme)
+            return config.themeName;
     }
-    return nullptr;
+    return {};
+}
+
+std::string ThemeManager::FirstListedThemeName() const {
+    for (const auto& config : uiThemeSettings->allThemeConfigs) {
+        if (config.IsListed()) return config.themeName;
+    }
+    return {};
+}
+
+void ThemeManager::UseFallbackTheme() {
+    if (auto fallback = engine::LoadRecord<UITheme>(kFallbackThemePath)) {
+        engine::Log::Warningf("[ThemeManager] no usable theme in {}; using {}", kSettingsPath,
+                              kFallbackThemePath);
+        currentUITheme = *fallback;
+    } else {
+        engine::Log::Errorf(
+            "[ThemeManager] no usable theme in {} and no {}: blocks have no sprites", kSettingsPath,
+            kFallbackThemePath);
+    }
 }
 
 const ThemeConfig* ThemeManager::GetCurrentTheme() const {
-    return FindTheme(currentThemeName);
+    if (!uiThemeSettings) return nullptr;
+    for (const auto& config : uiThemeSettings->allThemeConfigs) {
+        if (config.themeName == currentThemeName) return &config;
+    }
+    return nullptr;
 }
 
 void ThemeManager::SetTheme(const ThemeConfig& config) {
@@ -94,6 +95,7 @@ bool ThemeManager::IsThemeUnlocked(std::string_view themeName) {
 }
 
 void ThemeManager::ReportMissing(std::string_view kind, std::string_view tag) {
+    // Once per theme: another theme may lack other tags.
     if (reported_.emplace(currentThemeName + ":" + std::string(kind) + ":" + std::string(tag))
             .second)
         engine::Log::Errorf("[ThemeManager] theme '{}' has no {} tag \"{}\"", currentThemeName,

@@ -1,9 +1,8 @@
 #pragma once
 // The theme service: maps colour and sprite tags to the selected theme's
 // colours and sprites. The board and the shapes ask it for block sprites;
-// tag components repaint themselves when the theme changes. A stored theme
-// that is not shipped, or broken theme settings, fall back to a shipped
-// theme with a log line; the player's stored choice is left as it is.
+// tag components repaint themselves when the theme changes. Themes bought
+// with gems are marked unlocked in the preference store.
 
 #include <optional>
 #include <set>
@@ -27,17 +26,15 @@ public:
     static constexpr const char* kCurrentThemeKey = "currentThemeName";
     static constexpr const char* kUnlockKeyPrefix = "ThemeUnlockStatus_";
     static constexpr const char* kSettingsPath = "data/UIThemeSettings.json";
-    static constexpr const char* kDefaultThemePath = "data/UIThemes/DefaultTheme.json";
+    /// Shipped with the content; used when the settings name no usable theme.
+    static constexpr const char* kFallbackThemePath = "data/UIThemes/DefaultTheme.json";
 
     engine::Color GetThemeColorWithTag(std::string_view tag);
     engine::Sprite GetThemeSpriteWithTag(std::string_view tag);
     engine::Sprite GetBlockSpriteWithTag(std::string_view tag);
-    /// Makes the theme current, stores its name and announces it.
     void SetTheme(const ThemeConfig& config);
     const ThemeConfig* GetCurrentTheme() const;
     const std::string& GetCurrentThemeName() const { return currentThemeName; }
-    /// The listed config of that name; null when there is none.
-    const ThemeConfig* FindTheme(std::string_view name) const;
 
     static std::string UnlockKey(std::string_view themeName);
     /// Its unlock key is 1.
@@ -48,7 +45,10 @@ protected:
 
 private:
     void Initialise();
+    /// The settings' default theme (the defaultTheme-th unlocked one), or empty.
     std::string DefaultThemeName() const;
+    /// Shown when the current name is not in the settings; empty when nothing is listed.
+    std::string FirstListedThemeName() const;
     void UseFallbackTheme();
     void ReportMissing(std::string_view kind, std::string_view tag);
     std::set<std::string, std::less<>> reported_;

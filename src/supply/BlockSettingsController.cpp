@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "supply/BlockZoltGameManager.h"
 #include "supply/Extensions.h"
+#include "supply/GamePlaySettingsCheck.h"
 #include "supply/ShapeContainer.h"
 
 void BlockSettingsController::Reflect(engine::FieldVisitor& v) {
@@ -40,7 +41,10 @@ bool BlockSettingsController::IsActive() {
 }
 
 std::optional<GamePlaySettings> BlockSettingsController::LoadGamePlaySettings() {
-    return engine::LoadRecord<GamePlaySettings>("data/GamePlaySettings.json");
+    constexpr const char* path = "data/GamePlaySettings.json";
+    auto settings = engine::LoadRecord<GamePlaySettings>(path);
+    if (settings && !GamePlaySettingsCheck::IsPlayable(*settings, path)) return std::nullopt;
+    return settings;
 }
 
 void BlockSettingsController::Init(bool prepareShapes) {

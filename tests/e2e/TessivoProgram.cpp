@@ -1,6 +1,7 @@
 #include "TessivoProgram.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -18,6 +20,8 @@ namespace e2e {
 
 namespace {
 
+/// This process's environment without its locale variables (so every run starts in the
+/// default language whatever the machine's locale), plus `extra`.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -30,20 +34,36 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra)
     return env;
 }
 
+/// The strings as exec wants them: pointers into `all`, then a null.
+std::vector<char*> Pointers(std::vector<std::string>& all) {
+    std::vector<char*> out;
+    for (std::string& a : all) out.push_back(a.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+std::vector<std::string> Command(const std::vector<std::string>& args) {
+    std::vector<std::string> all{TESSIVO_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+void WaitForExit(pid_t pid, RunResult& result) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+}
+
 }  // namespace
 
 RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                      const std::vector<std::string>& environment) {
     const std::filesystem::path logFile = workDir / "tessivo-output.txt";
-    std::vector<std::string> all{TESSIVO_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> all = Command(args);
+    std::vector<char*> argv = Pointers(all);
     std::vector<std::string> env = ChildEnvironment(environment);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = Pointers(env);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -59,11 +79,53 @@ RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem
         result.output = "could not start " + all[0];
         return result;
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    WaitForExit(pid, result);
     result.output = ReadFile(logFile);
+    return result;
+}
+
+RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
+                                   const std::filesystem::path& workDir, const std::string& ready,
+                                   int signal) {
+    std::vector<std::string> all = Command(args);
+    std::vector<char*> argv = Pointers(all);
+    std::vector<std::string> env = ChildEnvironment({});
+    std::vector<char*> envp = Pointers(env);
+    int out[2];
+    RunResult result;
+    if (pipe(out) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        result.output = "could not start " + all[0];
+        return result;
+    }
+    // Blocking reads: the child's own output says when it is ready; EOF when it ends.
+    bool signalled = false;
+    std::array<char, 4096> buffer;
+    for (ssize_t n; (n = read(out[0], buffer.data(), buffer.size())) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        result.output.append(buffer.data(), static_cast<std::size_t>(n));
+        if (!signalled && result.output.find(ready) != std::string::npos) {
+            kill(pid, signal);
+            signalled = true;
+        }
+    }
+    close(out[0]);
+    WaitForExit(pid, result);
+    if (!signalled) result.output += "\n(never saw \"" + ready + "\"; not signalled)";
     return result;
 }
 

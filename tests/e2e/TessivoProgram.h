@@ -25,6 +25,12 @@ struct RunResult {
 RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                      const std::vector<std::string>& environment = {});
 
+/// Runs tessivo with `args` in `workDir` (environment as above); once its output holds
+/// `ready`, sends it `signal`, then waits for it to end.
+RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
+                                   const std::filesystem::path& workDir, const std::string& ready,
+                                   int signal);
+
 /// A committed script of this folder.
 std::filesystem::path Script(const std::string& name);
 

@@ -91,7 +91,7 @@ TEST_F(ShippedThemesTest, EveryThemeDefinesEveryTagThatContentAndCodeUse) {
         << "the scan finds the tags it must";
     auto settings = engine::LoadRecord<UIThemeSettings>(ThemeManager::kSettingsPath);
     ASSERT_TRUE(settings);
-    auto fallback = engine::LoadRecord<UITheme>(ThemeManager::kDefaultThemePath);
+    auto fallback = engine::LoadRecord<UITheme>(ThemeManager::kFallbackThemePath);
     ASSERT_TRUE(fallback);
     std::vector<std::pair<std::string, UITheme>> themes{{"DefaultTheme", *fallback}};
     for (const ThemeConfig& c : settings->allThemeConfigs) {

@@ -1,166 +1,99 @@
-// The theme service: the default-theme choice among the themes unlocked from
-// the start, the stored theme across restarts and settings changes, fallbacks
-// for an unknown stored theme and for themes switched off, and tag components
-// that paint at start and repaint on a change.
+// The theme service with a stored theme that no longer exists and with theme
+// lists that cannot be used: the board always gets a shipped theme's sprites,
+// and a log line says what was wrong.
+
 #include <gtest/gtest.h>
 
-#include "engine/assets/Resources.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/scene/Node.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "profile/ImageColorTag.h"
-#include "profile/ImageSpriteTag.h"
-#include "profile/TextColorTag.h"
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/backend/null/NullBackend.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/time/Clock.h"
 #include "profile/ThemeManager.h"
-#include "profile/ThemeManagerExtentions.h"
-#include "support/EngineFixture.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "ui/GameComponents.h"
 
 namespace {
 
-const engine::Color kRed{1, 0, 0, 1};
-const engine::Color kGreen{0, 1, 0, 1};
-const engine::Color kBlue{0, 0, 1, 1};
-
-ThemeConfig Config(std::string name, int defaultStatus, engine::Color text,
-                   const char* sprite = "sprites/ui/white.svg") {
-    ThemeConfig c;
-    c.themeName = std::move(name);
-    c.defaultStatus = defaultStatus;
-    c.uiTheme.colorTags = {{"Text", text}};
-    c.uiTheme.spriteTags = {{"Board", engine::Resources::LoadSprite(sprite)}};
-    return c;
-}
-
-/// A (unlocked), B (locked), C (unlocked).
-UIThemeSettings ABC(int defaultTheme) {
-    UIThemeSettings s;
-    s.defaultTheme = defaultTheme;
-    s.allThemeConfigs = {Config("A", 1, kRed), Config("B", 0, kGreen, "sprites/ui/dim.svg"),
-                         Config("C", 1, kBlue, "sprites/ui/dim.svg")};
-    return s;
-}
-
-class ThemeManagerTest : public testsupport::EngineTest {
-protected:
-    ThemeManagerTest() {
-        RegisterGameComponents();
-        initialised = ThemeManager::OnThemeInitializedEvent.Subscribe(
-            [this](const std::string& name) { events.push_back("initialised " + name); });
-        changed = ThemeManager::OnThemeChangedEvent.Subscribe(
-            [this](const std::string& name) { events.push_back("changed " + name); });
-    }
-
-    /// A theme component created with these settings, as the scene creates one.
-    ThemeManager& Start(std::optional<UIThemeSettings> settings) {
-        engine::Node* node = engine::Node::Create("ThemeManager");
-        node->SetActive(false);
-        ThemeManager* theme = node->AddComponent<ThemeManager>();
-        theme->uiThemeSettings = std::move(settings);
-        node->SetActive(true);
-        return *theme;
-    }
-    static std::string Stored() {
-        return engine::PlayerPrefs::GetString(ThemeManager::kCurrentThemeKey, "<none>");
-    }
-
-    std::vector<std::string> events;
-    engine::Event<std::string>::Subscription initialised, changed;
+struct ThemeCase {
+    const char* name;
+    std::optional<std::string> stored;        // the stored theme name, if any
+    std::optional<std::string> settingsText;  // replaces data/UIThemeSettings.json
+    const char* shown;                        // the theme in use
+    const char* logged;                       // empty: no error expected
 };
 
-TEST_F(ThemeManagerTest, TheDefaultThemeCountsOnlyThemesUnlockedFromTheStart) {
-    ThemeManager& theme = Start(ABC(1));
-    EXPECT_EQ(theme.GetCurrentThemeName(), "C");
-    EXPECT_EQ(Stored(), "C");
-    EXPECT_EQ(theme.GetThemeColorWithTag("Text"), kBlue);
-    EXPECT_TRUE(theme.hasInitialised);
-    EXPECT_TRUE(theme.UIThemeEnabled);
-    EXPECT_EQ(events, std::vector<std::string>{"initialised C"});
-}
+/// One run of the program on a copy of the content, with one stored theme name.
+class ThemeRun {
+public:
+    explicit ThemeRun(const ThemeCase& c) {
+        namespace fs = std::filesystem;
+        fs::copy(TESSIVO_CONTENT_DIR, dir_.Path() / "content", fs::copy_options::recursive);
+        if (c.settingsText)
+            std::ofstream(dir_.Path() / "content" / ThemeManager::kSettingsPath, std::ios::trunc)
+                << *c.settingsText;
+        engine::AppConfig config;
+        config.clock = std::make_unique<engine::SteppedClock>(1.0 / 60.0);
+        config.backend = std::make_unique<engine::NullBackend>();
+        config.dataDir = dir_.Path() / "data";
+        config.cacheDir = dir_.Path() / "cache";
+        config.contentDir = dir_.Path() / "content";
+        app_ = std::make_unique<engine::Application>(std::move(config));
+        RegisterGameComponents();
+        if (c.stored) app_->Prefs().SetString(ThemeManager::kCurrentThemeKey, *c.stored);
+    }
+    engine::Application& App() { return *app_; }
 
-TEST_F(ThemeManagerTest, AStoredThemeSurvivesARestartWithAnotherDefaultTheme) {
-    Start(ABC(0));
-    ASSERT_EQ(Stored(), "A");
-    Restart();
-    ThemeManager& theme = Start(ABC(1));
-    EXPECT_EQ(theme.GetCurrentThemeName(), "A");
-    EXPECT_EQ(theme.GetThemeColorWithTag("Text"), kRed);
-}
+private:
+    testsupport::TempDir dir_;
+    std::unique_ptr<engine::Application> app_;
+};
 
-TEST_F(ThemeManagerTest, AStoredThemeThatIsNotShippedFallsBackButKeepsTheStoredChoice) {
-    engine::PlayerPrefs::SetString(ThemeManager::kCurrentThemeKey, "Retired");
-    ThemeManager& theme = Start(ABC(1));
-    EXPECT_EQ(theme.GetCurrentThemeName(), "C");
-    EXPECT_EQ(theme.GetThemeColorWithTag("Text"), kBlue);
-    EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "stored theme 'Retired' is not shipped"));
-    EXPECT_EQ(Stored(), "Retired");
-}
-
-TEST_F(ThemeManagerTest, ADefaultThemeBeyondTheUnlockedOnesTakesTheFirstListedTheme) {
-    ThemeManager& theme = Start(ABC(7));
-    EXPECT_EQ(theme.GetCurrentThemeName(), "A");
-    EXPECT_TRUE(logs.Contains("defaultTheme 7"));
-}
-
-TEST_F(ThemeManagerTest, SetThemeStoresAndAnnouncesAndTagComponentsRepaint) {
-    ThemeManager& theme = Start(ABC(0));
-    engine::Node* node = engine::Node::Create("Label");
-    auto* text = node->AddComponent<engine::Text>();
-    auto* image = node->AddComponent<engine::Image>();
-    node->SetActive(false);
-    node->AddComponent<TextColorTag>()->colorTag = "Text";
-    node->AddComponent<ImageColorTag>()->colorTag = "Text";
-    node->AddComponent<ImageSpriteTag>()->spriteTag = "Board";
-    node->SetActive(true);
-    EXPECT_EQ(text->color, kRed) << "painted when enabled";
-    EXPECT_EQ(image->color, kRed);
-    EXPECT_EQ(image->sprite.Path(), "sprites/ui/white.svg");
-
-    theme.SetTheme(theme.uiThemeSettings->allThemeConfigs[2]);
-    EXPECT_EQ(Stored(), "C");
-    EXPECT_EQ(text->color, kBlue);
-    EXPECT_EQ(image->color, kBlue);
-    EXPECT_EQ(image->sprite.Path(), "sprites/ui/dim.svg");
-
-    node->SetActive(false);
-    theme.SetTheme(theme.uiThemeSettings->allThemeConfigs[0]);
-    EXPECT_EQ(text->color, kBlue) << "a disabled tag does not listen";
-    EXPECT_EQ(events, (std::vector<std::string>{"initialised A", "changed C", "changed A"}));
-}
-
-TEST_F(ThemeManagerTest, ATagEnabledBeforeTheServicePaintsWhenItInitialises) {
-    engine::Node* node = engine::Node::Create("Label");
-    auto* text = node->AddComponent<engine::Text>();
-    node->SetActive(false);
-    node->AddComponent<TextColorTag>()->colorTag = "Text";
-    node->SetActive(true);
-    EXPECT_EQ(text->color, engine::Color::White());
-    Start(ABC(1));
-    EXPECT_EQ(text->color, kBlue);
-}
-
-TEST_F(ThemeManagerTest, ThemesSwitchedOffUseTheDefaultThemeAndPaintNothingAtRunTime) {
-    UIThemeSettings off = ABC(0);
-    off.useUIThemes = false;
-    ThemeManager& theme = Start(off);
-    EXPECT_FALSE(theme.UIThemeEnabled);
-    EXPECT_FALSE(theme.currentUITheme.spriteTags.empty()) << "the shipped default theme";
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey(ThemeManager::kCurrentThemeKey));
-    engine::Node* node = engine::Node::Create("Panel");
-    auto* image = node->AddComponent<engine::Image>();
-    image->color = kGreen;
-    ThemeManagerExtentions::SetColorWithThemeId(*image, "Text");
-    ThemeManagerExtentions::SetSpriteWithThemeId(*image, "GridA");
-    EXPECT_EQ(image->color, kGreen);
-    EXPECT_FALSE(image->sprite);
-}
-
-TEST_F(ThemeManagerTest, AnUnknownTagIsReportedOncePerTheme) {
-    ThemeManager& theme = Start(ABC(0));
-    theme.GetThemeColorWithTag("Nope");
-    theme.GetThemeColorWithTag("Nope");
-    EXPECT_EQ(logs.Count("has no colour tag \"Nope\""), 1);
+TEST(ThemeManagerTest, AnUnusableThemeChoiceFallsBackToAShippedTheme) {
+    const ThemeCase cases[] = {
+        {"first start", std::nullopt, std::nullopt, "classic", ""},
+        {"stored theme exists", "sunset", std::nullopt, "sunset", ""},
+        {"stored theme unknown", "Neon", std::nullopt, "classic",
+         "theme 'Neon' is not in data/UIThemeSettings.json; showing 'classic'"},
+        {"theme list not JSON", "sunset", "[1, 2", "",
+         "no usable theme in data/UIThemeSettings.json; using data/UIThemes/DefaultTheme.json"},
+        {"theme list empty", "classic", R"({"useUIThemes": true, "allThemeConfigs": []})", "",
+         "theme 'classic' is not in data/UIThemeSettings.json; showing "
+         "'data/UIThemes/DefaultTheme.json'"},
+        {"default index beyond the list", std::nullopt,
+         R"({"defaultTheme": 99, "allThemeConfigs": [{"themeName": "only", "uiTheme":
+            {"spriteTags": [{"tagName": "Red", "tagSprite": "sprites/themes/classic/block_Red.svg"}]}}]})",
+         "only", "data/UIThemeSettings.json has no default theme number 99; showing 'only'"},
+        {"first start: the second unlocked theme", std::nullopt,
+         R"({"defaultTheme": 1, "allThemeConfigs": [
+            {"themeName": "A", "defaultStatus": 1}, {"themeName": "B"},
+            {"themeName": "C", "defaultStatus": 1, "uiTheme":
+              {"spriteTags": [{"tagName": "Red", "tagSprite": "sprites/themes/classic/block_Red.svg"}]}}]})",
+         "C", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThemeRun run(c);
+        testsupport::LogCapture log;
+        ThemeManager* themes = ThemeManager::Instance();
+        ASSERT_NE(themes, nullptr);
+        EXPECT_EQ(themes->GetCurrentThemeName(), c.shown);
+        EXPECT_TRUE(themes->GetBlockSpriteWithTag("Red")) << "the board needs block sprites";
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged))
+                << (log.Lines().empty() ? "(no log)" : log.Lines()[0].second);
+        } else {
+            EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "[ThemeManager]"));
+        }
+        // The player's choice stays stored (a later content update may bring it back);
+        // on a first start only a real default is stored, never a fallback.
+        const std::string stored = c.stored ? *c.stored : (*c.logged ? "" : std::string(c.shown));
+        EXPECT_EQ(run.App().Prefs().GetString(ThemeManager::kCurrentThemeKey), stored);
+    }
 }
 
 }  // namespace

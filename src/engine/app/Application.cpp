@@ -4,6 +4,7 @@
 
 #include "engine/app/EngineComponents.h"
 #include "engine/app/FramePacer.h"
+#include "engine/app/QuitSignal.h"
 #include "engine/assets/Resources.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/core/Assert.h"
@@ -80,7 +81,7 @@ bool Application::Step() {
 
     HostEvents host;
     backend_->PollEvents(host);
-    if (host.quit) quitRequested_ = true;
+    if (host.quit || QuitSignal::Received() != 0) quitRequested_ = true;
     if (host.pauseChanged) SetPaused(host.paused);
     if (host.focusChanged) SetFocused(host.focused);
     const std::vector<InputEvent> events = Input::BeginFrame();
@@ -126,6 +127,11 @@ void Application::SetPaused(bool paused) {
 
 void Application::SetFocused(bool focused) {
     graph_->BroadcastFocus(focused);
+    // Losing focus may be the last moment before the host stops the process.
+    if (!focused) {
+        prefs_->Flush();
+        prefs_->WaitForFlushes();
+    }
 }
 
 void Application::Shutdown() {

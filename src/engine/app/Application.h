@@ -60,14 +60,15 @@ public:
     /// Counts applications made in this process (statics keyed to one run compare it).
     static std::uint64_t Generation() { return generation_; }
 
-    /// Runs one frame. Returns false once the application has been asked to quit.
+    /// Runs one frame. Returns false once the application has been asked to quit
+    /// (by the host, by Quit, or by a signal that QuitSignal caught).
     bool Step();
     /// Steps frames until quit, or for at most `frames` frames when given.
     void Run(std::optional<std::int64_t> frames = std::nullopt);
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
     /// Tells every active component the application went to the background
-    /// (or came back); the preference store is flushed on pause.
+    /// (or came back); the preference store is flushed on pause and on focus loss.
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     bool IsPaused() const { return paused_; }

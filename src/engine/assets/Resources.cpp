@@ -2,12 +2,13 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ImageSizeReader.h"
+#include "engine/assets/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneGraph.h"
@@ -35,36 +36,6 @@ std::optional<std::string> ReadFile(const std::filesystem::path& p) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-/// Native size from an SVG's width/height attributes, else its viewBox.
-void ReadSvgSize(const std::string& text, SpriteData& data) {
-    const auto open = text.find("<svg");
-    if (open == std::string::npos) return;
-    const std::string tag = text.substr(open, text.find('>', open) - open);
-    static const std::regex width(R"re(\bwidth\s*=\s*"([0-9.]+))re");
-    static const std::regex height(R"re(\bheight\s*=\s*"([0-9.]+))re");
-    static const std::regex viewBox(
-        R"re(viewBox\s*=\s*"\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+))re");
-    std::smatch m;
-    if (std::regex_search(tag, m, width)) data.width = static_cast<int>(std::stod(m[1]));
-    if (std::regex_search(tag, m, height)) data.height = static_cast<int>(std::stod(m[1]));
-    if ((data.width == 0 || data.height == 0) && std::regex_search(tag, m, viewBox)) {
-        data.width = static_cast<int>(std::stod(m[1]));
-        data.height = static_cast<int>(std::stod(m[2]));
-    }
-}
-
-void ReadPngSize(const std::string& bytes, SpriteData& data) {
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return;
-    auto be32 = [&](std::size_t i) {
-        return (static_cast<unsigned char>(bytes[i]) << 24) |
-               (static_cast<unsigned char>(bytes[i + 1]) << 16) |
-               (static_cast<unsigned char>(bytes[i + 2]) << 8) |
-               static_cast<unsigned char>(bytes[i + 3]);
-    };
-    data.width = static_cast<int>(be32(16));
-    data.height = static_cast<int>(be32(20));
 }
 
 }  // namespace
@@ -103,10 +74,10 @@ Sprite Resources::LoadSprite(std::string_view path) {
     }
     auto data = std::make_shared<SpriteData>();
     data->path = std::string(path);
-    if (path.ends_with(".svg"))
-        ReadSvgSize(*bytes, *data);
-    else
-        ReadPngSize(*bytes, *data);
+    const ImageSize size = path.ends_with(".svg") ? ImageSizeReader::FromSvg(*bytes, path)
+                                                  : ImageSizeReader::FromPng(*bytes, path);
+    data->width = size.width;
+    data->height = size.height;
     c.sprites.emplace(std::string(path), data);
     return Sprite(data);
 }
@@ -134,12 +105,24 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
     auto text = LoadText(path);
     if (!text) return std::nullopt;
+    return ParseJson(*text, path);
+}
+
+std::optional<nlohmann::json> Resources::ParseJson(std::string_view text, std::string_view path) {
+    nlohmann::json doc;
     try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Numbers beyond a double throw out_of_range, not parse_error.
         Log::Errorf("[Resources] malformed JSON in {}: {}", path, e.what());
         return std::nullopt;
     }
+    if (!JsonLimits::WithinDepth(doc)) {
+        Log::Errorf("[Resources] {} nests deeper than {} levels; not read", path,
+                    JsonLimits::kMaxDepth);
+        return std::nullopt;
+    }
+    return doc;
 }
 
 Node* Resources::LoadTemplate(std::string_view path) {

@@ -29,6 +29,8 @@ public:
     static AudioClip LoadAudioClip(std::string_view path);
     static std::optional<std::string> LoadText(std::string_view path);
     static std::optional<nlohmann::json> LoadJson(std::string_view path);
+    /// JSON text of the file `path`; empty (logged) when malformed or nested too deep.
+    static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view path);
     /// A template (node tree) from a JSON file; it lives in the asset scene and
     /// is never active. Copy it with Instantiate.
     static Node* LoadTemplate(std::string_view path);

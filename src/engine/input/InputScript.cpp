@@ -1,6 +1,9 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,10 +15,16 @@ namespace {
 
 using Kind = InputScript::Command::Kind;
 
+// A script drives at most days of game time and points near the canvas (1080 x 1920);
+// beyond that a number is a typo, and as a float position it would not even exist.
+constexpr double kMaxSeconds = 1e6;
+constexpr double kMaxCoordinate = 1e5;
+constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+
 bool ReadNumbers(std::istringstream& in, int count, std::vector<double>& out) {
     for (int i = 0; i < count; ++i) {
         double v;
-        if (!(in >> v)) return false;
+        if (!(in >> v) || !(std::fabs(v) <= kMaxCoordinate)) return false;
         out.push_back(v);
     }
     return true;
@@ -35,14 +44,16 @@ std::optional<InputScript::Command> ParseCommand(std::istringstream& in, std::st
     in >> verb;
     std::vector<double> n;
     if (verb == "drag") {
-        if (!ReadNumbers(in, 5, n)) return why = "drag needs x1 y1 x2 y2 seconds", std::nullopt;
+        if (!ReadNumbers(in, 4, n) || !(in >> c.duration))
+            return why = "drag needs x1 y1 x2 y2 (each within +-100000) and seconds", std::nullopt;
         c.kind = Kind::Drag;
         c.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
         c.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
-        c.duration = n[4];
-        if (c.duration < 0) return why = "drag duration must not be negative", std::nullopt;
+        if (c.duration < 0 || c.duration > kMaxSeconds)
+            return why = "drag duration must be 0 to 1000000 seconds", std::nullopt;
     } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
-        if (!ReadNumbers(in, 2, n)) return why = verb + " needs x y", std::nullopt;
+        if (!ReadNumbers(in, 2, n))
+            return why = verb + " needs x y (each within +-100000)", std::nullopt;
         c.kind = verb == "tap"    ? Kind::Tap
                  : verb == "down" ? Kind::Down
                  : verb == "move" ? Kind::Move
@@ -98,8 +109,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         double at = 0;
         std::string why;
         std::optional<Command> c;
-        if (word != "at" || !(in >> at) || at < 0)
-            why = "expected \"at <seconds> <command>\"";
+        if (word != "at" || !(in >> at) || at < 0 || at > kMaxSeconds)
+            why = "expected \"at <seconds> <command>\" with 0 <= seconds <= 1000000";
         else
             c = ParseCommand(in, why);
         if (!c) {
@@ -116,6 +127,15 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = std::filesystem::exists(file, ec) ? "not a regular file" : "no such file";
+        return std::nullopt;
+    }
+    if (std::filesystem::file_size(file, ec) > kMaxScriptBytes) {
+        error = "larger than 16 MiB; not a script";
+        return std::nullopt;
+    }
     std::ifstream in(file);
     if (!in) {
         error = "cannot read " + file;

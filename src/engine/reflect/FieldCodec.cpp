@@ -93,11 +93,12 @@ nlohmann::json FieldCodec<Color>::Dump(Color c, RefCodec&) {
 
 bool FieldCodec<Color>::Load(const nlohmann::json& j, Color& c, RefCodec&) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        for (auto& e : j) {
-            if (!e.is_number()) return false;
+        Color out{0, 0, 0, 1};
+        float* channels[] = {&out.r, &out.g, &out.b, &out.a};
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!NumberAs(j[i], *channels[i])) return false;
         }
-        c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-             j.size() == 4 ? j[3].get<float>() : 1.0f};
+        c = out;
         return true;
     }
     if (!j.is_string()) return false;

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +32,41 @@ nlohmann::json DumpFields(const std::function<void(FieldVisitor&)>& reflect, Ref
 bool LoadFields(const nlohmann::json& object, const std::function<void(FieldVisitor&)>& reflect,
                 RefCodec& refs, std::string_view what,
                 const std::vector<std::string_view>& ignoredKeys = {});
+
+/// A JSON number as `T` when `T` holds it exactly (integers) or without
+/// overflow (floating point); false for anything else, never a wrapped value.
+template <class T>
+bool NumberAs(const nlohmann::json& j, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) return false;
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return false;
+        out = static_cast<T>(d);
+        return true;
+    } else {
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
+            out = static_cast<T>(u);
+            return true;
+        }
+        if (j.is_number_integer()) {
+            const auto i = j.get<std::int64_t>();
+            if (!std::in_range<T>(i)) return false;
+            out = static_cast<T>(i);
+            return true;
+        }
+        if (!j.is_number_float()) return false;
+        // Whole floats ("3.0") within range; the bounds are exact powers of two.
+        const double d = j.get<double>();
+        constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+        constexpr double hi = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+        if (!(d >= lo && d < hi) || std::floor(d) != d) return false;
+        out = static_cast<T>(d);
+        return true;
+    }
+}
 
 template <class T>
 concept Reflectable = requires(T& t, FieldVisitor& v) {
@@ -56,25 +93,13 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static nlohmann::json Dump(T v, RefCodec&) { return v; }
-    static bool Load(const nlohmann::json& j, T& v, RefCodec&) {
-        if (j.is_number_integer())
-            v = static_cast<T>(j.get<long long>());
-        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
-            v = static_cast<T>(j.get<double>());
-        else
-            return false;
-        return true;
-    }
+    static bool Load(const nlohmann::json& j, T& v, RefCodec&) { return NumberAs(j, v); }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static nlohmann::json Dump(T v, RefCodec&) { return v; }
-    static bool Load(const nlohmann::json& j, T& v, RefCodec&) {
-        if (!j.is_number()) return false;
-        v = j.get<T>();
-        return true;
-    }
+    static bool Load(const nlohmann::json& j, T& v, RefCodec&) { return NumberAs(j, v); }
 };
 
 template <class T>
@@ -86,14 +111,24 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
         return static_cast<long long>(v);
     }
     static bool Load(const nlohmann::json& j, T& v, RefCodec&) {
-        if (j.is_number_integer()) {
-            v = static_cast<T>(j.get<long long>());
+        if constexpr (NamedEnum<T>) {
+            // Only the named values: a number between them is no value of the enumeration.
+            if (j.is_string()) return EnumFromString(j.get<std::string>(), v);
+            std::underlying_type_t<T> n{};
+            if (!j.is_number_integer() || !NumberAs(j, n)) return false;
+            for (auto& [value, name] : EnumNames<T>::values) {
+                if (static_cast<std::underlying_type_t<T>>(value) == n) {
+                    v = value;
+                    return true;
+                }
+            }
+            return false;
+        } else {
+            std::underlying_type_t<T> n{};
+            if (!j.is_number_integer() || !NumberAs(j, n)) return false;
+            v = static_cast<T>(n);
             return true;
         }
-        if constexpr (NamedEnum<T>) {
-            if (j.is_string()) return EnumFromString(j.get<std::string>(), v);
-        }
-        return false;
     }
 };
 
@@ -115,8 +150,10 @@ template <>
 struct FieldCodec<Vector2> {
     static nlohmann::json Dump(Vector2 v, RefCodec&) { return {v.x, v.y}; }
     static bool Load(const nlohmann::json& j, Vector2& v, RefCodec&) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-        v = {j[0].get<float>(), j[1].get<float>()};
+        Vector2 out;
+        if (!j.is_array() || j.size() != 2 || !NumberAs(j[0], out.x) || !NumberAs(j[1], out.y))
+            return false;
+        v = out;
         return true;
     }
 };

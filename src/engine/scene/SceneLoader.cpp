@@ -1,9 +1,11 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonLimits.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/ComponentRegistry.h"
@@ -24,15 +26,33 @@ struct PendingFields {
 bool ReadVec(const nlohmann::json& rect, const char* key, Vector2& out) {
     auto it = rect.find(key);
     if (it == rect.end()) return false;
-    if (it->is_number()) {
-        out = {it->get<float>(), it->get<float>()};
+    float both = 0;
+    if (it->is_number() && NumberAs(*it, both)) {
+        out = {both, both};
         return true;
     }
-    if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-        out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-        return true;
+    Vector2 v;
+    if (!it->is_array() || it->size() != 2 || !NumberAs((*it)[0], v.x) || !NumberAs((*it)[1], v.y))
+        return false;
+    out = v;
+    return true;
+}
+
+/// The value of `key` when it has the type `T` reads; else `fallback`, and a
+/// log line names the key (a key that is absent is no error).
+template <class T>
+T TypedKey(const nlohmann::json& j, const char* key, T fallback, std::string_view where) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (it->is_boolean()) return it->get<bool>();
+    } else {
+        if (it->is_string()) return it->get<std::string>();
     }
-    return false;
+    Log::Errorf("[Content] {}: key \"{}\" must be a {}, got {}; using {}", where, key,
+                std::is_same_v<T, bool> ? "boolean" : "string", it->dump(),
+                nlohmann::json(fallback).dump());
+    return fallback;
 }
 
 bool AnchorPreset(std::string_view name, Vector2& min, Vector2& max) {
@@ -76,8 +96,8 @@ void ApplyRect(Node* node, const nlohmann::json& rect, std::string_view where) {
     if (ReadVec(rect, "pos", v)) t.SetAnchoredPosition(v);
     if (ReadVec(rect, "size", v)) t.SetSizeDelta(v);
     if (ReadVec(rect, "scale", v)) t.SetLocalScale(v);
-    if (auto it = rect.find("rot"); it != rect.end() && it->is_number())
-        t.SetLocalRotation(it->get<float>());
+    float rot = 0;
+    if (auto it = rect.find("rot"); it != rect.end() && NumberAs(*it, rot)) t.SetLocalRotation(rot);
 }
 
 class Builder {
@@ -91,22 +111,27 @@ public:
         }
         SceneGraph& graph = SceneGraph::Get();
         Node* node = nullptr;
-        const std::string name = j.value("name", std::string("Node"));
-        if (auto t = j.find("template"); t != j.end() && t->is_string()) {
-            Node* original = Resources::LoadTemplate(t->get<std::string>());
+        const std::string name = TypedKey(j, "name", std::string("Node"), location_);
+        const std::string templatePath = TypedKey(j, "template", std::string(), location_);
+        if (!templatePath.empty()) {
+            Node* original = Resources::LoadTemplate(templatePath);
             if (!original) {
-                Log::Errorf("[Content] {}: node '{}' names a missing template {}", location_, name,
-                            t->dump());
+                Log::Errorf("[Content] {}: node '{}' names a missing template \"{}\"", location_,
+                            name, templatePath);
                 return nullptr;
             }
             node = graph.Instantiate(original, parent, false);
             if (!parent) graph.MoveToRoots(node, scene_);
-            node->name = j.contains("name") ? name : original->name;
+            // A copy keeps the template's name unless the node gives a usable one.
+            if (auto n = j.find("name"); n == j.end() || !n->is_string())
+                node->name = original->name;
+            else
+                node->name = name;
         } else {
             node = graph.CreateNode(name, parent, scene_);
         }
         const std::string where = location_ + ": " + node->Path();
-        if (j.contains("tag")) node->tag = j.value("tag", std::string());
+        if (j.contains("tag")) node->tag = TypedKey(j, "tag", std::string(), where);
         if (auto r = j.find("rect"); r != j.end()) ApplyRect(node, *r, where);
         if (auto comps = j.find("components"); comps != j.end() && comps->is_array()) {
             for (const auto& cj : *comps) AddComponent(node, cj, where);
@@ -114,7 +139,7 @@ public:
         if (auto kids = j.find("children"); kids != j.end() && kids->is_array()) {
             for (const auto& kj : *kids) Build(kj, node);
         }
-        if (j.contains("active")) node->SetActive(j.value("active", true));
+        if (j.contains("active")) node->SetActive(TypedKey(j, "active", true, where));
         return node;
     }
 
@@ -131,8 +156,11 @@ public:
 
 private:
     void AddComponent(Node* node, const nlohmann::json& cj, const std::string& where) {
-        const std::string typeName =
-            cj.is_object() ? cj.value("type", std::string()) : std::string();
+        if (!cj.is_object()) {
+            Log::Errorf("[Content] {}: a component must be an object, got {}", where, cj.dump());
+            return;
+        }
+        const std::string typeName = TypedKey(cj, "type", std::string(), where);
         const ComponentType* type = ComponentRegistry::Get().Find(typeName);
         if (!type) {
             Log::Errorf("[Content] {}: unknown component type \"{}\"", where, typeName);
@@ -146,7 +174,7 @@ private:
             }
         }
         if (!c) c = node->AddComponent(*type);
-        if (cj.contains("enabled")) c->SetEnabled(cj.value("enabled", true));
+        if (cj.contains("enabled")) c->SetEnabled(TypedKey(cj, "enabled", true, where));
         pending_.push_back({Handle<Component>(c), &cj});
     }
 
@@ -155,9 +183,16 @@ private:
     std::vector<PendingFields> pending_;
 };
 
+bool ShallowEnough(const nlohmann::json& doc, std::string_view what) {
+    if (JsonLimits::WithinDepth(doc)) return true;
+    Log::Errorf("[Content] {} nests deeper than {} levels; not built", what, JsonLimits::kMaxDepth);
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::BuildScene(const nlohmann::json& doc, std::string name) {
+    if (!ShallowEnough(doc, "scene " + name)) return nullptr;
     if (!doc.is_object() || !doc.contains("roots") || !doc["roots"].is_array()) {
         Log::Errorf("[Content] scene '{}' has no \"roots\" array", name);
         return nullptr;
@@ -173,7 +208,9 @@ std::unique_ptr<Scene> SceneLoader::BuildScene(const nlohmann::json& doc, std::s
 }
 
 Node* SceneLoader::BuildTemplate(const nlohmann::json& doc, std::string_view path) {
-    Builder builder(SceneGraph::Get().AssetScene(), "template " + std::string(path));
+    const std::string where = "template " + std::string(path);
+    if (!ShallowEnough(doc, where)) return nullptr;
+    Builder builder(SceneGraph::Get().AssetScene(), where);
     Node* root = builder.Build(doc, nullptr);
     if (root) builder.LoadAllFields({root});
     return root;

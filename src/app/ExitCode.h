@@ -1,0 +1,15 @@
+#pragma once
+// What the program's exit status says (listed in README.md).
+
+enum ExitCode : int {
+    /// Ran and ended as asked (quit, --frames, --quit-after, the script's quit).
+    kExitOk = 0,
+    /// Ran, but a screenshot or scene dump that was asked for could not be written.
+    kExitOutputFailed = 1,
+    /// The command line or the script was refused; nothing ran.
+    kExitUsage = 2,
+    /// The content folder lacks something the game cannot start without.
+    kExitContent = 3,
+    /// Stopped by a signal after the orderly quit: 128 + the signal's number (130, 143).
+    kExitSignalBase = 128,
+};
