@@ -66,6 +66,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("tessivo ") + TESSIVO_VERSION);
     cli.add_flag("--headless", headless,
                  "No window and no sound; a 60 Hz clock stepped as fast as possible");
+    cli.add_flag("--audio", audio,
+                 "Open the sound device even when headless (SDL_AUDIODRIVER=disk records it)");
     cli.add_option("--data-dir", dataDir, "Folder of the persistent data (preferences, saves)");
     cli.add_option("--content-dir", contentDir, "The content folder")
         ->check(CLI::ExistingDirectory);

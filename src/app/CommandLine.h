@@ -7,6 +7,7 @@
 
 struct CommandLine {
     bool headless = false;
+    bool audio = false;
     std::string dataDir;
     std::string contentDir;
     std::optional<std::uint64_t> seed;

@@ -32,6 +32,7 @@ Session::Session(const CommandLine& options) : options_(options) {
     } else {
         engine::sdl::SdlBackendOptions backendOptions;
         backendOptions.headless = options.headless;
+        backendOptions.audioWhenHeadless = options.audio;
         backendOptions.width = options.windowWidth;
         backendOptions.height = options.windowHeight;
         backendOptions.fitToDisplay = !options.windowGiven;

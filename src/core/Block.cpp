@@ -1,6 +1,7 @@
 #include "core/Block.h"
 
 #include "core/Bomb.h"
+#include "core/ClearEffects.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 
@@ -49,8 +50,9 @@ void Block::ShowPiece(const engine::Sprite& sprite) {
     }
 }
 
-void Block::Highlight(const engine::Sprite& sprite) {
+void Block::Highlight(const engine::Sprite& sprite, float alpha) {
     ShowPiece(sprite);
+    if (engine::Image* image = blockImage.Get()) image->color.a = alpha;
     isFilled = true;
 }
 
@@ -109,6 +111,8 @@ void Block::PlayClearAnimations() {
     if (!image || !image->Enabled()) return;
     StopPieceAnimations();
     engine::Node* node = image->GetNode();
+    if (engine::Node* cells = GetNode()->Parent(); cells && cells->Parent() && image->sprite)
+        ClearEffects::Burst(*image, *cells->Parent());
     engine::Handle<engine::Image> piece(image);
     engine::Tweens::Scale(node, 0.0f, 0.35f).OnComplete([piece] {
         if (engine::Image* p = piece.Get()) {

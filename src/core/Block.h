@@ -28,7 +28,8 @@ public:
 
     void SetBlockLocation(int rowIndex, int columnIndex);
     /// Shows `sprite` on the piece image and counts the cell as filled (preview or line highlight).
-    void Highlight(const engine::Sprite& sprite);
+    /// Shows the sprite in the free cell (a hover preview); `alpha` below 1 shows it faint.
+    void Highlight(const engine::Sprite& sprite, float alpha = 1.0f);
     /// Ends a preview or highlight: a free cell hides its piece, an occupied one shows it again.
     void Reset();
     void PlaceBlock(const engine::Sprite& sprite, const std::string& spriteTag);

@@ -5,6 +5,8 @@
 
 #include "core/Block.h"
 #include "core/BlockShapesController.h"
+#include "core/BoardGenerator.h"
+#include "core/ClearEffects.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "engine/core/Log.h"
@@ -183,6 +185,11 @@ void BlockShape::SetChildShadow(float rotation) {
     }
 }
 
+namespace {
+constexpr float kTargetCellAlpha = 0.45f;
+constexpr float kClearingCellScale = 1.08f;
+}  // namespace
+
 void BlockShape::FollowPointer(const engine::PointerEventData& e) {
     engine::Tweens::Kill(GetNode());
     GetTransform().SetPosition(e.WorldPosition() + engine::Vector2{0, dragOffset});
@@ -199,7 +206,7 @@ void BlockShape::OnPointerDown(engine::PointerEventData& e) {
         engine::Tweens::Scale(GetNode(), 1.0f, 0.05f);
         engine::Tweens::Move(GetNode(), e.WorldPosition() + engine::Vector2{0, dragOffset}, 0.05f);
     } else {
-        GetTransform().SetLocalScale(1.0f);
+        // Tray size until the press turns into a drag: a tap turns the piece where it lies.
         pointerDownTime = static_cast<float>(engine::Time::time);
     }
 }
@@ -282,7 +289,8 @@ bool BlockShape::CheckCanPlaceShape() {
     // would clear, the shape's own cells included, from the first update on.
     StopHighlight(targets);
     board->StopHighlight(move->rows, move->columns, move->grids);
-    for (Block* cell : targets) cell->Highlight(board->shapeHighlightSprite);
+    // The cells it would fill show a faint copy of the held piece, in its own colour.
+    for (Block* cell : targets) cell->Highlight(thisBlockSprite, kTargetCellAlpha);
     board->HighlightAllRows(move->rows);
     board->HighlightAllColmns(move->columns);
     board->HighlightAllGrids(move->grids);
@@ -308,15 +316,21 @@ bool BlockShape::TryPlacingShape() {
         activeBlocksOffset, anchor->RowId, anchor->ColumnId, thisBlockSprite, spriteTag);
     if (!move) return false;
     OnShapeDroppedEvent.Raise(*move);
+    if (move->Lines() >= ClearEffects::kShakeLines) {
+        if (BoardGenerator* generator = board->boardGenerator.Get()) {
+            if (engine::Node* container = generator->boardContainer.Get())
+                ClearEffects::Shake(*container);
+        }
+    }
     return true;
 }
 
 void BlockShape::HighlightShape() {
     if (isHighlighting) return;
-    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
+    // The held piece keeps its colour, so the player still sees which piece it is; it
+    // swells a little to say the drop would clear.
     for (auto& cell : activeBlocks) {
-        if (engine::Image* image = CellImage(cell.Get()))
-            image->sprite = board->blockHighlightSprite;
+        if (cell) engine::Tweens::Scale(cell.Get(), kClearingCellScale, 0.12f);
     }
     isHighlighting = true;
 }

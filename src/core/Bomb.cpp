@@ -3,6 +3,10 @@
 #include "core/GamePlayUI.h"
 #include "engine/tween/Tweens.h"
 
+namespace {
+constexpr float kCounterDipScale = 0.7f;
+}
+
 void Bomb::OnEnable() {
     placed_ = GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
 }
@@ -23,12 +27,13 @@ void Bomb::GamePlayUI_OnShapePlacedEvent() {
     engine::Handle<Bomb> self(this);
     engine::Node* node = label->GetNode();
     engine::Tweens::Kill(node);
-    engine::Tweens::Scale(node, 0.0f, 0.15f).OnComplete([self, node] {
+    // The number dips but stays readable while it changes.
+    engine::Tweens::Scale(node, kCounterDipScale, 0.15f).OnComplete([self, node] {
         Bomb* bomb = self.Get();
         if (!bomb) return;
         bomb->SetCounter(bomb->remainingCounter);
         if (engine::Node* ring = bomb->ringParticle.Get()) ring->SetActive(true);
-        engine::Tweens::Scale(node, 1.0f, 0.15f).OnComplete([self] {
+        engine::Tweens::Scale(node, 1.0f, 0.15f).SetEase(engine::Ease::OutBack).OnComplete([self] {
             Bomb* b = self.Get();
             if (b && b->remainingCounter <= 0 && GamePlayUI::Instance())
                 GamePlayUI::Instance()->TryRescueGame(GameOverReason::BOMB_BLAST);

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr float kShadowAlpha = 0.75f;
+
 std::string Tagged(std::string_view tag, std::string_view builtIn, int value) {
     return Localization::CompositeFormat(
         Orvane::Localization::LocalizationExtentions::TextOrBuiltIn(tag, builtIn),
@@ -20,6 +22,7 @@ std::string Tagged(std::string_view tag, std::string_view builtIn, int value) {
 void ScoreAnimator::Awake() {
     if (!txtAnimatingScore) txtAnimatingScore = GetComponent<engine::Text>();
     if (engine::Text* t = txtAnimatingScore.Get()) t->SetEnabled(false);
+    if (engine::Text* t = txtShadow.Get()) t->SetEnabled(false);
 }
 
 void ScoreAnimator::Animate(int score) {
@@ -42,19 +45,25 @@ void ScoreAnimator::Play(const std::string& text, const std::string& trigger, fl
     // Above the finger: the pointer's world position raised by one world unit.
     node->transform.SetPosition(engine::Camera::ScreenToWorldPoint(engine::Input::mousePosition()) +
                                 engine::Vector2{0, 1});
-    label->text = text;
-    label->SetEnabled(true);
-    label->color.a = 1.0f;
+    const engine::Vector2 start =
+        node->transform.AnchoredPosition() + engine::Vector2{0, stackOffset};
+    node->transform.SetAnchoredPosition(start);
     engine::Tweens::Kill(node);
-    engine::Tweens::Kill(label);
     node->transform.SetLocalScale(0.2f);
-    const engine::Vector2 start = node->transform.AnchoredPosition();
     engine::Tweens::Scale(node, 1.0f, 0.25f).SetDelay(delay).SetEase(engine::Ease::OutBack);
+    // The labels of a move drift together, whatever their delays, so their gaps hold.
     engine::Tweens::AnchorPos(node, start + engine::Vector2{0, rise}, 0.9f)
-        .SetDelay(delay)
         .SetEase(engine::Ease::OutCubic);
-    engine::Handle<engine::Text> handle(label);
-    engine::Tweens::Fade(label, 0.0f, 0.4f).SetDelay(delay + 0.6f).OnComplete([handle] {
-        if (engine::Text* t = handle.Get()) t->SetEnabled(false);
-    });
+    for (engine::Text* t : {label, txtShadow.Get()}) {
+        if (!t) continue;
+        const float alpha = t == label ? 1.0f : kShadowAlpha;
+        t->text = text;
+        t->SetEnabled(true);
+        t->color.a = alpha;
+        engine::Tweens::Kill(t);
+        engine::Handle<engine::Text> handle(t);
+        engine::Tweens::Fade(t, 0.0f, 0.4f).SetDelay(delay + 0.6f).OnComplete([handle] {
+            if (engine::Text* done = handle.Get()) done->SetEnabled(false);
+        });
+    }
 }

@@ -4,12 +4,14 @@
 #include "profile/CurrencyManager.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/GemFlight.h"
-#include "profile/ThemeManager.h"
+#include "profile/ThemeManagerExtentions.h"
 
 namespace {
 
 constexpr float kCollectDelay = 1.0f;
 constexpr float kCollectedAlpha = 0.8f;
+constexpr const char* kCheckmarkColorTag = "DCCheckmark";
+constexpr const char* kCollectBorderColorTag = "DCCollectBorder";
 
 std::string FormatDay(std::string text, int day) {
     const std::string number = std::to_string(day);
@@ -21,8 +23,7 @@ std::string FormatDay(std::string text, int day) {
 void Tint(engine::Image* image, std::string_view tag) {
     if (!image) return;
     image->GetNode()->SetActive(true);
-    if (ThemeManager* theme = ThemeManager::Instance())
-        image->color = theme->GetThemeColorWithTag(tag);
+    ThemeManagerExtentions::SetColorWithThemeId(*image, tag);
 }
 
 }  // namespace
@@ -43,8 +44,8 @@ void DailyRewardPanel::SetReward(int day, int dueDay, int reward) {
 
 void DailyRewardPanel::ShowCollected(bool collected, float alpha) {
     if (collected) {
-        Tint(imgCheckmark.Get(), "DCCheckmark");
-        Tint(imgCollectedBorder.Get(), "DCCollectBorder");
+        Tint(imgCheckmark.Get(), kCheckmarkColorTag);
+        Tint(imgCollectedBorder.Get(), kCollectBorderColorTag);
     } else {
         if (engine::Image* i = imgCheckmark.Get()) i->GetNode()->SetActive(false);
         if (engine::Image* i = imgCollectedBorder.Get()) i->GetNode()->SetActive(false);

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 #include "framework/InputManager.h"
+#include "profile/BalanceButtonFade.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/ProfileManager.h"
 #include "ui/UIFeedback.h"
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr float kContinueDelay = 3.0f;
-constexpr float kBalanceFade = 0.3f;
-constexpr float kBalanceHideDelay = 0.1f;
 constexpr float kWaitingAlpha = 0.5f;
 
 }  // namespace
@@ -55,14 +54,9 @@ void DailyRewards::Close() {
     if (gate && !gate->canInput(0.25f, true)) return;
     if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
     GetNode()->SetActive(false);
-    FadeBalance(0.0f, kBalanceHideDelay);
+    FadeBalance(0.0f, BalanceButtonFade::kHideDelay);
 }
 
 void DailyRewards::FadeBalance(float alpha, float delay) {
-    engine::CanvasGroup* group = currencyBalanceButton.Get();
-    if (!group) return;
-    engine::Tweens::Kill(group);
-    // Shown over the screen that asked for it.
-    if (alpha > 0) group->GetNode()->SetAsLastSibling();
-    engine::Tweens::Fade(group, alpha, kBalanceFade).SetDelay(delay);
+    BalanceButtonFade::FadeTo(currencyBalanceButton.Get(), alpha, delay);
 }

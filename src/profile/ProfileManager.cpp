@@ -3,6 +3,7 @@
 #include "engine/assets/RecordLoader.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "profile/HapticFeedbackGenerator.h"
 
 namespace {
 // Sound, vibration and notifications are stored inverted (0 or absent = on); music is 1 = on.
@@ -14,22 +15,33 @@ constexpr const char* kNotification = "isNotificationEnabled";
 
 bool ProfileManager::IsSoundEnabled() {
     auto* p = ExistingInstance();
-    return p ? p->isSoundEnabled : engine::PlayerPrefs::GetInt(kSound, 0) == 0;
+    return p && p->hasInitialised ? p->isSoundEnabled : engine::PlayerPrefs::GetInt(kSound, 0) == 0;
 }
 
 bool ProfileManager::IsMusicEnabled() {
     auto* p = ExistingInstance();
-    return p ? p->isMusicEnabled : engine::PlayerPrefs::GetInt(kMusic, 0) == 1;
+    return p && p->hasInitialised ? p->isMusicEnabled : engine::PlayerPrefs::GetInt(kMusic, 0) == 1;
 }
 
 bool ProfileManager::IsVibrationEnabled() {
     auto* p = ExistingInstance();
-    return p ? p->isVibrationEnabled : engine::PlayerPrefs::GetInt(kVibration, 0) == 0;
+    return p && p->hasInitialised ? p->isVibrationEnabled
+                                  : engine::PlayerPrefs::GetInt(kVibration, 0) == 0;
 }
 
 bool ProfileManager::IsNotificationEnabled() {
     auto* p = ExistingInstance();
-    return p ? p->isNotificationEnabled : engine::PlayerPrefs::GetInt(kNotification, 0) == 0;
+    return p && p->hasInitialised ? p->isNotificationEnabled
+                                  : engine::PlayerPrefs::GetInt(kNotification, 0) == 0;
+}
+
+void ProfileManager::OnEnable() {
+    Singleton::OnEnable();
+    if (ExistingInstance() == this) HapticFeedbackGenerator::InitHapticFeedbackGenerator();
+}
+
+void ProfileManager::OnDisable() {
+    if (ExistingInstance() == this) HapticFeedbackGenerator::ReleaseHapticFeedbackGenerator();
 }
 
 void ProfileManager::Initialise() {

@@ -28,7 +28,7 @@ public:
     static inline engine::Event<bool> OnVibrationStatusChangedEvent;
     static inline engine::Event<bool> OnNotificationStatusChangedEvent;
 
-    /// The switches of the running profile; on (music off) when there is none yet.
+    /// The switches of the running profile; the stored ones until it has loaded them.
     static bool IsSoundEnabled();
     static bool IsMusicEnabled();
     static bool IsVibrationEnabled();
@@ -52,6 +52,9 @@ public:
 
 protected:
     void Start() override { Initialise(); }
+    /// The haptic generator lives while the profile is enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void LoadAppSettings();

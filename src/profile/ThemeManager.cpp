@@ -86,8 +86,18 @@ void ThemeManager::SetTheme(const ThemeConfig& config) {
     OnThemeChangedEvent.Raise(currentThemeName);
 }
 
+std::string ThemeManager::UnlockKey(std::string_view themeName) {
+    return std::string(kUnlockKeyPrefix) + std::string(themeName);
+}
+
+bool ThemeManager::IsThemeUnlocked(std::string_view themeName) {
+    return ZoltPrefs::GetInt(UnlockKey(themeName), 0) == 1;
+}
+
 void ThemeManager::ReportMissing(std::string_view kind, std::string_view tag) {
-    if (reported_.emplace(std::string(kind) + ":" + std::string(tag)).second)
+    // Once per theme: another theme may lack other tags.
+    if (reported_.emplace(currentThemeName + ":" + std::string(kind) + ":" + std::string(tag))
+            .second)
         engine::Log::Errorf("[ThemeManager] theme '{}' has no {} tag \"{}\"", currentThemeName,
                             kind, tag);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The theme service: maps colour and sprite tags to the selected theme's
-// colours and sprites. The board and the shapes ask it for block sprites.
+// colours and sprites. The board and the shapes ask it for block sprites;
+// tag components repaint themselves when the theme changes. Themes bought
+// with gems are marked unlocked in the preference store.
 
 #include <optional>
 #include <set>
@@ -22,6 +24,7 @@ public:
     static inline engine::Event<std::string> OnThemeChangedEvent;
 
     static constexpr const char* kCurrentThemeKey = "currentThemeName";
+    static constexpr const char* kUnlockKeyPrefix = "ThemeUnlockStatus_";
     static constexpr const char* kSettingsPath = "data/UIThemeSettings.json";
     /// Shipped with the content; used when the settings name no usable theme.
     static constexpr const char* kFallbackThemePath = "data/UIThemes/DefaultTheme.json";
@@ -32,6 +35,10 @@ public:
     void SetTheme(const ThemeConfig& config);
     const ThemeConfig* GetCurrentTheme() const;
     const std::string& GetCurrentThemeName() const { return currentThemeName; }
+
+    static std::string UnlockKey(std::string_view themeName);
+    /// Its unlock key is 1.
+    static bool IsThemeUnlocked(std::string_view themeName);
 
 protected:
     void Awake() override;

@@ -25,10 +25,13 @@
 #include "ui/CommonMessageScreen.h"
 #include "ui/HomeScreen.h"
 #include "ui/ModeLauncher.h"
+#include "ui/MusicToggleLabel.h"
 #include "ui/PauseGame.h"
 #include "ui/ProfileToggleButton.h"
+#include "ui/SelectTheme.h"
 #include "ui/SettingsScreen.h"
 #include "ui/SoundToggleLabel.h"
+#include "ui/ThemeButton.h"
 #include "ui/UIController.h"
 #include "ui/UIFeedback.h"
 
@@ -102,8 +105,15 @@ void RegisterGameComponents() {
         .Handler("GoHome", &ModeLauncher::GoHome);
     r.Register<SoundToggleLabel>("SoundToggleLabel")
         .Handler("OnPressed", &SoundToggleLabel::OnPressed);
+    r.Register<MusicToggleLabel>("MusicToggleLabel")
+        .Handler("OnPressed", &MusicToggleLabel::OnPressed);
     r.Register<UIFeedback>("UIFeedback");
     RegisterShellComponents();
+    r.Register<SelectTheme>("SelectTheme")
+        .Handler("Open", &SelectTheme::Open)
+        .Handler("OnCloseButton", &SelectTheme::OnCloseButton);
+    r.Register<ThemeButton>("ThemeButton")
+        .Handler("OnButtonPressed", &ThemeButton::OnButtonPressed);
     Orvane::Localization::LangaugeSelection::buttonFeedback = [] {
         if (UIFeedback* f = UIFeedback::Instance()) f->PlayButtonPressEffect();
     };

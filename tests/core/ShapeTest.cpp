@@ -51,7 +51,9 @@ TEST_F(ShapeTest, AHoverOverFreeCellsPreviewsThemAndAFailedHoverPreviewsNothing)
         EXPECT_TRUE(Cell(2, c).isFilled) << "previewed cells count as filled";
         EXPECT_TRUE(Cell(2, c).isAvailable);
         EXPECT_TRUE(Cell(2, c).blockImage->Enabled());
-        EXPECT_EQ(Cell(2, c).blockImage->sprite, Board().shapeHighlightSprite);
+        // A faint copy of the held piece, in its own colour.
+        EXPECT_EQ(Cell(2, c).blockImage->sprite, bar.thisBlockSprite);
+        EXPECT_LT(Cell(2, c).blockImage->color.a, 0.6f);
     }
     EXPECT_TRUE(bar.isHighlighting);
     EXPECT_EQ(bar.highlightingBlocks.size(), 3u);

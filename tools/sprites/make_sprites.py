@@ -30,7 +30,7 @@ THEMES = {
         "board_top": "#1a2345", "board_bot": "#141b36",
         "frame_top": "#3b4b80", "frame_bot": "#1c2546", "frame_dark": "#090e20",
         "glow": "#ffc93a", "glow_core": "#fffbe8", "glow_mid": "#ffe48a",
-        "bomb_body": "#2b3354", "bomb_dark": "#0d1124", "bomb_face": "#f3f6ff",
+        "bomb_body": "#ff4f64", "bomb_dark": "#7a0f22", "bomb_face": "#f3f6ff",
         "background": "sprites/ui/background.svg",
         "palette": {"text": "#f3f6ff", "textDim": "#9aa7c7", "accent": "#ffcf4a",
                     "danger": "#ff5a6e", "panel": "#18203a"},
@@ -45,10 +45,64 @@ THEMES = {
         "board_top": "#33204c", "board_bot": "#261839",
         "frame_top": "#8a4d78", "frame_bot": "#3a2350", "frame_dark": "#150b22",
         "glow": "#ff9f5a", "glow_core": "#fffaf4", "glow_mid": "#ffd0a8",
-        "bomb_body": "#3d2a55", "bomb_dark": "#150d24", "bomb_face": "#fff4ee",
+        "bomb_body": "#ff6a5a", "bomb_dark": "#7a1a2a", "bomb_face": "#fff4ee",
         "background": "sprites/themes/sunset/background.svg",
         "palette": {"text": "#fff4ee", "textDim": "#d0a9c4", "accent": "#ffb36b",
                     "danger": "#ff5a6e", "panel": "#2a1a3e"},
+    },
+    "ocean": {
+        "blocks": {
+            "Red": "#ff6b6b", "Orange": "#ffa552", "Yellow": "#ffe066",
+            "Green": "#4cd68f", "Cyan": "#5fe0ff", "Blue": "#3d7bff",
+            "Purple": "#9d7bff", "Pink": "#ff7fc8",
+        },
+        "grid_a": "#0f2a3a", "grid_b": "#153547", "grid_gap": "#0a1e2a",
+        "board_top": "#123244", "board_bot": "#0c2230",
+        "frame_top": "#2f7f96", "frame_bot": "#123a4c", "frame_dark": "#05141c",
+        "glow": "#5ff0e0", "glow_core": "#f2fffd", "glow_mid": "#b5fff5",
+        "bomb_body": "#ff6b6b", "bomb_dark": "#6e1420", "bomb_face": "#eefcff",
+        "background": "sprites/themes/ocean/background.svg",
+        "palette": {"text": "#effbff", "textDim": "#8fb6c4", "accent": "#ffd166",
+                    "danger": "#ff6b6b", "panel": "#0f2736"},
+    },
+    # Colour-blind safe: an Okabe-Ito palette, each colour with its own marking,
+    # and lightness stepping between colours so neighbours differ in more than hue.
+    "clarity": {
+        "blocks": {
+            "Red": "#d55e00", "Orange": "#e69f00", "Yellow": "#f0e442",
+            "Green": "#009e73", "Cyan": "#56b4e9", "Blue": "#0072b2",
+            "Purple": "#ececec", "Pink": "#cc79a7",
+        },
+        "marks": {
+            "Red": "cross", "Orange": "triangle", "Yellow": "ring", "Green": "plus",
+            "Cyan": "bars", "Blue": "diamond", "Purple": "square", "Pink": "dots",
+        },
+        "grid_a": "#23272f", "grid_b": "#2d323c", "grid_gap": "#16191f",
+        "board_top": "#262a33", "board_bot": "#1b1e25",
+        "frame_top": "#5c6473", "frame_bot": "#2a2f39", "frame_dark": "#0c0e12",
+        "glow": "#ffffff", "glow_core": "#ffffff", "glow_mid": "#e6e6e6",
+        "bomb_body": "#ff8a5c", "bomb_dark": "#6b2a10", "bomb_face": "#ffffff",
+        "background": "sprites/themes/clarity/background.svg",
+        "palette": {"text": "#f5f5f5", "textDim": "#b8bcc4", "accent": "#f0e442",
+                    "danger": "#ff8a5c", "panel": "#1e2128"},
+    },
+    # High contrast: pure black board and panels, white text, bright blocks with a
+    # white rim so every block stands off the board.
+    "contrast": {
+        "blocks": {
+            "Red": "#ff4d4d", "Orange": "#ff9a1f", "Yellow": "#ffe600",
+            "Green": "#29e05a", "Cyan": "#2ee6ff", "Blue": "#5c9aff",
+            "Purple": "#c08cff", "Pink": "#ff66c4",
+        },
+        "rim": "#ffffff",
+        "grid_a": "#141414", "grid_b": "#1e1e1e", "grid_gap": "#000000",
+        "board_top": "#050505", "board_bot": "#000000",
+        "frame_top": "#ffffff", "frame_bot": "#bdbdbd", "frame_dark": "#000000",
+        "glow": "#ffe600", "glow_core": "#ffffff", "glow_mid": "#fff27a",
+        "bomb_body": "#ff4d4d", "bomb_dark": "#5a0000", "bomb_face": "#ffffff",
+        "background": "sprites/themes/contrast/background.svg",
+        "palette": {"text": "#ffffff", "textDim": "#d9d9d9", "accent": "#ffe600",
+                    "danger": "#ff6b6b", "panel": "#000000"},
     },
 }
 
@@ -160,13 +214,74 @@ def block_parts(base, p=""):
     return defs, body
 
 
-def block_svg(base):
+def luminance(c):
+    def lin(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    r, g_, b = (lin(v) for v in rgb(c))
+    return 0.2126 * r + 0.7152 * g_ + 0.0722 * b
+
+
+def mark_svg(kind, base):
+    """A marking in the middle of a block, dark on light colours and white on dark ones."""
+    ink = "#111111" if luminance(base) > 0.3 else "#ffffff"
+    st = 'fill="none" stroke="%s" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"' % ink
+    fill = 'fill="%s"' % ink
+    c = 50
+    shapes = {
+        "cross": '<path d="M33 31 L67 65 M67 31 L33 65" %s/>' % st,
+        "plus": '<path d="M50 27 V69 M29 48 H71" %s/>' % st,
+        "triangle": '<path d="M50 28 L71 66 H29 Z" %s/>' % st,
+        "ring": '<circle cx="50" cy="48" r="17" %s/>' % st,
+        "square": rrect(32, 30, 36, 36, 4, st),
+        "diamond": '<path d="M50 25 L73 48 L50 71 L27 48 Z" %s/>' % fill,
+        "bars": '<path d="M30 37 H70 M30 59 H70" %s/>' % st,
+        "dots": '<circle cx="36" cy="48" r="8" %s/><circle cx="64" cy="48" r="8" %s/>' % (fill, fill),
+    }
+    del c
+    return '<g opacity="0.85">%s</g>' % shapes[kind]
+
+
+def block_svg(base, mark=None, rim=None):
     d, b = block_parts(base)
+    if rim:
+        b += "\n" + rrect(4, 4, 92, 92, 13, 'fill="none" stroke="%s" stroke-width="5"' % rim)
+    if mark:
+        b += "\n" + mark_svg(mark, base)
     return svg(100, 100, b, d)
 
 
+def preview_svg(t):
+    """The theme screen's picture: a small board with a few placed shapes."""
+    n, area, x0 = 6, 196, 22
+    cell = area / float(n)
+    defs = (vgrad("pl", [(0, t["board_top"]), (1, t["board_bot"])]) +
+            vgrad("fr", [(0, t["frame_top"]), (1, t["frame_bot"])]))
+    placed = (shape_cells((4, 0), ["##", "##"], "Orange") + shape_cells((5, 2), ["###"], "Cyan") +
+              shape_cells((2, 4), ["#.", "##", "#."], "Purple") + shape_cells((0, 1), ["##"], "Pink") +
+              shape_cells((1, 0), ["#"], "Green") + shape_cells((3, 2), ["#"], "Red") +
+              shape_cells((0, 4), ["##"], "Blue") + shape_cells((2, 1), ["#"], "Yellow"))
+    parts = [rrect(6, 6, 228, 228, 30, 'fill="url(#fr)"'),
+             rrect(14, 14, 212, 212, 22, 'fill="url(#pl)"')]
+    for r in range(n):
+        for c in range(n):
+            tone = t["grid_a"] if ((r // 3) + (c // 3)) % 2 == 0 else t["grid_b"]
+            parts.append(rrect(x0 + c * cell + 1.5, x0 + r * cell + 1.5, cell - 3, cell - 3, 4,
+                               'fill="%s"' % tone))
+    for name in sorted(set(c for _, _, c in placed)):
+        d, b = block_parts(t["blocks"][name], "k" + name[:2])
+        if t.get("rim"):
+            b += rrect(4, 4, 92, 92, 13, 'fill="none" stroke="%s" stroke-width="5"' % t["rim"])
+        if t.get("marks"):
+            b += mark_svg(t["marks"][name], t["blocks"][name])
+        defs += d + '<g id="B%s">%s</g>' % (name, b)
+    for (r, c, name) in placed:
+        parts.append(use("B" + name, x0 + c * cell, x0 + r * cell, cell / 100.0))
+    return svg(240, 240, "\n".join(parts), defs)
+
+
 # --------------------------------------------------------------------------
-# Board cells and board pieces
+# Board cells and board pieces (bombs are bright so they stand out on a dark board)
 # --------------------------------------------------------------------------
 def grid_svg(tone, gap):
     defs = vgrad("c", [(0, lighten(tone, 0.05)), (1, darken(tone, 0.04))])
@@ -734,11 +849,21 @@ def mode_layouts():
 # --------------------------------------------------------------------------
 # Main
 # --------------------------------------------------------------------------
+# Colours every theme names besides its palette: the daily reward's checkmark and
+# the border of the day that can be collected.
+REWARD_COLOURS = {
+    "classic": ("#5ee08a", "#ffcf4a"), "sunset": ("#7fe0a8", "#ffb36b"),
+    "ocean": ("#4cd68f", "#ffd166"), "clarity": ("#56b4e9", "#f0e442"),
+    "contrast": ("#29e05a", "#ffe600"),
+}
+
+
 def make_theme(name, t):
     base = "sprites/themes/%s/" % name
     files = []
     for b in BLOCK_NAMES:
-        files.append(write(base + "block_%s.svg" % b, block_svg(t["blocks"][b])))
+        files.append(write(base + "block_%s.svg" % b, block_svg(
+            t["blocks"][b], t.get("marks", {}).get(b), t.get("rim"))))
     files.append(write(base + "grid_a.svg", grid_svg(t["grid_a"], t["grid_gap"])))
     files.append(write(base + "grid_b.svg", grid_svg(t["grid_b"], t["grid_gap"])))
     files.append(write(base + "highlight_line.svg", highlight_line_svg(t)))
@@ -748,6 +873,7 @@ def make_theme(name, t):
     files.append(write(base + "board_bg.svg", board_bg_svg(t)))
     files.append(write(base + "board_frame.svg", board_frame_svg(t)))
     files.append(write(base + "tray_slot.svg", tray_slot_svg()))
+    files.append(write(base + "preview.svg", preview_svg(t)))
     theme = {
         "name": name,
         "blocks": {b: base + "block_%s.svg" % b for b in BLOCK_NAMES},
@@ -763,7 +889,11 @@ def make_theme(name, t):
             "TraySlot": base + "tray_slot.svg",
         },
         "background": t["background"],
-        "palette": t["palette"],
+        "preview": base + "preview.svg",
+        "palette": dict(t["palette"], DCCheckmark=REWARD_COLOURS[name][0],
+                        DCCollectBorder=REWARD_COLOURS[name][1]),
+        # Plain colours of the blocks and the board, for contrast checks.
+        "swatches": dict(t["blocks"], GridA=t["grid_a"], GridB=t["grid_b"]),
     }
     files.append(write("themes/%s.json" % name, json.dumps(theme, indent=2) + "\n"))
     return files
@@ -777,6 +907,16 @@ def main():
         "#1d1538", "#35204c", "#5e2a52",
         [(180, 380, 620, "#8a4dd6", 0.16), (950, 1050, 680, "#ff7a6b", 0.10),
          (420, 1900, 760, "#ffb36b", 0.14)], "#ffd6c4")))
+    files.append(write("sprites/themes/ocean/background.svg", background_svg(
+        "#062033", "#0a2c40", "#04121d",
+        [(200, 420, 640, "#1fb5c9", 0.14), (920, 1100, 700, "#3d7bff", 0.10),
+         (400, 1850, 760, "#5ff0e0", 0.10)], "#bff6ff")))
+    files.append(write("sprites/themes/clarity/background.svg", background_svg(
+        "#1f2229", "#191b21", "#121318",
+        [(180, 380, 620, "#56b4e9", 0.08), (950, 1050, 680, "#e69f00", 0.06),
+         (420, 1900, 760, "#009e73", 0.07)], "#e0e0e0")))
+    files.append(write("sprites/themes/contrast/background.svg", background_svg(
+        "#000000", "#000000", "#000000", [], "#ffffff")))
     ui = "sprites/ui/"
     files.append(write(ui + "background.svg", background_svg(
         "#121c40", "#0b1230", "#070b1e",

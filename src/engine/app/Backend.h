@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/haptics/RumbleOutput.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ public:
     /// Writes the last rendered frame as PNG; false when there is nothing to write.
     virtual bool Screenshot(const std::filesystem::path& file) = 0;
     virtual AudioOutput& Audio() = 0;
+    virtual RumbleOutput& Rumble() = 0;
     /// True when labels are shaped (Devanagari conjuncts, Arabic joining, vowel
     /// signs placed) by the text renderer, so text must reach it as written.
     virtual bool ShapesComplexScripts() const { return false; }

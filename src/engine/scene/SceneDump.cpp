@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/scene/Find.h"
@@ -84,7 +85,12 @@ nlohmann::json DumpLoadedScenes() {
         scenes.push_back({{"name", s->Name()}, {"roots", DumpRoots(s->Roots())}});
     scenes.push_back({{"name", g.DontDestroyScene()->Name()},
                       {"roots", DumpRoots(g.DontDestroyScene()->Roots())}});
-    return {{"scenes", scenes}};
+    nlohmann::json dump{{"scenes", scenes}};
+    // What the sound output is doing now, as the mixer reports it.
+    if (Application::HasCurrent())
+        dump["audio"] = {
+            {"musicPlaying", Application::Current().GetBackend().Audio().IsMusicPlaying()}};
+    return dump;
 }
 
 bool WriteSceneDump(const std::filesystem::path& file) {

@@ -18,12 +18,14 @@ public:
     }
     bool Screenshot(const std::filesystem::path&) override { return false; }
     AudioOutput& Audio() override { return audio; }
+    RumbleOutput& Rumble() override { return rumble; }
     bool ShapesComplexScripts() const override { return shapesComplexScripts; }
     void WaitUntil(double seconds) override { waits.push_back(seconds); }
 
     /// Host events to report at the next poll (tests set them).
     HostEvents next;
     NullAudioOutput audio;
+    NullRumbleOutput rumble;
     int framesRendered = 0;
     /// What Render() reports: whether the frame drew anything (tests choose).
     bool drawsFrames = false;

@@ -148,6 +148,18 @@ void SdlAudioOutput::StopMusic() {
     if (impl_->device) Mix_HaltMusic();
 }
 
+void SdlAudioOutput::PauseMusic() {
+    if (impl_->device) Mix_PauseMusic();
+}
+
+void SdlAudioOutput::ResumeMusic() {
+    if (impl_->device) Mix_ResumeMusic();
+}
+
+bool SdlAudioOutput::IsMusicPlaying() const {
+    return impl_->device && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
 void SdlAudioOutput::SetMusicVolume(float volume) {
     impl_->musicVolume = Mathf::Clamp01(volume);
     if (impl_->device) impl_->ApplyMusicVolume(master_);

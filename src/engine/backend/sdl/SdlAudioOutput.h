@@ -30,6 +30,9 @@ public:
     /// Playing the clip that is already playing only changes its volume.
     void PlayMusic(const AudioClip& clip, float volume, bool loop) override;
     void StopMusic() override;
+    void PauseMusic() override;
+    void ResumeMusic() override;
+    bool IsMusicPlaying() const override;
     void SetMusicVolume(float volume) override;
     void SetMasterVolume(float volume) override;
     float MasterVolume() const override { return master_; }

@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/CommandRenderer.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/SdlDisplay.h"
+#include "engine/backend/sdl/SdlRumble.h"
 #include "engine/backend/sdl/SpriteCache.h"
 #include "engine/backend/sdl/TextRenderer.h"
 #include "engine/core/Log.h"
@@ -52,13 +53,16 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
     sprites_ = std::make_unique<SpriteCache>(renderer);
     text_ = std::make_unique<TextRenderer>(renderer, options_.fontOverride);
     painter_ = std::make_unique<CommandRenderer>(renderer, *sprites_, *text_);
-    audio_ = std::make_unique<SdlAudioOutput>(!display_->IsHeadless());
+    audio_ =
+        std::make_unique<SdlAudioOutput>(!display_->IsHeadless() || options_.audioWhenHeadless);
+    rumble_ = std::make_unique<SdlRumble>();
     pointer_.SetPixelDensity(Screen::pixelDensity);
     // Touches arrive as finger events; SDL's mouse copies of them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 }
 
 SdlBackend::~SdlBackend() {
+    rumble_.reset();
     audio_.reset();
     painter_.reset();
     text_.reset();
@@ -74,6 +78,10 @@ AudioOutput& SdlBackend::Audio() {
     return *audio_;
 }
 
+RumbleOutput& SdlBackend::Rumble() {
+    return *rumble_;
+}
+
 bool SdlBackend::ShapesComplexScripts() const {
     return text_ && text_->ShapesComplexScripts();
 }
@@ -83,6 +91,7 @@ void SdlBackend::SetWindowSize(int width, int height) {
 }
 
 void SdlBackend::PollEvents(HostEvents& out) {
+    rumble_->Pump(SDL_GetTicks64());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

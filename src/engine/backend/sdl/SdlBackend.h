@@ -27,6 +27,7 @@ namespace engine::sdl {
 class CommandRenderer;
 class SdlAudioOutput;
 class SdlDisplay;
+class SdlRumble;
 class SpriteCache;
 class TextRenderer;
 
@@ -42,6 +43,8 @@ struct SdlBackendOptions {
     bool vsync = true;
     /// Shrink the window to the display's usable area when it is larger (a visible window only).
     bool fitToDisplay = false;
+    /// Open the sound device even when headless (SDL_AUDIODRIVER=disk records it to a file).
+    bool audioWhenHeadless = false;
 };
 
 /// Screen pixels: left, top, width, height.
@@ -60,6 +63,7 @@ public:
     bool Render() override;
     bool Screenshot(const std::filesystem::path& file) override;
     AudioOutput& Audio() override;
+    RumbleOutput& Rumble() override;
     bool ShapesComplexScripts() const override;
     /// Sleeps until the application's clock reaches `seconds` (real clock only);
     /// after a frame that drew nothing, input wakes it early.
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<CommandRenderer> painter_;
     std::unique_ptr<SdlAudioOutput> audio_;
+    std::unique_ptr<SdlRumble> rumble_;
     PointerTranslator pointer_;
     DrawList drawList_;
     /// What one command of a frame draws, and where.

@@ -1,20 +1,20 @@
-#include "ui/SoundToggleLabel.h"
+#include "ui/SwitchToggleLabel.h"
 
 #include "framework/InputManager.h"
 #include "localization/orvane/LocalizedText.h"
 #include "profile/ProfileManager.h"
 #include "ui/UIFeedback.h"
 
-void SoundToggleLabel::OnEnable() {
-    changed_ = ProfileManager::OnSoundStatusChangedEvent.Subscribe([this](bool on) { Show(on); });
-    Show(ProfileManager::IsSoundEnabled());
+void SwitchToggleLabel::OnEnable() {
+    changed_ = Changed().Subscribe([this](bool on) { Show(on); });
+    Show(IsOn());
 }
 
-void SoundToggleLabel::OnDisable() {
+void SwitchToggleLabel::OnDisable() {
     changed_.Reset();
 }
 
-void SoundToggleLabel::Show(bool on) {
+void SwitchToggleLabel::Show(bool on) {
     engine::Text* t = label.Get();
     if (!t) return;
     t->text = on ? onText : offText;
@@ -22,9 +22,9 @@ void SoundToggleLabel::Show(bool on) {
         localized->SetTxtTag(on ? onTag : offTag);
 }
 
-void SoundToggleLabel::OnPressed() {
+void SwitchToggleLabel::OnPressed() {
     InputManager* gate = InputManager::Instance();
     if (gate && !gate->canInput(0.25f, true)) return;
-    if (ProfileManager* profile = ProfileManager::Instance()) profile->ToggleSoundStatus();
+    if (ProfileManager* profile = ProfileManager::Instance()) Toggle(*profile);
     if (UIFeedback* f = UIFeedback::Instance()) f->PlayButtonPressEffect();
 }

@@ -1,0 +1,196 @@
+// How a move feels: the floating labels of a triple clear never cover each
+// other at any frame of the scene dump and each has a dark copy behind it;
+// the held piece keeps its colour; a tapped piece turns at tray size; cleared
+// cells burst into pieces that are gone soon after; three lines shake the
+// board, which comes back to rest.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/BoardGenerator.h"
+#include "core/Bomb.h"
+#include "core/ClearEffects.h"
+#include "core/ScoreAnimator.h"
+#include "engine/scene/SceneDump.h"
+#include "engine/ui/Image.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+const json* Child(const json& node, const std::string& name) {
+    for (const json& c : node["children"])
+        if (c["name"] == name) return &c;
+    return nullptr;
+}
+
+const json* GamePanel(const json& dump) {
+    for (const json& scene : dump["scenes"])
+        for (const json& root : scene["roots"])
+            if (root["name"] == "Canvas") return Child(root, "GamePanel");
+    return nullptr;
+}
+
+/// A dumped colour's alpha: "#rrggbbaa" or [r, g, b, a].
+double Alpha(const json& colour) {
+    if (colour.is_array()) return colour.at(3).get<double>();
+    const std::string hex = colour.get<std::string>();
+    return hex.size() == 9 ? std::stoi(hex.substr(7), nullptr, 16) / 255.0 : 1.0;
+}
+
+struct Label {
+    std::string name, text;
+    double x, y, w, h;
+};
+
+/// The floating labels whose face is drawn now, with their screen rectangles.
+std::vector<Label> VisibleLabels(const json& dump) {
+    std::vector<Label> out;
+    const json* panel = GamePanel(dump);
+    if (!panel) return out;
+    for (const char* name : {"FloatScore", "FloatLine", "FloatStreak"}) {
+        const json* node = Child(*panel, name);
+        const json* face = node ? Child(*node, "Face") : nullptr;
+        if (!face) continue;
+        for (const json& c : (*face)["components"]) {
+            if (c["type"] != "Text" || !c["enabled"] || Alpha(c["color"]) <= 0) continue;
+            const json& r = (*node)["rect"];
+            out.push_back({name, c["text"], r[0], r[1], r[2], r[3]});
+        }
+    }
+    return out;
+}
+
+bool Overlap(const Label& a, const Label& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class MoveFeelTest : public testsupport::GameTest {
+protected:
+    MoveFeelTest() { Start(GameMode::Mode_9X9); }
+    /// One cell at (4, 4) then completes row 4, column 4 and the middle box.
+    void PrepareTripleClear() {
+        FillRow(4, {4});
+        FillColumn(4, {4});
+        Fill({{3, 3}, {3, 5}, {5, 3}, {5, 5}});
+    }
+    engine::Node& BoardNode() { return *Board().boardGenerator->boardContainer.Get(); }
+    int Particles() {
+        engine::Node* layer = BoardNode().Find("ClearParticles");
+        return layer ? layer->ChildCount() : 0;
+    }
+};
+
+TEST_F(MoveFeelTest, NoTwoLabelsOverlapAtAnyFrameOfATripleClear) {
+    PrepareTripleClear();
+    Score().subsequentLines = 1;  // the move before cleared too: a streak
+    SetTray({"Single"});
+    Drop(*SlotShape(0), 4, 4);
+    ASSERT_EQ(BoardText().find('#'), std::string::npos) << BoardText();
+    std::set<std::string> seen;
+    for (int frame = 0; frame < 90; ++frame) {
+        const std::vector<Label> labels = VisibleLabels(engine::DumpLoadedScenes());
+        for (const Label& l : labels) seen.insert(l.name + " " + l.text);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(Overlap(labels[i], labels[j]))
+                    << "frame " << frame << ": " << labels[i].name << " and " << labels[j].name;
+        Frame();
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"FloatScore " + std::to_string(Score().GetScore()),
+                                           "FloatLine x3 Bonus!", "FloatStreak Streak x2!"}));
+}
+
+TEST_F(MoveFeelTest, EveryFloatingLabelHasADarkCopyOfItsTextBehindIt) {
+    PrepareTripleClear();
+    Score().subsequentLines = 1;
+    SetTray({"Single"});
+    Drop(*SlotShape(0), 4, 4);
+    Frame();
+    for (ScoreAnimator* a :
+         {Score().scoreAnimator.Get(), Score().lineAnimator.Get(), Score().streakAnimator.Get()}) {
+        SCOPED_TRACE(a->GetNode()->name);
+        ASSERT_TRUE(a->txtShadow);
+        EXPECT_EQ(a->txtShadow->text, a->txtAnimatingScore->text);
+        EXPECT_TRUE(a->txtShadow->Enabled());
+        EXPECT_LT(a->txtShadow->color.r + a->txtShadow->color.g + a->txtShadow->color.b, 0.2f);
+        EXPECT_LT(a->txtShadow->GetNode()->SiblingIndex(),
+                  a->txtAnimatingScore->GetNode()->SiblingIndex())
+            << "drawn first, so behind";
+    }
+}
+
+TEST_F(MoveFeelTest, TheHeldPieceKeepsItsColourWhenItsDropWouldClear) {
+    FillRow(2, {3, 4, 5});
+    SetTray({"Bar3H"});
+    BlockShape& bar = *SlotShape(0);
+    ASSERT_TRUE(Hover(bar, 2, 3));
+    RunFor(0.2);
+    for (auto& cell : bar.activeBlocks) {
+        EXPECT_EQ(BlockShape::CellImage(cell.Get())->sprite, bar.thisBlockSprite);
+        EXPECT_GT(cell->transform.LocalScale().x, 1.0f) << "it swells a little instead";
+    }
+    EXPECT_EQ(Cell(2, 0).blockImage->sprite, Board().blockHighlightSprite) << "the row glows";
+}
+
+TEST_F(MoveFeelTest, ATappedPieceTurnsAtTraySize) {
+    Ui().currentModeSettings.allowRotation = true;
+    SetTray({"Bar3H"});
+    BlockShape& bar = *SlotShape(0);
+    const float traySize = Ui().currentModeSettings.shapeInactiveSize;
+    engine::PointerEventData e;
+    e.pointerCurrentRaycast = bar.GetNode();
+    bar.OnPointerDown(e);
+    EXPECT_FLOAT_EQ(bar.GetTransform().LocalScale().x, traySize);
+    RunFor(0.1);
+    bar.OnPointerUp(e);
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame();
+        EXPECT_NEAR(bar.GetTransform().LocalScale().x, traySize, 1e-4) << "frame " << frame;
+    }
+    EXPECT_EQ(bar.RotationDegrees(), 270);
+}
+
+TEST_F(MoveFeelTest, ClearedCellsBurstAndThreeLinesShakeTheBoardBackToRest) {
+    const engine::Vector2 rest = BoardNode().transform.AnchoredPosition();
+    PrepareTripleClear();
+    SetTray({"Single", "Single"});
+    Drop(*SlotShape(0), 4, 4);
+    Frame(3);
+    EXPECT_NE(BoardNode().transform.AnchoredPosition(), rest) << "shaking";
+    int peak = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        peak = std::max(peak, Particles());
+        Frame();
+    }
+    // One burst per cell of each cleared line (three lines of nine), never more.
+    EXPECT_GE(peak, 3 * ClearEffects::kBurstPieces);
+    EXPECT_LE(peak, 27 * ClearEffects::kBurstPieces);
+    EXPECT_EQ(BoardNode().transform.AnchoredPosition(), rest);
+    EXPECT_EQ(Particles(), 0) << "every piece is gone";
+
+    FillRow(0, {0});
+    Drop(*SlotShape(1), 0, 0);
+    Frame(3);
+    EXPECT_EQ(BoardNode().transform.AnchoredPosition(), rest) << "one line does not shake";
+}
+
+TEST_F(MoveFeelTest, ABombCounterStaysReadableWhileItCountsDown) {
+    Board().PlaceBomb(Cell(6, 6), 5);
+    RunFor(0.5);
+    Bomb* bomb = Cell(6, 6).thisBomb.Get();
+    ASSERT_NE(bomb, nullptr);
+    Ui().OnShapePlaced();
+    std::set<std::string> shown;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+        const engine::Node* label = bomb->txtCounter->GetNode();
+        EXPECT_GE(label->transform.LocalScale().x, 0.5f) << "frame " << frame;
+        EXPECT_FALSE(bomb->txtCounter->text.empty());
+        shown.insert(bomb->txtCounter->text);
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"5", "4"}));
+}
+
+}  // namespace
