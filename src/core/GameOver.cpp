@@ -63,7 +63,8 @@ void GameOver::ProgressGameReward() {
     if (engine::Node* gem = gemImage.Get()) gem->SetActive(true);
     rewardAmount = RewardFor(totalLinesCompleted);
     if (engine::Text* label = txtReward.Get()) label->text = std::to_string(rewardAmount);
-    if (rewardAmount >= 1) Invoke("ShowRewardAnimation", kRewardDelay, [this] { ShowRewardAnimation(); });
+    if (rewardAmount >= 1)
+        Invoke("ShowRewardAnimation", kRewardDelay, [this] { ShowRewardAnimation(); });
 }
 
 void GameOver::ShowRewardAnimation() {

@@ -2,6 +2,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "localization/orvane/LocalizationManager.h"
+#include "localization/orvane/LocalizedText.h"
 
 const char* InGameMessage::ReasonTag(GameOverReason reason) {
     switch (reason) {
@@ -23,7 +24,13 @@ std::string InGameMessage::GetRescueReason(GameOverReason reason) {
 
 void InGameMessage::ShowMessage(GameOverReason reason) {
     engine::Node* view = messageView ? messageView.Get() : GetNode();
-    if (engine::Text* label = txtMessageText.Get()) label->text = GetRescueReason(reason);
+    if (engine::Text* label = txtMessageText.Get()) {
+        // A localized label keeps the reason's text through a language change.
+        if (auto* text = label->GetComponent<Orvane::Localization::LocalizedText>())
+            text->SetTxtTag(ReasonTag(reason));
+        else
+            label->text = GetRescueReason(reason);
+    }
     engine::Tweens::Kill(view);
     view->transform.SetLocalScale(0.0f);
     view->SetActive(true);

@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "framework/InputManager.h"
 #include "localization/orvane/LocalizedText.h"
+#include "localization/orvane/LocalizedTextFormatted.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
 #include "ui/UIFeedback.h"
@@ -20,7 +21,14 @@ int RescueGame::Price() {
 }
 
 void RescueGame::Awake() {
-    if (engine::Text* price = txtRescueGemAmount.Get()) price->text = std::to_string(Price());
+    engine::Text* price = txtRescueGemAmount.Get();
+    if (!price) return;
+    // A label that says "... {0} gems" takes the price into its text.
+    auto* formatted = price->GetComponent<Orvane::Localization::LocalizedTextFormatted>();
+    if (formatted)
+        formatted->SetValues(std::to_string(Price()));
+    else
+        price->text = std::to_string(Price());
 }
 
 void RescueGame::OnEnable() {

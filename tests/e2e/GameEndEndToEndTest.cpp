@@ -50,11 +50,10 @@ protected:
         for (int i = 0; i < 3; ++i)
             shapes.push_back(
                 {{"isAdvanceShape", false}, {"shapeName", "Square2"}, {"shapeRotation", 0}});
-        store.SetString(kKey, json{{"gridData", grid},
-                                   {"currentShapesInfo", shapes},
-                                   {"score", 420},
-                                   {"blocks", 77}}
-                                  .dump());
+        store.SetString(
+            kKey,
+            json{{"gridData", grid}, {"currentShapesInfo", shapes}, {"score", 420}, {"blocks", 77}}
+                .dump());
         ASSERT_TRUE(store.Flush());
     }
     e2e::RunResult Play(const std::string& script) {
