@@ -253,11 +253,6 @@ void GamePlayUI::OnDisable() {
 }
 
 void GamePlayUI::ResetGame() {
-    // A running game left for home keeps its clock and board as they are now.
-    GameProgressTracker* tracker = GameProgressTracker::Instance();
-    if (tracker && !tryingToRescueGame && gamePlay && !gamePlay->allRows.empty() &&
-        currentModeSettings.saveProgress)
-        tracker->SaveProgress();
     // A sequence of the game that is going away must not end the next one.
     StopAllCoroutines();
     // The game-over panel stays: its replay button resets from there.

@@ -25,10 +25,6 @@ public:
     engine::Handle<TimeModeProgresssBar> timeModeProgresssBar;
     engine::Handle<InGameMessage> inGameMessage;
     engine::Handle<engine::Node> inGameMessageBG;
-    /// The panels the end of a game opens (the screen stack holds them later).
-    engine::Handle<engine::Node> rescueGameScreen;
-    engine::Handle<engine::Node> gameOverScreen;
-    engine::Handle<engine::Node> pauseGameScreen;
     GameModeSettings currentModeSettings;
     GameMode currentGameMode = GameMode::Mode_9X9;
     int totalLinesCompleted = 0;
@@ -36,6 +32,10 @@ public:
     GameOverReason currentGameOverReason = GameOverReason::GRID_FILLED;
     bool tryingToRescueGame = false;
     bool hasPreviosSessionProgress = false;
+    /// The panels the end of a game opens (the screen stack holds them later).
+    engine::Handle<engine::Node> rescueGameScreen;
+    engine::Handle<engine::Node> gameOverScreen;
+    engine::Handle<engine::Node> pauseGameScreen;
 
     static inline engine::Event<GameMode> OnGameStartedEvent;
     static inline engine::Event<> OnShapePlacedEvent;
