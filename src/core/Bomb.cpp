@@ -1,5 +1,7 @@
 #include "core/Bomb.h"
 
+#include <algorithm>
+
 #include "core/GamePlayUI.h"
 #include "engine/tween/Tweens.h"
 
@@ -17,7 +19,9 @@ void Bomb::OnDisable() {
 
 void Bomb::SetCounter(int remainCounter) {
     remainingCounter = remainCounter;
-    if (engine::Text* label = txtCounter.Get()) label->text = std::to_string(remainCounter);
+    // A counter never shows less than 0, whatever happened after it went off.
+    if (engine::Text* label = txtCounter.Get())
+        label->text = std::to_string(std::max(remainCounter, 0));
 }
 
 void Bomb::GamePlayUI_OnShapePlacedEvent() {
@@ -35,7 +39,8 @@ void Bomb::GamePlayUI_OnShapePlacedEvent() {
         if (engine::Node* ring = bomb->ringParticle.Get()) ring->SetActive(true);
         engine::Tweens::Scale(node, 1.0f, 0.15f).SetEase(engine::Ease::OutBack).OnComplete([self] {
             Bomb* b = self.Get();
-            if (b && b->remainingCounter <= 0 && GamePlayUI::Instance())
+            // A bomb defused by a line clear while it counted down no longer goes off.
+            if (b && b->Enabled() && b->remainingCounter <= 0 && GamePlayUI::Instance())
                 GamePlayUI::Instance()->TryRescueGame(GameOverReason::BOMB_BLAST);
         });
     });

@@ -11,6 +11,7 @@
 
 #include "core/BoardModel.h"
 #include "core/Collaborator.h"
+#include "core/GameTypes.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
@@ -79,6 +80,19 @@ public:
     Block* GetRandomEmptyBlock() const;
     void PlaceBombAtRandomPlace();
     std::vector<BombInfo> GetAllBombInfo() const;
+
+    // Rescue repairs (GamePlayRescue.cpp).
+    /// Repairs the board for the reason the game ended with.
+    void PerfromRescueAction(GameOverReason reason);
+    /// Empties the three middle rows and columns and scores them as six lines.
+    void ClearBoardLinesForRescue();
+    /// Frees every bomb cell whose counter is 4 or less.
+    void RemoveCriticalBombs();
+    /// The `noOfLines` consecutive line numbers around the middle of a board of side `side`.
+    static std::vector<int> GetMiddleLinesFromGrid(int noOfLines, int side);
+    std::vector<int> GetMiddleLinesFromGrid(int noOfLines) const {
+        return GetMiddleLinesFromGrid(noOfLines, static_cast<int>(allRows.size()));
+    }
 
     // Completion, highlighting and clearing.
     // Whether a line is full in the model. A drop's own lines are emptied with the drop, so

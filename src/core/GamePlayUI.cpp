@@ -4,20 +4,30 @@
 #include "analytics/StatConsts.h"
 #include "core/BlockShapesController.h"
 #include "core/BoardGenerator.h"
+#include "core/EndOfGameServices.h"
+#include "core/GameOver.h"
 #include "core/GamePlay.h"
 #include "core/GameProgressTracker.h"
+#include "core/InGameMessage.h"
 #include "core/ScoreManager.h"
 #include "core/TimeModeProgresssBar.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "framework/InputManager.h"
 #include "profile/ProfileManager.h"
 #include "supply/BlockSettingsController.h"
+#include "ui/UIFeedback.h"
 
 void GamePlayUI::Reflect(engine::FieldVisitor& v) {
     v.Field("gamePlay", gamePlay);
     v.Field("scoreManager", scoreManager);
     v.Field("timeModeProgresssBar", timeModeProgresssBar);
+    v.Field("inGameMessage", inGameMessage);
     v.Field("inGameMessageBG", inGameMessageBG);
+    v.Field("rescueGameScreen", rescueGameScreen);
+    v.Field("gameOverScreen", gameOverScreen);
+    v.Field("pauseGameScreen", pauseGameScreen);
     v.Field("currentGameMode", currentGameMode);
     v.Field("totalLinesCompleted", totalLinesCompleted);
     v.Field("rescueDone", rescueDone);
@@ -133,6 +143,91 @@ void GamePlayUI::TryRescueGame(GameOverReason reason) {
     if (tryingToRescueGame) return;
     tryingToRescueGame = true;
     engine::Log::Infof("[GamePlayUI] end of game requested: {}", ToString(reason));
+    StartCoroutine(TryRescueGameEnumerator(reason));
+}
+
+bool GamePlayUI::IsReviewSession(int gameOverId) {
+    const ProfileManager* profile = ProfileManager::Instance();
+    if (!profile) return false;
+    const std::vector<int>& ids = profile->gameOverReviewSessions;
+    return std::find(ids.begin(), ids.end(), gameOverId) != ids.end();
+}
+
+engine::Routine GamePlayUI::TryRescueGameEnumerator(GameOverReason reason) {
+    if (engine::Node* bg = inGameMessageBG.Get()) bg->SetActive(true);
+    if (InGameMessage* banner = inGameMessage.Get()) banner->ShowMessage(reason);
+    co_await engine::WaitForSeconds{1.5f};
+    const int gameOverId = engine::PlayerPrefs::GetInt(kGameOverIdKey, 0) + 1;
+    engine::PlayerPrefs::SetInt(kGameOverIdKey, gameOverId);
+    EndOfGameServices& services = EndOfGameServices::Get();
+    if (IsReviewSession(gameOverId)) {
+        if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(2.0f);
+        StartCoroutine(CheckForReview(gameOverId));
+    } else if (services.InterstitialTiming() == 0) {
+        services.ShowLoadedInterstitials(0);
+    }
+    // The game is over unless rescued: a restart of the program must not bring it back.
+    if (GameProgressTracker* tracker = GameProgressTracker::Instance())
+        tracker->ClearProgressData();
+    co_await engine::WaitForSeconds{0.25f};
+    if (CanRescueGame() && rescueGameScreen)
+        rescueGameScreen->SetActive(true);
+    else
+        OnGameOver();
+    if (engine::Node* bg = inGameMessageBG.Get()) bg->SetActive(false);
+}
+
+engine::Routine GamePlayUI::CheckForReview(int gameOverId) {
+    co_await engine::WaitForSeconds{2.0f};
+    EndOfGameServices& services = EndOfGameServices::Get();
+    if (!services.CheckForReviewAppPopupOnGameOver(gameOverId) &&
+        services.InterstitialTiming() == 0)
+        services.ShowLoadedInterstitials(0);
+}
+
+void GamePlayUI::OnRescueSuccessful() {
+    if (GamePlay* board = gamePlay.Get()) board->PerfromRescueAction(currentGameOverReason);
+    rescueDone = true;
+    tryingToRescueGame = false;
+    if (GameProgressTracker* tracker = GameProgressTracker::Instance()) {
+        tracker->KeepProgress();
+        tracker->SaveProgressExplicitly();
+    }
+    if (GamePlay* board = gamePlay.Get()) {
+        if (BlockShapesController* tray = board->blockShapeController.Get())
+            tray->UpdateShapeContainers();
+    }
+}
+
+void GamePlayUI::OnGameOver() {
+    OnGameOverEvent.Raise(currentGameMode);
+    ScoreManager* scoreBoard = scoreManager.Get();
+    const int score = scoreBoard ? scoreBoard->GetScore() : 0;
+    GameOver* panel = gameOverScreen ? gameOverScreen->GetComponent<GameOver>() : nullptr;
+    if (panel) {
+        panel->SetGameData(currentGameOverReason, score, totalLinesCompleted, currentGameMode);
+    } else if (score > ProfileManager::GetBestScore(currentGameMode)) {
+        ProfileManager::SetBestScore(score, currentGameMode);
+    }
+    StandardModule::PlayerStat stat;
+    stat.counter = "game_completion";
+    stat.type = hasPreviosSessionProgress ? "continued_game" : "new_game";
+    stat.game_mode = ToString(currentGameMode);
+    stat.boss_info = engine::FormatN0(ProfileManager::GetBestScore(currentGameMode));
+    stat.moves = scoreBoard ? scoreBoard->GetBlocks() : 0;
+    stat.score = score;
+    stat.SendEvent("Level Complete");
+    if (engine::Node* screen = gameOverScreen.Get()) screen->SetActive(true);
+}
+
+bool GamePlayUI::OnPauseButtonPressed() {
+    InputManager* gate = InputManager::Instance();
+    if (gate && !gate->canInput(0.25f, true)) return false;
+    if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
+    // A pause in the last seconds would let the player think over the final move for free.
+    if (currentModeSettings.addTimeLimits && GetRemainingTimer() < kNoPauseSeconds) return false;
+    if (engine::Node* panel = pauseGameScreen.Get()) panel->SetActive(true);
+    return true;
 }
 
 void GamePlayUI::PauseGame() {
@@ -150,7 +245,20 @@ void GamePlayUI::RestartGame() {
     StartGamePlay(currentGameMode);
 }
 
+void GamePlayUI::OnDisable() {
+    // Leaving the game screen closes what the end of its game opened.
+    for (engine::Node* panel : {rescueGameScreen.Get(), gameOverScreen.Get()}) {
+        if (panel && panel->ActiveSelf()) panel->SetActive(false);
+    }
+}
+
 void GamePlayUI::ResetGame() {
+    // A sequence of the game that is going away must not end the next one.
+    StopAllCoroutines();
+    // The game-over panel stays: its replay button resets from there.
+    for (engine::Node* panel : {inGameMessageBG.Get(), rescueGameScreen.Get()}) {
+        if (panel && panel->ActiveSelf()) panel->SetActive(false);
+    }
     progressData.reset();
     totalLinesCompleted = 0;
     tryingToRescueGame = false;

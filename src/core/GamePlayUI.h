@@ -8,6 +8,7 @@
 #include "core/GameTypes.h"
 #include "core/ProgressData.h"
 #include "engine/core/Event.h"
+#include "engine/schedule/Routine.h"
 #include "framework/UniqueComponent.h"
 #include "supply/GamePlaySettings.h"
 
@@ -31,6 +32,10 @@ public:
     GameOverReason currentGameOverReason = GameOverReason::GRID_FILLED;
     bool tryingToRescueGame = false;
     bool hasPreviosSessionProgress = false;
+    /// The panels the end of a game opens (the screen stack holds them later).
+    engine::Handle<engine::Node> rescueGameScreen;
+    engine::Handle<engine::Node> gameOverScreen;
+    engine::Handle<engine::Node> pauseGameScreen;
 
     static inline engine::Event<GameMode> OnGameStartedEvent;
     static inline engine::Event<> OnShapePlacedEvent;
@@ -74,10 +79,28 @@ public:
     bool CanRescueGame() const;
     /// Records the reason; starts the end-of-game sequence unless one is running.
     void TryRescueGame(GameOverReason reason);
+    /// Banner, review or interstitial, the saved game deleted, then rescue or game over.
+    engine::Routine TryRescueGameEnumerator(GameOverReason reason);
+    engine::Routine CheckForReview(int gameOverId);
+    void OnRescueSuccessful();
+    void OnRescueCancelled() { OnGameOver(); }
+    void OnGameOver();
+    /// An end-of-game sequence runs or the game is over: no piece goes on the board.
+    bool IsGameEnding() const { return tryingToRescueGame; }
+    /// Whether the profile asks for the review prompt at this game-over count.
+    static bool IsReviewSession(int gameOverId);
+    static constexpr const char* kGameOverIdKey = "gameOverId";
+    /// The pause button: refused in the last seconds of a countdown; true when the pause
+    /// panel may open.
+    bool OnPauseButtonPressed();
+    static constexpr int kNoPauseSeconds = 5;
     void PauseGame();
     void ResumeGame();
     void RestartGame();
     void ResetGame();
+
+protected:
+    void OnDisable() override;
 
 private:
     const GamePlaySettings& Settings() const;

@@ -34,6 +34,7 @@ void TimeModeProgresssBar::SetTimer(float seconds) {
         bar->fillAmount = GetFillAmount();
     }
     promptedTimeOver = false;
+    ShowRemaining(false);
 }
 
 void TimeModeProgresssBar::StartTimer() {
@@ -54,9 +55,27 @@ void TimeModeProgresssBar::StartContinuousTimer() {
         engine::Tweens::Kill(bar);
         engine::Tweens::Fill(bar, GetFillAmount(), 1.0f).SetEase(engine::Ease::Linear);
     }
+    ShowRemaining(true);
     if (remainingTime > 0) return;
     StopTimer();
     if (GamePlayUI* ui = GamePlayUI::Instance()) ui->TryRescueGame(GameOverReason::TIME_OVER);
+}
+
+void TimeModeProgresssBar::ShowRemaining(bool pulse) {
+    const bool warning = IsWarning();
+    if (engine::Text* label = txtRemaining.Get()) {
+        label->text = std::to_string(GetRemainingTimer());
+        label->color = warning ? warningColor : normalColor;
+    }
+    if (engine::Image* bar = imgTimerBar.Get()) bar->color = warning ? warningColor : normalColor;
+    if (!warning || !pulse) return;
+    // The last seconds beat once a second.
+    engine::Node* node = GetNode();
+    engine::Tweens::Kill(node);
+    node->transform.SetLocalScale(1.0f);
+    engine::Tweens::Scale(node, 1.06f, 0.15f).SetEase(engine::Ease::OutQuad).OnComplete([node] {
+        engine::Tweens::Scale(node, 1.0f, 0.15f).SetEase(engine::Ease::InQuad);
+    });
 }
 
 void TimeModeProgresssBar::GamePlayUI_OnGameOverEvent(GameMode) {

@@ -6,6 +6,7 @@
 #include "core/GameTypes.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
 
 class TimeModeProgresssBar : public engine::Component {
@@ -14,12 +15,20 @@ public:
     float remainingTime = 60;
     engine::Handle<engine::Image> imgTimerBar;
     bool promptedTimeOver = false;
+    /// The seconds left, as a number on the bar.
+    engine::Handle<engine::Text> txtRemaining;
+    /// From this many seconds left the bar turns to the warning colour and pulses.
+    int warningSeconds = 10;
+    engine::Color normalColor{1, 1, 1, 1};
+    engine::Color warningColor{1.0f, 0.35f, 0.43f, 1};
 
     void Reflect(engine::FieldVisitor& v) override {
         v.Field("maxTimer", maxTimer);
         v.Field("remainingTime", remainingTime);
         v.Field("imgTimerBar", imgTimerBar);
         v.Field("promptedTimeOver", promptedTimeOver);
+        v.Field("txtRemaining", txtRemaining);
+        v.Field("warningSeconds", warningSeconds);
     }
 
     void SetTimer(float seconds);
@@ -33,6 +42,9 @@ public:
     int GetRemainingTimer() const { return static_cast<int>(remainingTime); }
     float GetFillAmount() const { return maxTimer > 0 ? remainingTime / maxTimer : 0; }
 
+    /// Whether the bar shows the warning of the last seconds.
+    bool IsWarning() const { return remainingTime > 0 && GetRemainingTimer() <= warningSeconds; }
+
     void GamePlayUI_OnGameOverEvent(GameMode mode);
     void GamePlayUI_OnGamePausedEvent(GameMode mode, bool paused);
     /// Subscriber of BlockShape::OnShapeDroppedEvent: seconds for every line the drop cleared.
@@ -43,6 +55,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void ShowRemaining(bool pulse);
     engine::Event<GameMode>::Subscription gameOver_;
     engine::Event<GameMode, bool>::Subscription paused_;
     engine::Event<const BoardModel::Move&>::Subscription dropped_;

@@ -6,9 +6,12 @@
 #include "core/BlockShapesController.h"
 #include "core/BoardGenerator.h"
 #include "core/Bomb.h"
+#include "core/GameOver.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "core/GameProgressTracker.h"
+#include "core/InGameMessage.h"
+#include "core/RescueGame.h"
 #include "core/ScoreAnimator.h"
 #include "core/ScoreManager.h"
 #include "core/TimeModeProgresssBar.h"
@@ -91,6 +94,16 @@ void RegisterGameComponents() {
         .Handler("ResumeGame", &GamePlayUI::ResumeGame)
         .Handler("RestartGame", &GamePlayUI::RestartGame);
     r.Register<GameProgressTracker>("GameProgressTracker");
+    r.Register<InGameMessage>("InGameMessage");
+    r.Register<RescueGame>("RescueGame")
+        .Handler("OnContinueWithGemsButtonPressed", &RescueGame::OnContinueWithGemsButtonPressed)
+        .Handler("OnContinueWithWatchVideoButtonPressed",
+                 &RescueGame::OnContinueWithWatchVideoButtonPressed)
+        .Handler("OnCloseButtonPressed", &RescueGame::OnCloseButtonPressed);
+    r.Register<GameOver>("GameOver")
+        .Handler("OnReplayButtonPressed", &GameOver::OnReplayButtonPressed)
+        .Handler("OnHomeButtonPressed", &GameOver::OnHomeButtonPressed)
+        .Handler("OnContinueButtonPressed", &GameOver::OnContinueButtonPressed);
     r.Register<ScoreAnimator>("ScoreAnimator");
     r.Register<ScoreManager>("ScoreManager");
     r.Register<TimeModeProgresssBar>("TimeModeProgresssBar");

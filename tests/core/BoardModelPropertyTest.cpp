@@ -71,6 +71,11 @@ TEST_P(BoardModelPropertyTest, ModelAndSceneAgreeOnCellsLinesAndPoints) {
     int placed = 0, clearing = 0;
     constexpr int kTrials = 500;
     for (int trial = 0; trial < kTrials; ++trial) {
+        // A random board often leaves no room for the next hand, and the game then ends and
+        // refuses drops. How a game ends is not compared here: each trial goes on as if the
+        // last one had been rescued.
+        Ui().StopAllCoroutines();
+        Ui().tryingToRescueGame = false;
         // A fresh board in the scene, and the same board in a model of its own.
         std::vector<BoardModel::CellId> all;
         for (int r = 0; r < n; ++r)

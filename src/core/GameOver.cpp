@@ -1,0 +1,127 @@
+#include "core/GameOver.h"
+
+#include "core/EndOfGameServices.h"
+#include "core/GamePlayUI.h"
+#include "core/InGameMessage.h"
+#include "engine/core/Format.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/tween/Tweens.h"
+#include "framework/InputManager.h"
+#include "localization/orvane/LocalizedText.h"
+#include "profile/CurrencyManager.h"
+#include "profile/ProfileManager.h"
+#include "ui/ModeLauncher.h"
+#include "ui/UIFeedback.h"
+
+namespace {
+constexpr float kRewardDelay = 1.0f;
+constexpr float kReviewDelay = 2.0f;
+constexpr float kBalanceFade = 0.3f;
+}  // namespace
+
+int GameOver::RewardFor(int linesCompleted) {
+    const GamePlayUI* ui = GamePlayUI::Instance();
+    if (!ui) return 0;
+    if (ui->giveFixedReward()) return ui->fixedRewardAmount();
+    return static_cast<int>(ui->rewardPerLine() * static_cast<float>(linesCompleted));
+}
+
+void GameOver::SetGameData(GameOverReason reason, int score, int _totalLinesCompleted,
+                           GameMode mode) {
+    gameMode = mode;
+    if (engine::Node* title = txtGameOveTitle.Get()) {
+        if (auto* text = title->GetComponent<Orvane::Localization::LocalizedText>())
+            text->SetTxtTag(InGameMessage::ReasonTag(reason));
+    }
+    totalLinesCompleted = _totalLinesCompleted;
+    if (engine::Text* label = txtScore.Get()) label->text = engine::FormatN0(score);
+    int best = ProfileManager::GetBestScore(mode);
+    newBest = score > best;
+    if (newBest) {
+        best = score;
+        ProfileManager::SetBestScore(score, mode);
+    }
+    if (engine::Text* label = txtBestScore.Get()) label->text = engine::FormatN0(best);
+    if (engine::Node* badge = highScoreParticle.Get()) badge->SetActive(newBest);
+    ProgressGameReward();
+    gameOverId = engine::PlayerPrefs::GetInt(GamePlayUI::kGameOverIdKey, 0) + 1;
+    engine::PlayerPrefs::SetInt(GamePlayUI::kGameOverIdKey, gameOverId);
+    if (GamePlayUI::IsReviewSession(gameOverId)) {
+        if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(kReviewDelay);
+        Invoke("CheckForReview", kReviewDelay, [this] { CheckForReview(); });
+    }
+}
+
+void GameOver::ProgressGameReward() {
+    const GamePlayUI* ui = GamePlayUI::Instance();
+    if (!ui || !ui->rewardOnGameOver()) {
+        if (engine::Node* panel = rewardPanel.Get()) panel->SetActive(false);
+        rewardAmount = 0;
+        return;
+    }
+    if (engine::Node* panel = rewardPanel.Get()) panel->SetActive(true);
+    if (engine::Node* gem = gemImage.Get()) gem->SetActive(true);
+    rewardAmount = RewardFor(totalLinesCompleted);
+    if (engine::Text* label = txtReward.Get()) label->text = std::to_string(rewardAmount);
+    if (rewardAmount >= 1)
+        Invoke("ShowRewardAnimation", kRewardDelay, [this] { ShowRewardAnimation(); });
+}
+
+void GameOver::ShowRewardAnimation() {
+    if (CurrencyManager* currency = CurrencyManager::Instance()) currency->AddGems(rewardAmount);
+    if (engine::Node* animation = rewardAnimation.Get()) animation->SetActive(true);
+}
+
+void GameOver::CheckForReview() {
+    EndOfGameServices::Get().CheckForReviewAppPopupOnGameOver(gameOverId);
+}
+
+void GameOver::OnEnable() {
+    FadeBalance(1.0f);
+}
+
+void GameOver::OnDisable() {
+    if (engine::Node* animation = rewardAnimation.Get()) animation->SetActive(false);
+    FadeBalance(0.0f);
+}
+
+void GameOver::FadeBalance(float alpha) {
+    engine::CanvasGroup* group = currencyBalanceButton.Get();
+    if (!group) return;
+    engine::Tweens::Kill(group);
+    if (alpha > 0) group->GetNode()->SetAsLastSibling();
+    engine::Tweens::Fade(group, alpha, kBalanceFade);
+}
+
+bool GameOver::PassGate() const {
+    InputManager* gate = InputManager::Instance();
+    if (gate && !gate->canInput(0.25f, true)) return false;
+    if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
+    return true;
+}
+
+void GameOver::OnContinueButtonPressed() {
+    InputManager* gate = InputManager::Instance();
+    if (gate && !gate->canInput(0.25f, true)) return;
+    if (gate) gate->DisableTouchForDelay(1.0f);
+    if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
+}
+
+void GameOver::OnHomeButtonPressed() {
+    if (!PassGate()) return;
+    GetNode()->SetActive(false);
+    if (ModeLauncher* launcher = ModeLauncher::Instance()) launcher->GoHome();
+}
+
+void GameOver::OnReplayButtonPressed() {
+    if (!PassGate()) return;
+    StartCoroutine(RestartGame());
+}
+
+engine::Routine GameOver::RestartGame() {
+    GamePlayUI* ui = GamePlayUI::Instance();
+    if (ui) ui->ResetGame();
+    co_await engine::WaitForSeconds{0.1f};
+    if (ui) ui->StartGamePlay(gameMode);
+    GetNode()->SetActive(false);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The game-over panel: the reason, the score, the best score (a new best
+// shown with its own badge), the gem reward for the cleared lines, and
+// replay or home.
+
+#include "core/GameTypes.h"
+#include "engine/schedule/Routine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "framework/UniqueComponent.h"
+
+class GameOver : public engine::Component {
+public:
+    engine::Handle<engine::Node> txtGameOveTitle;
+    engine::Handle<engine::Text> txtScore;
+    engine::Handle<engine::Text> txtBestScore;
+    engine::Handle<engine::Node> rewardPanel;
+    engine::Handle<engine::Text> txtReward;
+    engine::Handle<engine::Node> gemImage;
+    engine::Handle<engine::Node> rewardAnimation;
+    engine::Handle<engine::Node> highScoreParticle;
+    int rewardAmount = 0;
+    int totalLinesCompleted = 0;
+    int gameOverId = 0;
+    engine::Handle<engine::CanvasGroup> currencyBalanceButton;
+    /// The mode of the game shown; replay starts it again.
+    GameMode gameMode = GameMode::Mode_9X9;
+    /// Whether the shown score became the mode's best.
+    bool newBest = false;
+
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("txtGameOveTitle", txtGameOveTitle);
+        v.Field("txtScore", txtScore);
+        v.Field("txtBestScore", txtBestScore);
+        v.Field("rewardPanel", rewardPanel);
+        v.Field("txtReward", txtReward);
+        v.Field("gemImage", gemImage);
+        v.Field("rewardAnimation", rewardAnimation);
+        v.Field("highScoreParticle", highScoreParticle);
+        v.Field("rewardAmount", rewardAmount);
+        v.Field("totalLinesCompleted", totalLinesCompleted);
+        v.Field("gameOverId", gameOverId);
+        v.Field("currencyBalanceButton", currencyBalanceButton);
+    }
+
+    void SetGameData(GameOverReason reason, int score, int _totalLinesCompleted, GameMode mode);
+    /// The gems this game earns: fixed, or per cleared line rounded down.
+    static int RewardFor(int linesCompleted);
+    void ProgressGameReward();
+    void ShowRewardAnimation();
+    void CheckForReview();
+    void OnContinueButtonPressed();
+    void OnHomeButtonPressed();
+    void OnReplayButtonPressed();
+    engine::Routine RestartGame();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool PassGate() const;
+    void FadeBalance(float alpha);
+};

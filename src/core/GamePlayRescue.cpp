@@ -1,0 +1,77 @@
+// The board repairs of a rescue: what the player gets for continuing a game
+// that just ended.
+
+#include "core/Block.h"
+#include "core/BlockShapesController.h"
+#include "core/GamePlay.h"
+#include "core/GamePlayUI.h"
+#include "core/ScoreManager.h"
+#include "core/TimeModeProgresssBar.h"
+#include "profile/AudioController.h"
+
+namespace {
+constexpr int kRescueLines = 3;
+constexpr float kRescueSeconds = 15.0f;
+constexpr int kCriticalBombCounter = 4;
+}  // namespace
+
+std::vector<int> GamePlay::GetMiddleLinesFromGrid(int noOfLines, int side) {
+    std::vector<int> ids;
+    if (noOfLines < 1 || side < 1) return ids;
+    const int m = side / 2;
+    const int h = noOfLines / 2;
+    int first = m - h;
+    // An odd count on an even board sits one line higher, so it stays centred.
+    if (side % 2 == 0 && noOfLines % 2 == 1) first -= 1;
+    for (int i = 0; i < noOfLines; ++i) {
+        const int id = first + i;
+        if (id >= 0 && id < side) ids.push_back(id);
+    }
+    return ids;
+}
+
+void GamePlay::PerfromRescueAction(GameOverReason reason) {
+    GamePlayUI* ui = GamePlayUI::Instance();
+    BlockShapesController* tray = blockShapeController.Get();
+    const auto clearWhenStuck = [this, tray] {
+        if (!tray || !tray->CheckBlockShapeCanPlaced(false)) ClearBoardLinesForRescue();
+    };
+    switch (reason) {
+        case GameOverReason::GRID_FILLED:
+            ClearBoardLinesForRescue();
+            break;
+        case GameOverReason::TIME_OVER:
+            if (!ui || !ui->currentModeSettings.addTimeLimits) break;
+            if (TimeModeProgresssBar* bar = ui->timeModeProgresssBar.Get())
+                bar->AddTime(kRescueSeconds);
+            clearWhenStuck();
+            break;
+        case GameOverReason::BOMB_BLAST:
+            RemoveCriticalBombs();
+            clearWhenStuck();
+            break;
+    }
+}
+
+void GamePlay::RemoveCriticalBombs() {
+    for (const Line& row : allRows) {
+        for (const auto& handle : row) {
+            Block* cell = handle.Get();
+            if (!cell || !cell->isBomb || cell->GetRemainingCounter() > kCriticalBombCounter)
+                continue;
+            model_.ClearCells({{cell->RowId, cell->ColumnId}});
+            cell->ClearBombExplicitly();
+        }
+    }
+}
+
+void GamePlay::ClearBoardLinesForRescue() {
+    const std::vector<int> ids = GetMiddleLinesFromGrid(kRescueLines);
+    ClearRows(ids);
+    ClearColumns(ids);
+    const int lines = 2 * static_cast<int>(ids.size());
+    if (ScoreManager* score = ScoreManager::Instance()) score->AddScore(lines, 0);
+    if (lines > 0) {
+        if (AudioController* audio = AudioController::Instance()) audio->PlayLineBreakSound(lines);
+    }
+}

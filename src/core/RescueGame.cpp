@@ -1,0 +1,104 @@
+#include "core/RescueGame.h"
+
+#include "core/GamePlayUI.h"
+#include "core/InGameMessage.h"
+#include "engine/tween/Tweens.h"
+#include "framework/InputManager.h"
+#include "localization/orvane/LocalizedText.h"
+#include "localization/orvane/LocalizedTextFormatted.h"
+#include "profile/CurrencyManager.h"
+#include "profile/ProfileManager.h"
+#include "ui/UIFeedback.h"
+
+namespace {
+constexpr float kResumeDelay = 1.5f;
+constexpr float kBalanceFade = 0.3f;
+}  // namespace
+
+int RescueGame::Price() {
+    ProfileManager* profile = ProfileManager::Instance();
+    return profile ? profile->GetAppSettings().rescueGameGemsAmount : 0;
+}
+
+void RescueGame::Awake() {
+    engine::Text* price = txtRescueGemAmount.Get();
+    if (!price) return;
+    // A label that says "... {0} gems" takes the price into its text.
+    auto* formatted = price->GetComponent<Orvane::Localization::LocalizedTextFormatted>();
+    if (formatted)
+        formatted->SetValues(std::to_string(Price()));
+    else
+        price->text = std::to_string(Price());
+}
+
+void RescueGame::OnEnable() {
+    GamePlayUI* ui = GamePlayUI::Instance();
+    if (ui) ui->PauseGame();
+    if (engine::Node* title = txtTitle.Get()) {
+        auto* text = title->GetComponent<Orvane::Localization::LocalizedText>();
+        if (text && ui) text->SetTxtTag(InGameMessage::ReasonTag(ui->currentGameOverReason));
+    }
+    if (engine::Node* note = notEnoughGems.Get()) note->SetActive(false);
+    FadeBalance(1.0f);
+}
+
+void RescueGame::OnDisable() {
+    attemptedRescueWithGems = false;
+    FadeBalance(0.0f);
+    if (isRescueDone) {
+        if (GamePlayUI* ui = GamePlayUI::Instance()) ui->ResumeGame();
+        isRescueDone = false;
+    }
+}
+
+void RescueGame::FadeBalance(float alpha) {
+    engine::CanvasGroup* group = currencyBalanceButton.Get();
+    if (!group) return;
+    engine::Tweens::Kill(group);
+    if (alpha > 0) group->GetNode()->SetAsLastSibling();
+    engine::Tweens::Fade(group, alpha, kBalanceFade);
+}
+
+bool RescueGame::PassGate() const {
+    InputManager* gate = InputManager::Instance();
+    if (gate && !gate->canInput(0.25f, true)) return false;
+    if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
+    return true;
+}
+
+void RescueGame::OnContinueWithGemsButtonPressed() {
+    // One payment per offer: a second press while the rescue is on its way pays nothing.
+    if (attemptedRescueWithGems || !PassGate()) return;
+    CurrencyManager* currency = CurrencyManager::Instance();
+    if (!currency || !currency->DeductGems(Price())) {
+        if (engine::Node* note = notEnoughGems.Get()) note->SetActive(true);
+        return;
+    }
+    attemptedRescueWithGems = true;
+    Invoke("ResumeGameWithRescue", kResumeDelay, [this] { ResumeGameWithRescue(); });
+}
+
+void RescueGame::OnContinueWithWatchVideoButtonPressed() {
+    PassGate();
+}
+
+void RescueGame::OnRewardedAdRewarded(const std::string& watchVidoTag) {
+    if (watchVidoTag != rescueVideoTag || !GetNode()->ActiveInHierarchy()) return;
+    isRescueDone = true;
+    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->OnRescueSuccessful();
+    GetNode()->SetActive(false);
+}
+
+void RescueGame::ResumeGameWithRescue() {
+    isRescueDone = true;
+    if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(1.0f);
+    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->OnRescueSuccessful();
+    GetNode()->SetActive(false);
+}
+
+void RescueGame::OnCloseButtonPressed() {
+    if (attemptedRescueWithGems || !PassGate()) return;
+    isRescueDone = false;
+    GetNode()->SetActive(false);
+    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->OnRescueCancelled();
+}
