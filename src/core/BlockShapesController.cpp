@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "supply/BlockSettingsController.h"
 #include "supply/ShapeContainer.h"
+#include "ui/UIController.h"
 
 namespace {
 constexpr const char* kGameOverTest = "CheckAllShapesCanbePlaced";
@@ -123,6 +124,10 @@ void BlockShapesController::AddBombIfDue() {
     if (GamePlay* board = board_.Find(*this, kName, "GamePlay")) {
         if (Block* cell = board->GetRandomEmptyBlock())
             board->PlaceBomb(*cell, ui->blastModeCounter());
+    }
+    // The first bomb of a game says what its counter means.
+    if (totalShapesPlaced == every) {
+        if (UIController* shell = UIController::ExistingInstance()) shell->ShowBombPlaceTip();
     }
 }
 

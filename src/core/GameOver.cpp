@@ -11,6 +11,7 @@
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
 #include "ui/ModeLauncher.h"
+#include "ui/UIController.h"
 #include "ui/UIFeedback.h"
 
 namespace {
@@ -69,6 +70,8 @@ void GameOver::ProgressGameReward() {
 
 void GameOver::ShowRewardAnimation() {
     if (CurrencyManager* currency = CurrencyManager::Instance()) currency->AddGems(rewardAmount);
+    if (UIController* shell = UIController::ExistingInstance())
+        shell->PlayAddGemsAnimationAtPosition(gemImage.Get(), 0);
     if (engine::Node* animation = rewardAnimation.Get()) animation->SetActive(true);
 }
 

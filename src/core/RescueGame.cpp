@@ -8,6 +8,7 @@
 #include "localization/orvane/LocalizedTextFormatted.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
+#include "ui/UIController.h"
 #include "ui/UIFeedback.h"
 
 namespace {
@@ -75,6 +76,8 @@ void RescueGame::OnContinueWithGemsButtonPressed() {
         return;
     }
     attemptedRescueWithGems = true;
+    if (UIController* shell = UIController::ExistingInstance())
+        shell->PlayDeductGemsAnimation(gemsIcon.Get(), 0);
     Invoke("ResumeGameWithRescue", kResumeDelay, [this] { ResumeGameWithRescue(); });
 }
 

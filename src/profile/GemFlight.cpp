@@ -17,7 +17,7 @@ constexpr const char* kGemSprite = "sprites/ui/gem_small.svg";
 
 }  // namespace
 
-void GemFlight::Play(const engine::Node* from, const engine::Node* to, int gems) {
+void GemFlight::Play(const engine::Node* from, const engine::Node* to, int gems, float delay) {
     if (!from || !to) return;
     engine::Node* top = const_cast<engine::Node*>(to);
     while (top->Parent()) top = top->Parent();
@@ -32,7 +32,7 @@ void GemFlight::Play(const engine::Node* from, const engine::Node* to, int gems)
         image->sprite = sprite;
         image->preserveAspect = true;
         engine::Tweens::Move(gem, end, kFlightTime)
-            .SetDelay(kStagger * static_cast<float>(i))
+            .SetDelay(delay + kStagger * static_cast<float>(i))
             .SetEase(engine::Ease::InOutQuad)
             .OnComplete([landed = engine::Handle<engine::Node>(gem)] {
                 if (engine::Node* n = landed.Get()) engine::Destroy(n);

@@ -8,6 +8,8 @@ class Node;
 
 class GemFlight {
 public:
-    /// Gems leave `from` one after another and land on `to`; nothing when either is missing.
-    static void Play(const engine::Node* from, const engine::Node* to, int gems = 5);
+    /// Gems leave `from` one after another, the first `delay` seconds from now, and land on
+    /// `to`; nothing when either is missing.
+    static void Play(const engine::Node* from, const engine::Node* to, int gems = 5,
+                     float delay = 0);
 };

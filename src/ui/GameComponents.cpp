@@ -31,10 +31,14 @@
 #include "ui/MusicToggleLabel.h"
 #include "ui/PauseGame.h"
 #include "ui/ProfileToggleButton.h"
+#include "ui/ReviewAppScreen.h"
+#include "ui/SelectMode.h"
+#include "ui/SelectRatingStars.h"
 #include "ui/SelectTheme.h"
 #include "ui/SettingsScreen.h"
 #include "ui/SoundToggleLabel.h"
 #include "ui/ThemeButton.h"
+#include "ui/TipView.h"
 #include "ui/UIController.h"
 #include "ui/UIFeedback.h"
 
@@ -70,6 +74,17 @@ void RegisterShellComponents() {
         .Handler("OnCloseButtonPressed", &SettingsScreen::OnCloseButtonPressed)
         .Handler("OnSelectLanguageButtonPressed", &SettingsScreen::OnSelectLanguageButtonPressed)
         .Handler("OnThemeButtonPressed", &SettingsScreen::OnThemeButtonPressed);
+    r.Register<SelectMode>("SelectMode")
+        .Handler("OnCloseButtonPressed", &SelectMode::OnCloseButtonPressed)
+        .Handler("OnClassicModeButtonPressed", &SelectMode::OnClassicModeButtonPressed)
+        .Handler("OnTimeModeButtonPressed", &SelectMode::OnTimeModeButtonPressed)
+        .Handler("OnBlastModeButtonPressed", &SelectMode::OnBlastModeButtonPressed)
+        .Handler("OnAdvanceModeButtonPressed", &SelectMode::OnAdvanceModeButtonPressed);
+    r.Register<ReviewAppScreen>("ReviewAppScreen")
+        .Handler("OnCloseButtonPressed", &ReviewAppScreen::OnCloseButtonPressed)
+        .Handler("OnSubmitButtonPressed", &ReviewAppScreen::OnSubmitButtonPressed);
+    r.Register<SelectRatingStars>("SelectRatingStars");
+    r.Register<TipView>("TipView");
     RegisterToggle<SoundButton>("SoundButton");
     RegisterToggle<MusicButton>("MusicButton");
     RegisterToggle<VibrationButton>("VibrationButton");

@@ -8,16 +8,24 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/InputManager.h"
+#include "profile/GemFlight.h"
 #include "profile/ProfileManager.h"
 #include "profile/SessionManager.h"
 #include "supply/BlockSettingsController.h"
 #include "ui/CommonDialogueInfo.h"
+#include "ui/TipView.h"
 #include "ui/UIExtentions.h"
 
 namespace {
 
 constexpr const char* kTutorialShown = "tutorialShown";
 constexpr const char* kAppRated = "AppRated";
+constexpr const char* kTimeModeTip2 = "ShowTimeModeTip2";
+constexpr engine::Vector2 kTimeTipPosition{0, -350};
+constexpr engine::Vector2 kTopCentre{0.5f, 1};
+constexpr engine::Vector2 kBombTipPosition{0, 520};
+constexpr engine::Vector2 kBottomCentre{0.5f, 0};
+constexpr int kGemFlightCount = 5;
 
 bool Shown(const engine::Handle<engine::Node>& panel) {
     return panel && panel->ActiveSelf();
@@ -44,6 +52,8 @@ void UIController::Reflect(engine::FieldVisitor& v) {
     v.Field("dailyRewardScreen", dailyRewardScreen);
     v.Field("gameOverScreen", gameOverScreen);
     v.Field("lanagueSelectionScreen", lanagueSelectionScreen);
+    v.Field("tipView", tipView);
+    v.Field("gemBalanceIcon", gemBalanceIcon);
 }
 
 void UIController::Awake() {
@@ -54,10 +64,12 @@ void UIController::OnEnable() {
     Singleton::OnEnable();
     session_ = SessionManager::OnSessionUpdatedEvent.Subscribe(
         [this](SessionInfo info) { CheckForReviewAppPopupOnLauch(info.currentSessionCount); });
+    gameStarted_ = GamePlayUI::OnGameStartedEvent.Subscribe([this](GameMode) { ShowTipsOfMode(); });
 }
 
 void UIController::OnDisable() {
     session_.Reset();
+    gameStarted_.Reset();
 }
 
 void UIController::Start() {
@@ -232,6 +244,7 @@ void UIController::LoadGamePlay(GameMode mode) {
 }
 
 void UIController::HideGameAndShowHome(engine::Node* alsoHide) {
+    HideTip();
     if (alsoHide && alsoHide->ActiveSelf()) UIExtentions::Deactivate(alsoHide);
     Hide(gameScreen);
     UIExtentions::Activate(homeScreen.Get(), true);
@@ -290,4 +303,70 @@ void UIController::ShowScreen(std::string name) {
 
 void UIController::HideScreen(std::string name) {
     if (engine::Node* panel = PanelOf(name)) UIExtentions::Deactivate(panel);
+}
+
+void UIController::PlayAddGemsAnimationAtPosition(const engine::Node* position, float delay) {
+    GemFlight::Play(position, gemBalanceIcon.Get(), kGemFlightCount, delay);
+}
+
+void UIController::PlayDeductGemsAnimation(const engine::Node* position, float delay) {
+    GemFlight::Play(gemBalanceIcon.Get(), position, kGemFlightCount, delay);
+}
+
+void UIController::ShowTipAtPosition(engine::Vector2 tipPosition, engine::Vector2 anchor,
+                                     const std::string& tipText, std::optional<float> duration) {
+    engine::Node* panel = tipView.Get();
+    TipView* tip = panel ? panel->GetComponent<TipView>() : nullptr;
+    if (!tip) {
+        engine::Log::Warning("[UIController] no tip panel with a TipView; tip \"" + tipText +
+                             "\" not shown");
+        return;
+    }
+    UIExtentions::Activate(panel, false);
+    tip->ShowTipAtPosition(tipPosition, anchor, tipText, duration);
+}
+
+void UIController::ShowTipWithTextIdAtPosition(engine::Vector2 tipPosition, engine::Vector2 anchor,
+                                               const std::string& textId,
+                                               std::optional<float> duration) {
+    ShowTipAtPosition(tipPosition, anchor,
+                      CommonDialogueInfo::Localized(textId.c_str(), textId.c_str()), duration);
+}
+
+void UIController::ShowTimeModeTip() {
+    // A restart within the first seconds finds the second bubble already on its way.
+    if (engine::PlayerPrefs::HasKey(kTimeTipKey) || IsInvoking(kTimeModeTip2)) return;
+    ShowTipWithTextIdAtPosition(kTimeTipPosition, kTopCentre, "txtTimeTip1", 6.0f);
+    Invoke(kTimeModeTip2, 5.0f, [this] { ShowTimeModeTip2(); });
+}
+
+void UIController::ShowTimeModeTip2() {
+    ShowTipWithTextIdAtPosition(kTimeTipPosition, kTopCentre, "txtTimeTip2", 7.0f);
+    engine::PlayerPrefs::SetInt(kTimeTipKey, 1);
+}
+
+void UIController::ShowBombPlaceTip() {
+    ShowTipWithTextIdAtPosition(kBombTipPosition, kBottomCentre, "txtBombTip", 4.5f);
+}
+
+void UIController::ShowRotateTip() {
+    if (engine::PlayerPrefs::HasKey(kRotateTipKey)) return;
+    ShowTipWithTextIdAtPosition(kBombTipPosition, kBottomCentre, "txtRotateTip", 5.0f);
+    engine::PlayerPrefs::SetInt(kRotateTipKey, 1);
+}
+
+void UIController::HideTip() {
+    // A second bubble still waiting would come up over the wrong screen; the tip then stays
+    // due, since the player has not seen all of it.
+    CancelInvoke(kTimeModeTip2);
+    if (engine::Node* panel = tipView.Get(); panel && panel->ActiveSelf()) {
+        if (TipView* tip = panel->GetComponent<TipView>()) tip->HideTip();
+    }
+}
+
+void UIController::ShowTipsOfMode() {
+    const GamePlayUI* game = GamePlayUI::Instance();
+    if (!game) return;
+    if (game->currentModeSettings.addTimeLimits) ShowTimeModeTip();
+    if (game->currentModeSettings.allowRotation) ShowRotateTip();
 }

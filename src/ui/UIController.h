@@ -7,12 +7,14 @@
 // ("HomeScreen", "PauseGame", "Settings", ...). Panels closed by their own controls (the language
 // list, the daily reward) leave the stack in the next frame.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/GameTypes.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "framework/Singleton.h"
 
 struct SessionInfo;
@@ -38,6 +40,10 @@ public:
     engine::Handle<engine::Node> dailyRewardScreen;
     engine::Handle<engine::Node> gameOverScreen;
     engine::Handle<engine::Node> lanagueSelectionScreen;
+    /// The speech-bubble panel holding a TipView; shown over any screen, never stacked.
+    engine::Handle<engine::Node> tipView;
+    /// Where gem flights start (deducted gems) or land (added gems).
+    engine::Handle<engine::Node> gemBalanceIcon;
 
     void Reflect(engine::FieldVisitor& v) override;
 
@@ -68,6 +74,27 @@ public:
     /// True when the review prompt was queued.
     bool CheckForReviewAppPopupOnGameOver(int currentGameOver);
 
+    /// Gems fly from `position` to the balance after `delay` seconds.
+    void PlayAddGemsAnimationAtPosition(const engine::Node* position, float delay);
+    /// Gems fly from the balance to `position` after `delay` seconds.
+    void PlayDeductGemsAnimation(const engine::Node* position, float delay);
+
+    /// Shows the tip bubble at `tipPosition` from `anchor` of the canvas; with a duration it
+    /// hides itself after that many seconds.
+    void ShowTipAtPosition(engine::Vector2 tipPosition, engine::Vector2 anchor,
+                           const std::string& tipText, std::optional<float> duration = {});
+    /// As ShowTipAtPosition, with the text looked up by its localization tag.
+    void ShowTipWithTextIdAtPosition(engine::Vector2 tipPosition, engine::Vector2 anchor,
+                                     const std::string& textId, std::optional<float> duration = {});
+    /// Once per installation: how the countdown works, in two bubbles.
+    void ShowTimeModeTip();
+    void ShowTimeModeTip2();
+    void ShowBombPlaceTip();
+    /// Once per player: in a mode that turns pieces, a tap turns one.
+    void ShowRotateTip();
+    /// Hides the tip and drops a tip still waiting to follow.
+    void HideTip();
+
     /// Button handler: shows the panel of that binding name, pushed.
     void ShowScreen(std::string screenName);
     /// Button handler: hides the panel of that binding name.
@@ -77,6 +104,8 @@ public:
 
     static constexpr float kQuitDelay = 0.5f;
     static constexpr float kHomeDelay = 0.1f;
+    static constexpr const char* kTimeTipKey = "timeTip";
+    static constexpr const char* kRotateTipKey = "rotateTip";
 
 protected:
     void Awake() override;
@@ -91,5 +120,8 @@ private:
     void HideGameAndShowHome(engine::Node* alsoHide);
     /// Drops names whose panels were hidden without Deactivate.
     void ForgetHiddenPanels();
+    /// The tips a mode explains the first time it is played.
+    void ShowTipsOfMode();
     engine::Event<SessionInfo>::Subscription session_;
+    engine::Event<GameMode>::Subscription gameStarted_;
 };
