@@ -60,11 +60,23 @@ TEST_F(ShellScreensEndToEndTest, EachModeIsStartedPausedResumedRestartedAndLeftF
         }
         EXPECT_TRUE(e2e::PngSize(dir.Path() / ("game_" + mode + ".png")));
     }
-    const json timed = Dump("game_timed.json");
-    EXPECT_TRUE(Active(timed, "/Canvas/TipView")) << "the first timed game explains the clock";
-    const json advanced = Dump("game_advanced.json");
-    EXPECT_TRUE(Active(advanced, "/Canvas/TipView")) << "the rotating mode says a tap turns";
-    EXPECT_FALSE(Active(Dump("game_classic.json"), "/Canvas/TipView"));
+    struct Tip {
+        const char* mode;
+        const char* text;
+    };
+    for (const Tip t : {Tip{"classic", ""},
+                        Tip{"timed", "Beat the clock! Place blocks before the time runs out."},
+                        Tip{"blast", ""}, Tip{"advanced", "Tap a piece to turn it."}}) {
+        SCOPED_TRACE(t.mode);
+        const json game = Dump(std::string("game_") + t.mode + ".json");
+        const bool shown = Active(game, "/Canvas/TipView");
+        EXPECT_EQ(shown, *t.text != '\0');
+        if (shown) {
+            EXPECT_EQ(
+                e2e::ComponentAt(game, "/Canvas/TipView/Bubble/Text", "Text").value("text", ""),
+                t.text);
+        }
+    }
 }
 
 TEST_F(ShellScreensEndToEndTest, ModeSelectionAndTheReviewPromptOpenFromTheHomeScreen) {
