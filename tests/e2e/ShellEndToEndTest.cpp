@@ -1,7 +1,8 @@
-// The shell in the real program with scripted input: a game paused, resumed,
-// restarted and left; the sound switched off in the settings and still off
-// after a restart; Back on the home screen asking to quit, and "Yes" ending
-// the program with status 0.
+// The shell in the real program with scripted input: each of the four modes
+// started from the home screen, paused, resumed, restarted and left; the sound switched off
+// in the settings and still off after a restart; Back on the home screen
+// asking to quit, and "Yes" ending the program with status 0; the
+// mode-selection panel and the review prompt opened from the home screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,26 +41,6 @@ protected:
     testsupport::TempDir dir;
 };
 
-TEST_F(ShellEndToEndTest, AGameIsPausedResumedRestartedAndLeftForHome) {
-    const e2e::RunResult run = Run("shell_game.script");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    struct Step {
-        const char* dump;
-        bool game, pause, home;
-    };
-    for (const Step s :
-         {Step{"paused.json", true, true, false}, Step{"resumed.json", true, false, false},
-          Step{"restarted.json", true, false, false}, Step{"home.json", false, false, true}}) {
-        SCOPED_TRACE(s.dump);
-        const json dump = Dump(s.dump);
-        EXPECT_EQ(Active(dump, "/Canvas/GamePanel"), s.game);
-        EXPECT_EQ(Active(dump, "/Canvas/PauseGame"), s.pause);
-        EXPECT_EQ(Active(dump, "/Canvas/HomePanel"), s.home);
-    }
-    for (const char* shot : {"game.png", "pause.png", "home.png"})
-        EXPECT_TRUE(e2e::PngSize(dir.Path() / shot)) << shot;
-}
-
 TEST_F(ShellEndToEndTest, SoundSwitchedOffInTheSettingsIsStillOffAfterARestart) {
     ASSERT_EQ(Run("shell_settings.script").exitCode, 0);
     const json before = Dump("settings_before.json");
@@ -89,6 +70,71 @@ TEST_F(ShellEndToEndTest, BackOnHomeAsksToQuitAndYesEndsTheProgramWithStatusZero
     EXPECT_EQ(TextAt(dump, "/Canvas/CommonMessageScreen/Window/Title"), "Quit game?");
     EXPECT_EQ(TextAt(dump, "/Canvas/CommonMessageScreen/Window/Negative/Label"), "Yes");
     EXPECT_EQ(TextAt(dump, "/Canvas/CommonMessageScreen/Window/Positive/Label"), "No");
+}
+
+TEST_F(ShellEndToEndTest, EachModeIsStartedPausedResumedRestartedAndLeftForHome) {
+    const e2e::RunResult run = Run("shell_modes.script");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    struct Mode {
+        const char* name;
+        const char* gameMode;
+    };
+    struct Step {
+        const char* dump;
+        bool game, pause, home;
+    };
+    for (const Mode m : {Mode{"classic", "Mode_6X6"}, Mode{"timed", "Mode_8X8"},
+                         Mode{"blast", "Mode_9X9"}, Mode{"advanced", "Mode_12X12"}}) {
+        const std::string mode = m.name;
+        SCOPED_TRACE(mode);
+        const json game = Dump("game_" + mode + ".json");
+        EXPECT_EQ(
+            e2e::ComponentAt(game, "/Canvas/GamePanel", "GamePlayUI").value("currentGameMode", ""),
+            m.gameMode);
+        for (const Step s :
+             {Step{"paused_", true, true, false}, Step{"resumed_", true, false, false},
+              Step{"restarted_", true, false, false}, Step{"home_", false, false, true}}) {
+            SCOPED_TRACE(s.dump);
+            const json dump = Dump(s.dump + mode + ".json");
+            EXPECT_EQ(Active(dump, "/Canvas/GamePanel"), s.game);
+            EXPECT_EQ(Active(dump, "/Canvas/PauseGame"), s.pause);
+            EXPECT_EQ(Active(dump, "/Canvas/HomePanel"), s.home);
+        }
+        for (const char* shot : {"game_", "pause_", "home_"})
+            EXPECT_TRUE(e2e::PngSize(dir.Path() / (shot + mode + ".png"))) << shot;
+    }
+    struct Tip {
+        const char* mode;
+        const char* text;
+    };
+    for (const Tip t : {Tip{"classic", ""},
+                        Tip{"timed", "Beat the clock! Place blocks before the time runs out."},
+                        Tip{"blast", ""}, Tip{"advanced", "Tap a piece to turn it."}}) {
+        SCOPED_TRACE(t.mode);
+        const json game = Dump(std::string("game_") + t.mode + ".json");
+        const bool shown = Active(game, "/Canvas/TipView");
+        EXPECT_EQ(shown, *t.text != '\0');
+        if (shown) {
+            EXPECT_EQ(
+                e2e::ComponentAt(game, "/Canvas/TipView/Bubble/Text", "Text").value("text", ""),
+                t.text);
+        }
+    }
+}
+
+TEST_F(ShellEndToEndTest, ModeSelectionAndTheReviewPromptOpenFromTheHomeScreen) {
+    const e2e::RunResult run = Run("shell_screens.script");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json modes = Dump("select_mode.json");
+    EXPECT_TRUE(Active(modes, "/Canvas/SelectMode"));
+    const json review = Dump("review.json");
+    EXPECT_FALSE(Active(review, "/Canvas/SelectMode")) << "Back closed the mode selection";
+    EXPECT_TRUE(Active(review, "/Canvas/ReviewAppScreen"));
+    EXPECT_FLOAT_EQ(e2e::ComponentAt(review, "/Canvas/ReviewAppScreen", "ReviewAppScreen")
+                        .value("currentRating", 0.0f),
+                    4.5f);
+    for (const char* shot : {"select_mode.png", "review.png"})
+        EXPECT_TRUE(e2e::PngSize(dir.Path() / shot)) << shot;
 }
 
 }  // namespace

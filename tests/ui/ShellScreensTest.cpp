@@ -71,6 +71,18 @@ TEST_F(ShellScreensTest, LeavingBeforeTheSecondBubbleHidesTheTipAndKeepsItDue) {
     EXPECT_EQ(Tip(), Text("txtTimeTip1"));
 }
 
+TEST_F(ShellScreensTest, ARestartDuringTheTimedTipDoesNotStartItOver) {
+    Play(GameMode::Mode_8X8);
+    RunFor(2.0);
+    GamePlayUI::Instance()->RestartGame();
+    Frame();
+    EXPECT_EQ(Tip(), Text("txtTimeTip1"));
+    RunFor(3.1);
+    EXPECT_EQ(Tip(), Text("txtTimeTip2"));
+    RunFor(7.1);
+    EXPECT_EQ(Tip(), "") << "the second bubble came once, on the first game's clock";
+}
+
 TEST_F(ShellScreensTest, OnlyTheRotatingModeSaysATapTurnsThePieceAndOnlyOnce) {
     struct Case {
         GameMode mode;
