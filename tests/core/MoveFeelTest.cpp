@@ -32,13 +32,6 @@ const json* Child(const json& node, const std::string& name) {
     return nullptr;
 }
 
-const json* GamePanel(const json& dump) {
-    for (const json& scene : dump["scenes"])
-        for (const json& root : scene["roots"])
-            if (root["name"] == "Canvas") return Child(root, "GamePanel");
-    return nullptr;
-}
-
 /// A dumped colour's alpha: "#rrggbbaa" or [r, g, b, a].
 double Alpha(const json& colour) {
     if (colour.is_array()) return colour.at(3).get<double>();
@@ -57,13 +50,13 @@ const json* Component(const json& node, const std::string& type) {
     return nullptr;
 }
 
-/// The floating labels whose face is drawn now and the streak banner while
-/// it shows, with their screen rectangles.
-std::vector<Label> VisibleLabels(const json& dump) {
+const char* const kShown[] = {"ComboBanner", "FloatScore", "FloatLine", "FloatStreak"};
+
+/// Of the dumped nodes in `panel`'s children, the floating labels whose face is
+/// drawn now and the streak banner while it shows, with their screen rectangles.
+std::vector<Label> VisibleLabels(const json& panel) {
     std::vector<Label> out;
-    const json* panel = GamePanel(dump);
-    if (!panel) return out;
-    if (const json* banner = Child(*panel, "ComboBanner");
+    if (const json* banner = Child(panel, "ComboBanner");
         banner && (*banner)["activeInHierarchy"]) {
         const json* group = Component(*banner, "CanvasGroup");
         const json* title = Child(*banner, "Title");
@@ -73,7 +66,7 @@ std::vector<Label> VisibleLabels(const json& dump) {
                 {"ComboBanner", (*Component(*title, "Text"))["text"], r[0], r[1], r[2], r[3]});
     }
     for (const char* name : {"FloatScore", "FloatLine", "FloatStreak"}) {
-        const json* node = Child(*panel, name);
+        const json* node = Child(panel, name);
         const json* face = node ? Child(*node, "Face") : nullptr;
         if (!face) continue;
         for (const json& c : (*face)["components"]) {
@@ -111,7 +104,12 @@ protected:
     std::set<std::string> WatchForOverlaps(int frames) {
         std::set<std::string> seen;
         for (int frame = 0; frame < frames; ++frame) {
-            const std::vector<Label> labels = VisibleLabels(engine::DumpLoadedScenes());
+            // The scene dump of the shown nodes alone: the whole scene is slow to dump each frame.
+            json panel{{"children", json::array()}};
+            for (const char* name : kShown)
+                if (const engine::Node* node = Ui().GetNode()->Find(name))
+                    panel["children"].push_back(engine::DumpNode(*node));
+            const std::vector<Label> labels = VisibleLabels(panel);
             for (const Label& l : labels) seen.insert(l.name + " " + l.text);
             for (std::size_t i = 0; i < labels.size(); ++i)
                 for (std::size_t j = i + 1; j < labels.size(); ++j)
