@@ -10,6 +10,8 @@
 namespace {
 
 constexpr float kShadowAlpha = 0.75f;
+/// How far the pop swells past full size.
+constexpr float kPopScale = 1.12f;
 
 std::string Tagged(std::string_view tag, std::string_view builtIn, int value) {
     return Localization::CompositeFormat(
@@ -37,6 +39,12 @@ void ScoreAnimator::AnimateStreak(int streak) {
     if (streak >= 2) Play(Tagged("txtStreak", "Streak x{0}!", streak), "AnimateStreak", 0.24f);
 }
 
+std::optional<engine::Rect> ScoreAnimator::Path() const {
+    const engine::Text* label = txtAnimatingScore.Get();
+    if (!label || !label->Enabled()) return std::nullopt;
+    return path_;
+}
+
 void ScoreAnimator::Play(const std::string& text, const std::string& trigger, float delay) {
     engine::Text* label = txtAnimatingScore.Get();
     if (!label) return;
@@ -48,6 +56,11 @@ void ScoreAnimator::Play(const std::string& text, const std::string& trigger, fl
     const engine::Vector2 start =
         node->transform.AnchoredPosition() + engine::Vector2{0, stackOffset};
     node->transform.SetAnchoredPosition(start);
+    const engine::Vector2 size = node->transform.Size() * kPopScale;
+    const engine::Vector2 pivot = node->transform.LocalPosition();
+    const engine::Vector2 below{node->transform.Pivot().x * size.x,
+                                node->transform.Pivot().y * size.y};
+    path_ = {pivot.x - below.x, pivot.y - below.y, size.x, size.y + rise};
     engine::Tweens::Kill(node);
     node->transform.SetLocalScale(0.2f);
     engine::Tweens::Scale(node, 1.0f, 0.25f).SetDelay(delay).SetEase(engine::Ease::OutBack);

@@ -5,6 +5,8 @@
 // together, so they never cover each other; a dark copy behind the text keeps
 // it readable over bright blocks.
 
+#include <optional>
+
 #include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
 
@@ -34,6 +36,9 @@ public:
 
     /// The trigger of the last animation ("Animate", "AnimateLine", "AnimateStreak").
     const std::string& LastTrigger() const { return lastTrigger_; }
+    /// What the running animation covers from its start to its end, pop
+    /// included, in the parent's space; none once the label has faded.
+    std::optional<engine::Rect> Path() const;
 
 protected:
     void Awake() override;
@@ -41,4 +46,5 @@ protected:
 private:
     void Play(const std::string& text, const std::string& trigger, float delay);
     std::string lastTrigger_;
+    engine::Rect path_{};
 };

@@ -8,6 +8,7 @@
 #include "core/BlockShape.h"
 #include "core/BlockShapesController.h"
 #include "core/BoardModel.h"
+#include "core/ComboBanner.h"
 #include "core/GamePlayUI.h"
 #include "core/GameProgressTracker.h"
 #include "core/ScoreAnimator.h"
@@ -28,6 +29,7 @@ void ScoreManager::Reflect(engine::FieldVisitor& v) {
     v.Field("scoreAnimator", scoreAnimator);
     v.Field("lineAnimator", lineAnimator);
     v.Field("streakAnimator", streakAnimator);
+    v.Field("comboBanner", comboBanner);
 }
 
 namespace {
@@ -101,6 +103,8 @@ void ScoreManager::AddScore(int linesCleared, int clearedBlocks) {
     if (ScoreAnimator* a = scoreAnimator.Get()) a->Animate(gain);
     if (ScoreAnimator* a = lineAnimator.Get()) a->AnimateLine(linesCleared);
     if (ScoreAnimator* a = streakAnimator.Get()) a->AnimateStreak(subsequentLines);
+    // After the labels, so the banner knows where they go.
+    if (ComboBanner* b = comboBanner.Get()) b->OnMove(subsequentLines);
     if (Score >= 1000) SendMilestones();
 }
 
@@ -165,6 +169,7 @@ engine::Routine ScoreManager::SetScore(int lastScore, int currentScore) {
 void ScoreManager::ResetGame() {
     // A count-up still running belongs to the game being thrown away.
     StopAllCoroutines();
+    if (ComboBanner* b = comboBanner.Get()) b->Hide();
     if (engine::Text* t = txtScore.Get()) t->text = "0";
     if (engine::Text* t = txtBestScore.Get()) t->text = "0";
     Score = 0;

@@ -13,6 +13,7 @@
 
 class BlockSettingsController;
 class BlockShapesController;
+class ComboBanner;
 class GamePlayUI;
 class ScoreAnimator;
 
@@ -34,6 +35,7 @@ public:
     engine::Handle<ScoreAnimator> scoreAnimator;
     engine::Handle<ScoreAnimator> lineAnimator;
     engine::Handle<ScoreAnimator> streakAnimator;
+    engine::Handle<ComboBanner> comboBanner;
 
     static constexpr const char* kMilestone1000 = "tutorial_complete_1000pts";
     static constexpr const char* kMilestone2000 = "tutorial_complete_2000pts";

@@ -12,8 +12,6 @@
 namespace Localization {
 namespace {
 
-using Choice = LanguageChoice<LocalizedLanguage>;
-
 constexpr std::string_view kDevanagariFont = "Noto Sans Devanagari";
 constexpr std::string_view kLocalizationBundle = "localization";
 
@@ -25,67 +23,18 @@ std::optional<std::string> Find(const TagMap& tags, std::string_view key) {
 
 }  // namespace
 
-void LocalizationManager::Awake() {
-    Invoke("Initialize", 0.1f, [this] { Initialize(); });
-}
-
 void LocalizationManager::OnDisable() {
     bundlesLoaded_.Reset();
     hasSubscribedToAssetBundles = false;
 }
 
-void LocalizationManager::Initialize() {
-    if (!hasInitialized) {
-        engine::Log::Info("[Localization] Initialize");
-        if (!localizationSettings)
-            localizationSettings = engine::LoadRecord<LocalizationSettings>(kSettingsResource);
-    }
-    if (IsActive())
-        allLocalizedLanaguages = Choice::Usable(localizationSettings->localizedLanguages);
-    isLocalizationSupported = !allLocalizedLanaguages.empty();
-    if (isLocalizationSupported) currentLanaguage = GetCurrentLanguage();
+void LocalizationManager::OnLanguageChosen() {
     if (IAssetManager* assets = IAssetManager::Current(); assets && !hasSubscribedToAssetBundles) {
         hasSubscribedToAssetBundles = true;
         bundlesLoaded_ =
             assets->OnAssetBundlesLoadedEvent().Subscribe([this] { InitializeFromBundles(); });
     }
     siddhanta = std::string(kDevanagariFont);
-    if (!currentLanaguage) {
-        currentLanaguage = std::make_shared<LocalizedLanguage>();
-        currentLanaguage->isLanguageEnabled = true;
-        currentLanaguage->languageCode = "EN";
-    }
-    OnLocalizationInitializedEvent.Raise(currentLanaguage, isLocalizationSupported);
-    hasInitialized = true;
-}
-
-LocalizationManager::LanguagePtr LocalizationManager::GetCurrentLanguage() {
-    if (!isLocalizationSupported) return nullptr;
-    if (currentLanaguage) return currentLanaguage;
-    if (LanguagePtr forced = Choice::Forced(allLocalizedLanaguages)) {
-        Apply(forced, false);
-        return forced;
-    }
-    if (!ZoltPrefs::HasKey(LANG_PREF_KEY) &&
-        localizationSettings->localizeToSystemDetectedLanguage) {
-        if (LanguagePtr detected = DetectSystemLanguage()) {
-            SetLocalizedLanguageOnAutoDetect(detected);
-            return detected;
-        }
-    }
-    const int index = localizationSettings->defaultLanguage;
-    if (index < 0 || index >= static_cast<int>(allLocalizedLanaguages.size())) {
-        engine::Log::Errorf(
-            "[Localization] defaultLanguage {} is not one of the {} usable languages", index,
-            allLocalizedLanaguages.size());
-        return nullptr;
-    }
-    const std::string code =
-        ZoltPrefs::GetString(LANG_PREF_KEY, allLocalizedLanaguages[index]->languageCode)
-            .value_or(std::string(DEFAULT_PREF_VALUE));
-    LanguagePtr stored = Choice::ByCode(allLocalizedLanaguages, code);
-    if (stored) SetLocalizedLanguageOnAutoDetect(stored);
-    return stored;
 }
 
 LocalizationManager::LanguagePtr LocalizationManager::DetectSystemLanguage() {
@@ -94,22 +43,9 @@ LocalizationManager::LanguagePtr LocalizationManager::DetectSystemLanguage() {
     return Choice::LastContainedIn(allLocalizedLanaguages, system);
 }
 
-void LocalizationManager::SetLocalizedLanguage(LanguagePtr language) {
-    if (!language) return;
-    Apply(language, true);
-    OnLanguageChangedEvent.Raise(language);
-}
-
-void LocalizationManager::SetLocalizedLanguageOnAutoDetect(LanguagePtr language) {
-    if (language) Apply(std::move(language), true);
-}
-
-void LocalizationManager::Apply(LanguagePtr language, bool store) {
-    currentLanaguage = std::move(language);
+void LocalizationManager::LoadCurrentTexts() {
     for (const std::string& error : InitLocalizedContent())
         engine::Log::Error("[Localization] " + error);
-    if (store) ZoltPrefs::SetString(LANG_PREF_KEY, currentLanaguage->languageCode);
-    hasLanguageChanged = true;
 }
 
 std::vector<std::string> LocalizationManager::InitLocalizedContent() {
@@ -207,8 +143,7 @@ void LocalizationManager::InitializeFromBundles() {
     }
     localizationSettings = std::move(loaded);
     AssignTextFilesFromBundle();
-    for (const std::string& error : InitLocalizedContent())
-        engine::Log::Error("[Localization] " + error);
+    LoadCurrentTexts();
 }
 
 void LocalizationManager::AssignTextFilesFromBundle() {

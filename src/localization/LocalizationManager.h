@@ -15,33 +15,25 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "framework/Singleton.h"
 #include "localization/LanguageFile.h"
+#include "localization/LocalizationManagerBase.h"
 #include "localization/LocalizationSettings.h"
+#include "persistence/ZoltPrefs.h"
 
 namespace Localization {
 
-class LocalizationManager : public StandardModule::Singleton<LocalizationManager> {
+class LocalizationManager : public LocalizationManagerBase<LocalizationManager, LocalizedLanguage,
+                                                           LocalizationSettings, ZoltPrefs> {
 public:
-    using LanguagePtr = std::shared_ptr<LocalizedLanguage>;
-
     static constexpr std::string_view LANG_PREF_KEY = "currentLanguage";
     static constexpr std::string_view DEFAULT_PREF_VALUE = "EN";
     /// Content path of the built-in settings.
     static constexpr std::string_view kSettingsResource = "localization/LocalizationSettings.json";
+    static constexpr auto kDefaultLanguage = &LocalizationSettings::defaultLanguage;
+    static constexpr std::string_view kDefaultLanguageField = "defaultLanguage";
     /// Base address of downloadable language bundles (a setting).
     static inline std::string LanguageBundlePath;
 
-    /// The language and whether localization is supported, once Initialize has run.
-    static inline engine::Event<LanguagePtr, bool> OnLocalizationInitializedEvent;
-    static inline engine::Event<LanguagePtr> OnLanguageChangedEvent;
-
-    std::optional<LocalizationSettings> localizationSettings;
-    std::vector<LanguagePtr> allLocalizedLanaguages;
-    LanguagePtr currentLanaguage;
-    bool hasInitialized = false;
-    bool isLocalizationSupported = false;
-    bool hasLanguageChanged = false;
     TagMap localizedTags;
     /// The font plain labels use for Hindi.
     std::string siddhanta;
@@ -52,14 +44,7 @@ public:
     std::string tempLocalizedLangCode;
     XMLDatabase tempLocalizedDB = XMLDatabase::General;
 
-    void Initialize();
-    LanguagePtr GetCurrentLanguage();
-    const LanguagePtr& CurrentLanguage() const { return currentLanaguage; }
-    bool IsActive() const { return localizationSettings && localizationSettings->useLocalization; }
     bool IsHindi() const { return currentLanaguage && currentLanaguage->languageCode == "HI"; }
-
-    void SetLocalizedLanguage(LanguagePtr language);
-    void SetLocalizedLanguageOnAutoDetect(LanguagePtr language);
 
     /// Null when the tag is missing.
     std::optional<std::string> GetTextWithTag(std::string_view key,
@@ -84,12 +69,13 @@ public:
     void Reflect(engine::FieldVisitor& v) override { v.Field("siddhanta", siddhanta); }
 
 protected:
-    void Awake() override;
     void OnDisable() override;
+    LanguagePtr DetectSystemLanguage() override;
+    void LoadCurrentTexts() override;
+    /// Follows the asset bundles and names the Hindi font.
+    void OnLanguageChosen() override;
 
 private:
-    void Apply(LanguagePtr language, bool store);
-    LanguagePtr DetectSystemLanguage();
     const TagMap& TagsOf(XMLDatabase database) const;
     TagMap& TagsOf(XMLDatabase database);
     engine::Routine FetchLanguageBundle(LanguagePtr language);

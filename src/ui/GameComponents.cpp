@@ -6,6 +6,7 @@
 #include "core/BlockShapesController.h"
 #include "core/BoardGenerator.h"
 #include "core/Bomb.h"
+#include "core/ComboBanner.h"
 #include "core/GameOver.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
@@ -103,6 +104,7 @@ void RegisterGameComponents() {
     r.Register<BlockShapePlacementChecker>("BlockShapePlacementChecker");
     r.Register<BlockShapesController>("BlockShapesController");
     r.Register<BoardGenerator>("BoardGenerator");
+    r.Register<ComboBanner>("ComboBanner");
     r.Register<GamePlay>("GamePlay");
     r.Register<GamePlayUI>("GamePlayUI")
         .Handler("PauseGame", &GamePlayUI::PauseGame)

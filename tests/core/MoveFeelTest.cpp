@@ -1,5 +1,7 @@
-// How a move feels: the floating labels of a triple clear never cover each
-// other at any frame of the scene dump and each has a dark copy behind it;
+// How a move feels: the floating labels of a triple clear and the streak
+// banner never cover each other at any frame of the scene dump, wherever the
+// finger is, and each label has a dark copy behind it; the banner pops in,
+// holds and fades on the stepped clock and goes at once when a streak ends;
 // the held piece keeps its colour; a tapped piece turns at tray size; cleared
 // cells burst into pieces that are gone soon after; three lines shake the
 // board, which comes back to rest.
@@ -7,11 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "core/BoardGenerator.h"
 #include "core/Bomb.h"
 #include "core/ClearEffects.h"
+#include "core/ComboBanner.h"
 #include "core/ScoreAnimator.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneDump.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "support/GameFixture.h"
 
@@ -22,13 +29,6 @@ using nlohmann::json;
 const json* Child(const json& node, const std::string& name) {
     for (const json& c : node["children"])
         if (c["name"] == name) return &c;
-    return nullptr;
-}
-
-const json* GamePanel(const json& dump) {
-    for (const json& scene : dump["scenes"])
-        for (const json& root : scene["roots"])
-            if (root["name"] == "Canvas") return Child(root, "GamePanel");
     return nullptr;
 }
 
@@ -44,13 +44,29 @@ struct Label {
     double x, y, w, h;
 };
 
-/// The floating labels whose face is drawn now, with their screen rectangles.
-std::vector<Label> VisibleLabels(const json& dump) {
+const json* Component(const json& node, const std::string& type) {
+    for (const json& c : node["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
+const char* const kShown[] = {"ComboBanner", "FloatScore", "FloatLine", "FloatStreak"};
+
+/// Of the dumped nodes in `panel`'s children, the floating labels whose face is
+/// drawn now and the streak banner while it shows, with their screen rectangles.
+std::vector<Label> VisibleLabels(const json& panel) {
     std::vector<Label> out;
-    const json* panel = GamePanel(dump);
-    if (!panel) return out;
+    if (const json* banner = Child(panel, "ComboBanner");
+        banner && (*banner)["activeInHierarchy"]) {
+        const json* group = Component(*banner, "CanvasGroup");
+        const json* title = Child(*banner, "Title");
+        const json& r = (*banner)["rect"];
+        if (group && (*group)["alpha"].get<double>() > 0 && title)
+            out.push_back(
+                {"ComboBanner", (*Component(*title, "Text"))["text"], r[0], r[1], r[2], r[3]});
+    }
     for (const char* name : {"FloatScore", "FloatLine", "FloatStreak"}) {
-        const json* node = Child(*panel, name);
+        const json* node = Child(panel, name);
         const json* face = node ? Child(*node, "Face") : nullptr;
         if (!face) continue;
         for (const json& c : (*face)["components"]) {
@@ -76,6 +92,34 @@ protected:
         Fill({{3, 3}, {3, 5}, {5, 3}, {5, 5}});
     }
     engine::Node& BoardNode() { return *Board().boardGenerator->boardContainer.Get(); }
+    ComboBanner& Banner() { return *Score().comboBanner.Get(); }
+    /// Puts the pointer where the floating labels start, in reference units from the top.
+    void PointAt(float referenceY) {
+        engine::Input::Push({engine::InputEvent::Type::PointerMove, 0,
+                             engine::Camera::ReferenceToScreenPoint({540, referenceY})});
+        Frame();
+    }
+    /// Steps `frames` frames, failing on any frame where two shown labels
+    /// overlap; returns every "name text" seen.
+    std::set<std::string> WatchForOverlaps(int frames) {
+        std::set<std::string> seen;
+        for (int frame = 0; frame < frames; ++frame) {
+            // The scene dump of the shown nodes alone: the whole scene is slow to dump each frame.
+            json panel{{"children", json::array()}};
+            for (const char* name : kShown)
+                if (const engine::Node* node = Ui().GetNode()->Find(name))
+                    panel["children"].push_back(engine::DumpNode(*node));
+            const std::vector<Label> labels = VisibleLabels(panel);
+            for (const Label& l : labels) seen.insert(l.name + " " + l.text);
+            for (std::size_t i = 0; i < labels.size(); ++i)
+                for (std::size_t j = i + 1; j < labels.size(); ++j)
+                    EXPECT_FALSE(Overlap(labels[i], labels[j]))
+                        << "frame " << frame << ": " << labels[i].name << " at " << labels[i].y
+                        << " and " << labels[j].name << " at " << labels[j].y;
+            Frame();
+        }
+        return seen;
+    }
     int Particles() {
         engine::Node* layer = BoardNode().Find("ClearParticles");
         return layer ? layer->ChildCount() : 0;
@@ -88,16 +132,7 @@ TEST_F(MoveFeelTest, NoTwoLabelsOverlapAtAnyFrameOfATripleClear) {
     SetTray({"Single"});
     Drop(*SlotShape(0), 4, 4);
     ASSERT_EQ(BoardText().find('#'), std::string::npos) << BoardText();
-    std::set<std::string> seen;
-    for (int frame = 0; frame < 90; ++frame) {
-        const std::vector<Label> labels = VisibleLabels(engine::DumpLoadedScenes());
-        for (const Label& l : labels) seen.insert(l.name + " " + l.text);
-        for (std::size_t i = 0; i < labels.size(); ++i)
-            for (std::size_t j = i + 1; j < labels.size(); ++j)
-                EXPECT_FALSE(Overlap(labels[i], labels[j]))
-                    << "frame " << frame << ": " << labels[i].name << " and " << labels[j].name;
-        Frame();
-    }
+    const std::set<std::string> seen = WatchForOverlaps(90);
     EXPECT_EQ(seen, (std::set<std::string>{"FloatScore " + std::to_string(Score().GetScore()),
                                            "FloatLine x3 Bonus!", "FloatStreak Streak x2!"}));
 }
@@ -191,6 +226,109 @@ TEST_F(MoveFeelTest, ABombCounterStaysReadableWhileItCountsDown) {
         shown.insert(bomb->txtCounter->text);
     }
     EXPECT_EQ(shown, (std::set<std::string>{"5", "4"}));
+}
+
+/// Where the finger lifts, in reference units from the top: above the board,
+/// its top row, its middle, low enough to cross both banner places, its
+/// bottom row and the tray.
+class ComboBannerPlacementTest : public MoveFeelTest, public testing::WithParamInterface<float> {};
+
+TEST_P(ComboBannerPlacementTest, TheBannerNeverCoversALabelOfItsMoveOrOfTheNext) {
+    PointAt(GetParam());
+    PrepareTripleClear();
+    Score().subsequentLines = 2;  // the third clearing move in a row
+    SetTray({"Single", "Single"});
+    Drop(*SlotShape(0), 4, 4);
+    std::set<std::string> seen = WatchForOverlaps(30);
+    EXPECT_TRUE(seen.count("ComboBanner Great!")) << "shown";
+
+    // The streak goes on while the banner shows, with the finger elsewhere.
+    PointAt(GetParam() < 900 ? 1260 : 420);
+    FillRow(0, {0});
+    Drop(*SlotShape(1), 0, 0);
+    seen = WatchForOverlaps(120);
+    EXPECT_TRUE(seen.count("ComboBanner Amazing!")) << "shown again for the longer streak";
+    EXPECT_FALSE(Banner().Showing()) << "gone after its fade";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, ComboBannerPlacementTest,
+                         testing::Values(250.0f, 420.0f, 830.0f, 1100.0f, 1260.0f, 1600.0f));
+
+TEST_F(MoveFeelTest, TheBannerPopsInHoldsAndFadesOnTheClock) {
+    PrepareTripleClear();
+    Score().subsequentLines = 2;
+    SetTray({"Single"});
+    Drop(*SlotShape(0), 4, 4);
+    const ComboBanner& b = Banner();
+    engine::Node* node = b.GetNode();
+    ASSERT_TRUE(b.Showing());
+    EXPECT_EQ(b.txtTitle->text, "Great!");
+    EXPECT_EQ(b.txtTitleShadow->text, "Great!");
+    EXPECT_EQ(b.txtCount->text, "3 clears in a row");
+    std::vector<float> scale, alpha;
+    for (double t = 0; t < b.popTime + b.holdTime + b.fadeTime + 0.2; t += 1.0 / 60) {
+        Frame();
+        scale.push_back(node->ActiveInHierarchy() ? node->transform.LocalScale().x : 0.0f);
+        alpha.push_back(node->ActiveInHierarchy() ? b.group->alpha : 0.0f);
+    }
+    auto at = [](const std::vector<float>& v, double seconds) {
+        return v.at(static_cast<std::size_t>(seconds * 60));
+    };
+    EXPECT_LT(at(scale, 0.05), 0.95f) << "it starts small";
+    EXPECT_GT(*std::max_element(scale.begin(), scale.end()), 1.0f) << "and pops past full size";
+    EXPECT_NEAR(at(scale, b.popTime + 0.1), 1.0f, 1e-4);
+    for (double t = b.popTime; t < b.popTime + b.holdTime - 0.05; t += 0.1) {
+        SCOPED_TRACE(t);
+        EXPECT_FLOAT_EQ(at(alpha, t), 1.0f) << "held";
+    }
+    const double fadeMiddle = b.popTime + b.holdTime + b.fadeTime / 2;
+    EXPECT_GT(at(alpha, fadeMiddle), 0.05f);
+    EXPECT_LT(at(alpha, fadeMiddle), 0.95f);
+    EXPECT_FALSE(node->ActiveSelf()) << "put away after the fade";
+}
+
+TEST_F(MoveFeelTest, OnlyAStreakOfThreeOrMoreEarnsTheBannerAndAMoveWithoutAClearEndsIt) {
+    struct Case {
+        int streakBefore;
+        bool shown;
+        const char* title;
+    };
+    const Case cases[] = {{0, false, ""},
+                          {1, false, ""},
+                          {2, true, "Great!"},
+                          {3, true, "Amazing!"},
+                          {4, true, "Amazing!"},
+                          {5, true, "Unstoppable!"},
+                          {11, true, "Unstoppable!"}};
+    int spare = 0;  // a free cell of the top row for each move that clears nothing
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.streakBefore + 1);
+        RunFor(1.0);  // the last clear has played out
+        FillRow(4, {4});
+        Score().subsequentLines = c.streakBefore;
+        SetTray({"Single", "Single"});
+        Drop(*SlotShape(0), 4, 4);
+        EXPECT_EQ(Banner().Showing(), c.shown);
+        if (!c.shown) continue;
+        Frame(5);
+        EXPECT_TRUE(Banner().Showing());
+        EXPECT_EQ(Banner().txtTitle->text, c.title);
+        // A move that clears nothing ends the streak and the banner with it, in the same frame.
+        Drop(*SlotShape(1), 0, spare++);
+        EXPECT_EQ(Score().subsequentLines, 0);
+        EXPECT_FALSE(Banner().Showing());
+    }
+}
+
+TEST_F(MoveFeelTest, LeavingTheGameTakesTheBannerDown) {
+    PrepareTripleClear();
+    Score().subsequentLines = 2;
+    SetTray({"Single"});
+    Drop(*SlotShape(0), 4, 4);
+    Frame(5);
+    ASSERT_TRUE(Banner().Showing());
+    Score().ResetGame();
+    EXPECT_FALSE(Banner().Showing());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// Whole games in the real program: a first move on a fresh board, and a line
-// completed from a saved game, read back from the scene dump.
+// Whole games in the real program: a first move on a fresh board, a line
+// completed from a saved game, and three clearing moves in a row that raise
+// the streak banner clear of the floating labels, read back from the scene dump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "TessivoProgram.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -43,6 +46,27 @@ protected:
             dir.Path());
     }
     json Dump() const { return json::parse(e2e::ReadFile(dir.Path() / "out.json")); }
+    /// A saved 9x9 game as the program itself writes it (a cell record starts with "is it
+    /// free"): the cells `filled` says are pink, with `shapes` in the tray.
+    void SeedGame(const std::function<bool(int, int)>& filled,
+                  const std::vector<std::string>& shapes) {
+        engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
+        json grid = json::array();
+        for (int r = 0; r < 9; ++r) {
+            std::string row;
+            for (int c = 0; c < 9; ++c)
+                row += std::string(c ? "," : "") + (filled(r, c) ? "False-Pink" : "True-GridA");
+            grid.push_back(row);
+        }
+        json tray = json::array();
+        for (const std::string& name : shapes)
+            tray.push_back({{"isAdvanceShape", false}, {"shapeName", name}, {"shapeRotation", 0}});
+        store.SetString(
+            "gameProgress_Mode_9X9",
+            json{{"gridData", grid}, {"currentShapesInfo", tray}, {"score", 0}, {"blocks", 8}}
+                .dump());
+        ASSERT_TRUE(store.Flush());
+    }
 
     testsupport::TempDir dir;
 };
@@ -66,27 +90,8 @@ TEST_F(GameplayEndToEndTest, FirstMoveFillsTheBoardUnderTheDroppedShapeAndEmptie
 }
 
 TEST_F(GameplayEndToEndTest, CompletingASavedRowClearsItAndScoresTheFormula) {
-    {
-        // A saved game as the program itself writes it (a cell record starts with "is it
-        // free"): row 4 full but for column 4.
-        engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
-        json grid = json::array();
-        for (int r = 0; r < 9; ++r) {
-            std::string row;
-            for (int c = 0; c < 9; ++c)
-                row += std::string(c ? "," : "") + (r == 4 && c != 4 ? "False-Pink" : "True-GridA");
-            grid.push_back(row);
-        }
-        json shapes = json::array();
-        for (const char* name : {"Single", "Bar2H", "Square2"})
-            shapes.push_back(
-                {{"isAdvanceShape", false}, {"shapeName", name}, {"shapeRotation", 0}});
-        store.SetString(
-            "gameProgress_Mode_9X9",
-            json{{"gridData", grid}, {"currentShapesInfo", shapes}, {"score", 0}, {"blocks", 8}}
-                .dump());
-        ASSERT_TRUE(store.Flush());
-    }
+    // Row 4 full but for column 4.
+    SeedGame([](int r, int c) { return r == 4 && c != 4; }, {"Single", "Bar2H", "Square2"});
     const e2e::RunResult run = Play("line_clear.script");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const json dump = Dump();
@@ -123,6 +128,34 @@ TEST_F(GameplayEndToEndTest, QuittingRightAfterAMoveLeavesItSavedWithItsBestScor
         EXPECT_EQ(row.substr(0, 6), "False-") << "the centre cell holds the piece";
         EXPECT_EQ(store.GetInt("bestScore_Mode_9X9"), std::max(earlierBest, 10));
     }
+}
+
+TEST_F(GameplayEndToEndTest, ThreeClearingMovesInARowRaiseTheStreakBannerClearOfTheLabels) {
+    // Rows 2, 4 and 6 full but for column 4, and three single cells to fill them.
+    SeedGame([](int r, int c) { return (r == 2 || r == 4 || r == 6) && c != 4; },
+             {"Single", "Single", "Single"});
+    const e2e::RunResult run = Play("streak.script");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json dump = Dump();
+    EXPECT_EQ(FilledCells(dump), 0) << "all three rows cleared";
+    EXPECT_EQ(e2e::ComponentAt(dump, "/Canvas/GamePanel", "ScoreManager")["subsequentLines"], 3);
+    const json* banner = e2e::FindNode(dump, "/Canvas/GamePanel/ComboBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ((*banner)["active"], true);
+    EXPECT_EQ(e2e::ComponentAt(dump, "/Canvas/GamePanel/ComboBanner", "CanvasGroup")["alpha"], 1);
+    EXPECT_EQ(e2e::ComponentAt(dump, "/Canvas/GamePanel/ComboBanner/Title", "Text")["text"],
+              "Great!");
+    EXPECT_EQ(e2e::ComponentAt(dump, "/Canvas/GamePanel/ComboBanner/Count", "Text")["text"],
+              "3 clears in a row");
+    const json& b = (*banner)["rect"];
+    for (const char* label : {"FloatScore", "FloatStreak"}) {
+        SCOPED_TRACE(label);
+        const json& r = e2e::FindNode(dump, std::string("/Canvas/GamePanel/") + label)->at("rect");
+        const bool apart = r[1].get<double>() + r[3].get<double>() <= b[1].get<double>() ||
+                           b[1].get<double>() + b[3].get<double>() <= r[1].get<double>();
+        EXPECT_TRUE(apart) << "label " << r << " banner " << b;
+    }
+    EXPECT_EQ(e2e::PngSize(dir.Path() / "streak_banner.png"), std::make_pair(540, 960));
 }
 
 }  // namespace

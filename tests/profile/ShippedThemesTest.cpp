@@ -186,6 +186,19 @@ TEST_F(ShippedThemesTest, TheHighContrastThemeMeetsItsRatios) {
     }
 }
 
+TEST_F(ShippedThemesTest, TheStreakBannerWordsAreReadableOnItsPlateInEveryTheme) {
+    for (const auto& entry : fs::directory_iterator(kContent / "themes")) {
+        const std::string name = entry.path().stem().string();
+        const json palette = json::parse(Read(entry.path()))["palette"];
+        // Text contrast: normal (4.5:1), or enhanced (7:1) for the high-contrast theme.
+        const double least = name == "contrast" ? 7.0 : 4.5;
+        for (const char* text : {"comboText", "text"}) {
+            SCOPED_TRACE(name + ": " + text);
+            EXPECT_GE(Contrast(palette[text], palette["combo"]), least);
+        }
+    }
+}
+
 TEST_F(ShippedThemesTest, TheColourBlindThemeMarksEveryBlockDifferently) {
     const json theme = json::parse(Read(kContent / "themes" / "clarity.json"));
     const std::regex colour("#[0-9a-fA-F]{6}");

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Screenshots of the board mid-game in every shipped theme, for looking at a
-theme after changing it, and of the theme screen (every theme's preview with
-all eight block colours); for the clarity theme also the same pictures as seen
-with deuteranopia and protanopia (tools/screens/colour_sim.py).
+theme after changing it, of the streak banner after three clearing moves in
+every theme, and of the theme screen (every theme's preview with all eight
+block colours); for the clarity theme also the same pictures as seen with
+deuteranopia and protanopia (tools/screens/colour_sim.py).
 
     python3 tools/screens/theme_shots.py BUILD/src/tessivo OUT_DIR
 """
@@ -41,6 +42,30 @@ def seed_prefs(data_dir, theme):
     db.close()
 
 
+def seed_streak_game(data_dir):
+    """A saved 9x9 game with rows 2, 4 and 6 full but for their middle cells and three
+    single cells in the tray, for tests/e2e/streak.script."""
+    grid = [",".join("False-Pink" if r in (2, 4, 6) and c != 4 else "True-GridA" for c in range(9))
+            for r in range(9)]
+    shapes = [{"isAdvanceShape": False, "shapeName": "Single", "shapeRotation": 0}] * 3
+    progress = {"gridData": grid, "currentShapesInfo": shapes, "score": 0, "blocks": 8}
+    db = sqlite3.connect(data_dir / "prefs.sqlite")
+    db.execute("INSERT OR REPLACE INTO prefs VALUES (?, ?, ?, ?, ?)",
+               ("gameProgress_Mode_9X9", 2, None, None, json.dumps(progress)))
+    db.commit()
+    db.close()
+
+
+def streak_shot(binary, work, out, name):
+    seed_streak_game(work / "data")
+    subprocess.run([str(binary), "--headless", "--data-dir", "data", "--seed", "5", "--mode", "Mode_9X9",
+                    "--script", str(ROOT / "tests" / "e2e" / "streak.script")], cwd=work, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shot = out / f"{name}_streak.png"
+    os.replace(work / "streak_banner.png", shot)
+    print(shot)
+
+
 def main():
     binary, out = pathlib.Path(sys.argv[1]).resolve(), pathlib.Path(sys.argv[2]).resolve()
     settings = json.loads((ROOT / "content" / "data" / "UIThemeSettings.json").read_text())
@@ -54,6 +79,7 @@ def main():
         shot = out / f"{name}.png"
         os.replace(work / "midgame.png", shot)
         print(shot)
+        streak_shot(binary, work, out, name)
         if name == "clarity":
             subprocess.run([str(binary), "--headless", "--data-dir", "data", "--script",
                             str(HERE / "themes_screen.script")], cwd=work, check=True,

@@ -482,6 +482,27 @@ def panel_border_svg():
     return svg(600, 600, rrect(6, 6, 588, 588, 38, 'fill="none" stroke="#ffffff" stroke-width="12"'))
 
 
+def banner_plate_svg():
+    # White to grey, so the theme's colour tints it with its own shading.
+    defs = (vgrad("g", [(0, "#ffffff"), (0.55, "#d8d8d8"), (1, "#9c9c9c")]) +
+            vgrad("s", [(0, "#ffffff", 0.5), (1, "#ffffff", 0)]))
+    body = "\n".join([
+        rrect(4, 4, 892, 202, 101, 'fill="url(#g)" fill-opacity="0.96"'),
+        rrect(40, 14, 820, 84, 42, 'fill="url(#s)"'),
+    ])
+    return svg(900, 210, body, defs)
+
+
+def banner_edge_svg():
+    # White, so the theme tints it: a bold rim and a faint inner line.
+    body = "\n".join([
+        rrect(5, 5, 890, 200, 100, 'fill="none" stroke="#ffffff" stroke-width="8"'),
+        rrect(17, 17, 866, 176, 88, 'fill="none" stroke="#ffffff" stroke-opacity="0.35" '
+              'stroke-width="3"'),
+    ])
+    return svg(900, 210, body)
+
+
 def solid_svg(col):
     return svg(16, 16, '<rect x="0" y="0" width="16" height="16" fill="%s"/>' % col)
 
@@ -927,6 +948,8 @@ def main():
     files.append(write(ui + "button_round.svg", button_round_svg()))
     files.append(write(ui + "panel.svg", panel_svg()))
     files.append(write(ui + "panel_border.svg", panel_border_svg()))
+    files.append(write(ui + "banner_plate.svg", banner_plate_svg()))
+    files.append(write(ui + "banner_edge.svg", banner_edge_svg()))
     files.append(write(ui + "dim.svg", solid_svg("#000000")))
     files.append(write(ui + "white.svg", solid_svg("#ffffff")))
     files.append(write(ui + "progress_bg.svg", progress_bg_svg()))
