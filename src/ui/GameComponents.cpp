@@ -25,12 +25,16 @@
 #include "supply/BlockSettingsController.h"
 #include "supply/BlockZoltGameManager.h"
 #include "supply/ShapeContainer.h"
+#include "ui/CanvasSafeAreaHandler.h"
 #include "ui/CommonMessageScreen.h"
+#include "ui/FitToSafeArea.h"
 #include "ui/HomeScreen.h"
 #include "ui/ModeLauncher.h"
 #include "ui/MusicToggleLabel.h"
 #include "ui/PauseGame.h"
 #include "ui/ProfileToggleButton.h"
+#include "ui/RightToLeftRow.h"
+#include "ui/ScreenController.h"
 #include "ui/SelectTheme.h"
 #include "ui/SettingsScreen.h"
 #include "ui/SoundToggleLabel.h"
@@ -69,7 +73,9 @@ void RegisterShellComponents() {
     r.Register<SettingsScreen>("SettingsScreen")
         .Handler("OnCloseButtonPressed", &SettingsScreen::OnCloseButtonPressed)
         .Handler("OnSelectLanguageButtonPressed", &SettingsScreen::OnSelectLanguageButtonPressed)
-        .Handler("OnThemeButtonPressed", &SettingsScreen::OnThemeButtonPressed);
+        .Handler("OnThemeButtonPressed", &SettingsScreen::OnThemeButtonPressed)
+        .Handler("OnSupportButtonPressed", &SettingsScreen::OnSupportButtonPressed)
+        .Handler("OnPrivacyPolicyButtonPressed", &SettingsScreen::OnPrivacyPolicyButtonPressed);
     RegisterToggle<SoundButton>("SoundButton");
     RegisterToggle<MusicButton>("MusicButton");
     RegisterToggle<VibrationButton>("VibrationButton");
@@ -121,6 +127,10 @@ void RegisterGameComponents() {
     r.Register<MusicToggleLabel>("MusicToggleLabel")
         .Handler("OnPressed", &MusicToggleLabel::OnPressed);
     r.Register<UIFeedback>("UIFeedback");
+    r.Register<RightToLeftRow>("RightToLeftRow");
+    r.Register<FitToSafeArea>("FitToSafeArea");
+    r.Register<ScreenController>("ScreenController");
+    r.Register<CanvasSafeAreaHandler>("CanvasSafeAreaHandler");
     RegisterShellComponents();
     r.Register<SelectTheme>("SelectTheme")
         .Handler("Open", &SelectTheme::Open)
