@@ -175,6 +175,24 @@ TEST_F(ShellLayoutTest, CanvasSafeAreaHandlerMovesEdgesOnlyUnderATopInset) {
     }
 }
 
+TEST_F(ShellLayoutTest, ALandscapeWindowCentresTheUprightCanvasAtFullHeight) {
+    Resize(1280, 720, {});
+    // The canvas takes the whole height, so its texts are as large as the window allows.
+    EXPECT_FLOAT_EQ(Camera::CanvasScale(), 720.0f / 1920.0f);
+    const auto screenRect = [&](const std::string& path) {
+        const Rect r = ReferenceRect(Find(path));
+        const Vector2 a = Camera::ReferenceToScreenPoint({r.xMin(), r.yMin()});
+        const Vector2 b = Camera::ReferenceToScreenPoint({r.xMax(), r.yMax()});
+        return Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+    const Rect settings = screenRect("/Canvas/HomePanel/SettingsButton");
+    const Rect theme = screenRect("/Canvas/HomePanel/ThemeButton");
+    const float bar = (1280 - 1080 * 720.0f / 1920.0f) / 2;
+    EXPECT_NEAR(settings.xMin(), bar + 40 * Camera::CanvasScale(), 0.5);
+    EXPECT_NEAR(1280 - theme.xMax(), settings.xMin(), 0.5) << "centred: equal side margins";
+    EXPECT_NEAR(settings.yMin(), 40 * Camera::CanvasScale(), 0.5);
+}
+
 TEST_F(ShellLayoutTest, HomeCornerButtonsDoNotOverlap) {
     const Rect settings = ReferenceRect(Find("/Canvas/HomePanel/SettingsButton"));
     const Rect theme = ReferenceRect(Find("/Canvas/HomePanel/ThemeButton"));
