@@ -186,18 +186,22 @@ TEST_F(ShellLayoutTest, ALandscapeWindowCentresTheUprightCanvasAtFullHeight) {
         return Rect{a.x, a.y, b.x - a.x, b.y - a.y};
     };
     const Rect settings = screenRect("/Canvas/HomePanel/SettingsButton");
-    const Rect theme = screenRect("/Canvas/HomePanel/ThemeButton");
+    const Rect balance = screenRect("/Canvas/CurrencyBalanceButton");
     const float bar = (1280 - 1080 * 720.0f / 1920.0f) / 2;
     EXPECT_NEAR(settings.xMin(), bar + 40 * Camera::CanvasScale(), 0.5);
-    EXPECT_NEAR(1280 - theme.xMax(), settings.xMin(), 0.5) << "centred: equal side margins";
+    EXPECT_NEAR(1280 - balance.xMax(), settings.xMin(), 0.5) << "centred: equal side margins";
     EXPECT_NEAR(settings.yMin(), 40 * Camera::CanvasScale(), 0.5);
 }
 
-TEST_F(ShellLayoutTest, HomeCornerButtonsDoNotOverlap) {
+TEST_F(ShellLayoutTest, HomeCornerButtonsStayClearOfEachOtherAndOfTheGemBalance) {
     const Rect settings = ReferenceRect(Find("/Canvas/HomePanel/SettingsButton"));
     const Rect theme = ReferenceRect(Find("/Canvas/HomePanel/ThemeButton"));
+    // The balance shows over the home screen with the theme list and the daily reward.
+    const Rect balance = ReferenceRect(Find("/Canvas/CurrencyBalanceButton"));
     EXPECT_FALSE(Overlap(settings, theme));
-    for (const Rect& r : {settings, theme}) {
+    EXPECT_FALSE(Overlap(theme, balance));
+    EXPECT_FALSE(Overlap(settings, balance));
+    for (const Rect& r : {settings, theme, balance}) {
         EXPECT_GE(r.xMin(), 0);
         EXPECT_LE(r.xMax(), 1080);
         EXPECT_GE(r.yMin(), 0);
