@@ -107,6 +107,11 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                  "phase, at exit");
     cli.add_option("--lang", language,
                    "Show this language (a code such as EN, FR, HI) for this run only");
+    cli.add_option("--safe-area", safeAreaInsets,
+                   "Keep L,T,R,B window pixels clear at the edges, as a notched display does")
+        ->delimiter(',')
+        ->expected(4)
+        ->check(CLI::Range(0, static_cast<int>(kMaxWindowSide)));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct CommandLine {
     bool headless = false;
@@ -26,6 +27,9 @@ struct CommandLine {
     bool frameStats = false;
     /// A language code that wins over the stored choice for this run.
     std::string language;
+    /// Window pixels kept clear at the left, top, right and bottom edges, as a
+    /// notched phone would; empty for none.
+    std::vector<int> safeAreaInsets;
 
     /// Parses argv; returns an exit code when the program should stop at once
     /// (--help, --version, a bad option), else empty.

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Screen.h"
 #include "localization/LanguageChoice.h"
 #include "platform/DesktopDeviceInfo.h"
 #include "ui/GameComponents.h"
@@ -24,6 +25,11 @@ constexpr double kHeadlessStep = 1.0 / 60.0;
 }
 
 Session::Session(const CommandLine& options) : options_(options) {
+    if (options.safeAreaInsets.size() == 4) {
+        const auto& in = options.safeAreaInsets;
+        engine::Screen::safeAreaInsets = {static_cast<float>(in[0]), static_cast<float>(in[1]),
+                                          static_cast<float>(in[2]), static_cast<float>(in[3])};
+    }
     engine::AppConfig config;
     if (options.autoplay > 0) {
         // The bot plays through the game code; drawing its frames would only cost time.

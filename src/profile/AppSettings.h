@@ -26,6 +26,9 @@ struct AppSettings {
     bool useNativeConsentDialog = false;
     bool enableSupportURL = true;
     std::string supportURL;
+    /// The recipient and the subject's title of the feedback e-mail.
+    std::string supportEmail;
+    std::string gameDisplayTitle = "Tessivo";
     std::string appleID;
     bool showReviewPopupOnLaunch = true;
     std::string reviewPopupAppLaunchCount;
@@ -49,6 +52,8 @@ struct AppSettings {
         v.Field("useNativeConsentDialog", useNativeConsentDialog);
         v.Field("enableSupportURL", enableSupportURL);
         v.Field("supportURL", supportURL);
+        v.Field("supportEmail", supportEmail);
+        v.Field("gameDisplayTitle", gameDisplayTitle);
         v.Field("appleID", appleID);
         v.Field("showReviewPopupOnLaunch", showReviewPopupOnLaunch);
         v.Field("reviewPopupAppLaunchCount", reviewPopupAppLaunchCount);

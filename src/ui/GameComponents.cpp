@@ -26,13 +26,17 @@
 #include "supply/BlockSettingsController.h"
 #include "supply/BlockZoltGameManager.h"
 #include "supply/ShapeContainer.h"
+#include "ui/CanvasSafeAreaHandler.h"
 #include "ui/CommonMessageScreen.h"
+#include "ui/FitToSafeArea.h"
 #include "ui/HomeScreen.h"
 #include "ui/ModeLauncher.h"
 #include "ui/MusicToggleLabel.h"
 #include "ui/PauseGame.h"
 #include "ui/ProfileToggleButton.h"
 #include "ui/ReviewAppScreen.h"
+#include "ui/RightToLeftRow.h"
+#include "ui/ScreenController.h"
 #include "ui/SelectMode.h"
 #include "ui/SelectRatingStars.h"
 #include "ui/SelectTheme.h"
@@ -74,7 +78,9 @@ void RegisterShellComponents() {
     r.Register<SettingsScreen>("SettingsScreen")
         .Handler("OnCloseButtonPressed", &SettingsScreen::OnCloseButtonPressed)
         .Handler("OnSelectLanguageButtonPressed", &SettingsScreen::OnSelectLanguageButtonPressed)
-        .Handler("OnThemeButtonPressed", &SettingsScreen::OnThemeButtonPressed);
+        .Handler("OnThemeButtonPressed", &SettingsScreen::OnThemeButtonPressed)
+        .Handler("OnSupportButtonPressed", &SettingsScreen::OnSupportButtonPressed)
+        .Handler("OnPrivacyPolicyButtonPressed", &SettingsScreen::OnPrivacyPolicyButtonPressed);
     r.Register<SelectMode>("SelectMode")
         .Handler("OnCloseButtonPressed", &SelectMode::OnCloseButtonPressed)
         .Handler("OnClassicModeButtonPressed", &SelectMode::OnClassicModeButtonPressed)
@@ -138,6 +144,10 @@ void RegisterGameComponents() {
     r.Register<MusicToggleLabel>("MusicToggleLabel")
         .Handler("OnPressed", &MusicToggleLabel::OnPressed);
     r.Register<UIFeedback>("UIFeedback");
+    r.Register<RightToLeftRow>("RightToLeftRow");
+    r.Register<FitToSafeArea>("FitToSafeArea");
+    r.Register<ScreenController>("ScreenController");
+    r.Register<CanvasSafeAreaHandler>("CanvasSafeAreaHandler");
     RegisterShellComponents();
     r.Register<SelectTheme>("SelectTheme")
         .Handler("Open", &SelectTheme::Open)

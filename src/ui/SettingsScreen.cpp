@@ -5,8 +5,10 @@
 #include "engine/scene/Node.h"
 #include "localization/orvane/LocalizationManager.h"
 #include "platform/DeviceInfo.h"
+#include "platform/UrlOpener.h"
 #include "profile/ProfileManager.h"
 #include "ui/ShellInput.h"
+#include "ui/SupportFeedback.h"
 #include "ui/UIController.h"
 #include "ui/UIExtentions.h"
 
@@ -60,4 +62,19 @@ void SettingsScreen::OnThemeButtonPressed() {
     if (!ShellInput::PassPress()) return;
     if (UIController* ui = UIController::ExistingInstance())
         UIExtentions::Activate(ui->selectThemeScreen.Get(), true);
+}
+
+void SettingsScreen::OnSupportButtonPressed() {
+    if (ShellInput::PassPress()) SupportFeedback::Ask();
+}
+
+void SettingsScreen::OnPrivacyPolicyButtonPressed() {
+    if (!ShellInput::PassPress()) return;
+    if (ProfileManager* profile = ProfileManager::Instance())
+        NavigateToUrl(profile->GetAppSettings().privacyPolicyURL);
+}
+
+void SettingsScreen::NavigateToUrl(std::string url) {
+    Invoke("NavigateToUrl", kNavigateDelay,
+           [url = std::move(url)] { platform::UrlOpener::Current()->OpenUrl(url); });
 }

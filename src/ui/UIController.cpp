@@ -1,6 +1,7 @@
 #include "ui/UIController.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/GamePlayUI.h"
 #include "engine/app/Application.h"
@@ -8,11 +9,13 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/InputManager.h"
+#include "platform/NativeDialog.h"
 #include "profile/GemFlight.h"
 #include "profile/ProfileManager.h"
 #include "profile/SessionManager.h"
 #include "supply/BlockSettingsController.h"
 #include "ui/CommonDialogueInfo.h"
+#include "ui/MessagePanelDialog.h"
 #include "ui/TipView.h"
 #include "ui/UIExtentions.h"
 
@@ -58,6 +61,8 @@ void UIController::Reflect(engine::FieldVisitor& v) {
 
 void UIController::Awake() {
     engine::Application::targetFrameRate = 60;
+    // The desktop has no system alert: platform dialogs use the message panel.
+    platform::NativeDialog::Install(std::make_unique<MessagePanelDialog>());
 }
 
 void UIController::OnEnable() {

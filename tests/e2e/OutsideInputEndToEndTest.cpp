@@ -45,6 +45,10 @@ TEST_F(OutsideInputEndToEndTest, CommandLinesOutOfRangeAreRefusedNamingTheOption
         {{"--screenshot", "nowhere/out.png"}, 2, "--screenshot"},
         {{"--dump-scene", "folder"}, 2, "--dump-scene"},
         {{"--autoplay", "99999999999"}, 2, "--autoplay"},
+        {{"--safe-area", "0,40,0"}, 2, "--safe-area"},
+        {{"--safe-area", "0,-40,0,0"}, 2, "--safe-area"},
+        {{"--safe-area", "0,99999,0,0"}, 2, "--safe-area"},
+        {{"--safe-area", "0,40,0,20", "--frames", "2"}, 0, ""},
         {{"--seed", "18446744073709551615", "--window", "8192x64", "--frames", "2"}, 0, ""},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,211 @@
+// Where the shell's controls sit: button rows that swap sides in a
+// right-to-left language, panels kept inside the display's safe area (on an
+// upright screen and on a letterboxed landscape one), and the home screen's
+// corner buttons apart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/scene/Find.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Screen.h"
+#include "localization/orvane/LocalizationManager.h"
+#include "support/GameFixture.h"
+#include "ui/CanvasSafeAreaHandler.h"
+#include "ui/FitToSafeArea.h"
+#include "ui/RightToLeftRow.h"
+#include "ui/UIController.h"
+#include "ui/UIExtentions.h"
+
+namespace {
+
+using engine::Camera;
+using engine::Rect;
+using engine::Screen;
+using engine::Vector2;
+using Orvane::Localization::LocalizationManager;
+
+// A node's rectangle on the canvas in reference units, y down from the top.
+Rect ReferenceRect(const engine::Node& node) {
+    const Rect local = node.transform.GetRect();
+    const Vector2 a = Camera::ScreenToReferencePoint(
+        Camera::WorldToScreenPoint(node.transform.TransformPoint({local.xMin(), local.yMax()})));
+    const Vector2 b = Camera::ScreenToReferencePoint(
+        Camera::WorldToScreenPoint(node.transform.TransformPoint({local.xMax(), local.yMin()})));
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+class ShellLayoutTest : public testsupport::GameTest {
+protected:
+    ~ShellLayoutTest() override {
+        Screen::safeAreaInsets = {};
+        Screen::SetSize(1080, 1920);
+    }
+    // A node by its path from the canvas root, "/Canvas/...".
+    engine::Node& Find(const std::string& path) {
+        engine::Node* canvas = nullptr;
+        engine::ForEachLoadedRoot([&](engine::Node* root) {
+            if (root->name == "Canvas") canvas = root;
+        });
+        const std::string prefix = "/Canvas";
+        engine::Node* n = canvas == nullptr ? nullptr
+                          : path == prefix  ? canvas
+                                            : canvas->Find(path.substr(prefix.size() + 1));
+        if (!n) ADD_FAILURE() << "no node " << path;
+        return n ? *n : *canvas;
+    }
+    void UseLanguage(const std::string& code) {
+        LocalizationManager* l = LocalizationManager::Instance();
+        if (!l->hasInitialized) RunFor(0.2);  // the language list loads just after start
+        for (const auto& lang : l->allLocalizedLanaguages)
+            if (lang->languageCode == code) l->SetLocalizedLanguage(lang);
+        ASSERT_TRUE(l->currentLanaguage);
+        ASSERT_EQ(l->currentLanaguage->languageCode, code);
+        Frame();
+    }
+    void ShowScreen(const engine::Handle<engine::Node>& panel) {
+        UIExtentions::Activate(panel.Get(), true);
+        Frame();
+    }
+    void Resize(int w, int h, engine::ScreenInsets insets) {
+        Screen::safeAreaInsets = insets;
+        Screen::SetSize(w, h);
+        Frame();
+    }
+};
+
+TEST_F(ShellLayoutTest, ButtonRowsSwapSidesInRightToLeftLanguages) {
+    UIController* ui = UIController::Instance();
+    ShowScreen(ui->settingScreen);
+    ShowScreen(ui->commonMessageScreen);
+    struct Case {
+        const char* path;
+        float leftToRightX;
+    };
+    const Case cases[] = {{"/Canvas/Settings/Window/HelpRow/Support", -205},
+                          {"/Canvas/Settings/Window/HelpRow/Privacy", 205},
+                          {"/Canvas/CommonMessageScreen/Window/Positive", -215},
+                          {"/Canvas/CommonMessageScreen/Window/Negative", 215},
+                          {"/Canvas/CommonMessageScreen/Window/Title", 0}};
+    for (const char* code : {"EN", "AR", "FR", "AR", "EN"}) {
+        UseLanguage(code);
+        const bool rtl = std::string(code) == "AR";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(code) + " " + c.path);
+            EXPECT_FLOAT_EQ(Find(c.path).transform.AnchoredPosition().x,
+                            rtl ? -c.leftToRightX : c.leftToRightX);
+        }
+    }
+}
+
+TEST_F(ShellLayoutTest, ARowShownLaterTakesTheCurrentDirection) {
+    UseLanguage("AR");
+    ShowScreen(UIController::Instance()->settingScreen);
+    auto* row = Find("/Canvas/Settings/Window/HelpRow").GetComponent<RightToLeftRow>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->IsMirrored());
+    EXPECT_GT(Find("/Canvas/Settings/Window/HelpRow/Support").transform.AnchoredPosition().x, 0);
+}
+
+TEST_F(ShellLayoutTest, SafeAreaAnchorsOnUprightAndLetterboxedScreens) {
+    struct Case {
+        const char* name;
+        int w, h;
+        engine::ScreenInsets insets;
+        Vector2 min, max;
+    };
+    for (const Case& c : {
+             Case{"full", 1080, 1920, {}, {0, 0}, {1, 1}},
+             Case{"notch", 1080, 1920, {0, 96, 0, 48}, {0, 0.025f}, {1, 0.95f}},
+             Case{"half size", 540, 960, {0, 48, 0, 0}, {0, 0}, {1, 0.95f}},
+             // The canvas is centred with bars at the sides: side insets inside the bars
+             // change nothing; a top inset scales with the canvas.
+             Case{"landscape", 1920, 1080, {200, 54, 200, 0}, {0, 0}, {1, 0.95f}},
+             Case{"landscape deep inset",
+                  1920,
+                  1080,
+                  {800, 0, 0, 0},
+                  {(800 - 656.25f) / 607.5f, 0},
+                  {1, 1}},
+         }) {
+        SCOPED_TRACE(c.name);
+        Resize(c.w, c.h, c.insets);
+        const auto [min, max] = FitToSafeArea::AnchorsOf(Screen::safeArea);
+        EXPECT_NEAR(min.x, c.min.x, 1e-4);
+        EXPECT_NEAR(min.y, c.min.y, 1e-4);
+        EXPECT_NEAR(max.x, c.max.x, 1e-4);
+        EXPECT_NEAR(max.y, c.max.y, 1e-4);
+    }
+}
+
+TEST_F(ShellLayoutTest, HomeAndGamePanelsStayBelowANotchAndFollowItsChanges) {
+    engine::Node& settings = Find("/Canvas/HomePanel/SettingsButton");
+    EXPECT_NEAR(ReferenceRect(settings).yMin(), 40, 0.5);
+    Resize(1080, 1920, {0, 120, 0, 0});
+    EXPECT_NEAR(ReferenceRect(settings).yMin(), 160, 0.5);
+    Start(GameMode::Mode_9X9);
+    EXPECT_NEAR(ReferenceRect(Find("/Canvas/GamePanel/TopBar")).yMin(), 160, 0.5);
+    Resize(1080, 1920, {});
+    EXPECT_NEAR(ReferenceRect(Find("/Canvas/GamePanel/TopBar")).yMin(), 40, 0.5);
+}
+
+TEST_F(ShellLayoutTest, CanvasSafeAreaHandlerMovesEdgesOnlyUnderATopInset) {
+    for (const float top : {0.0f, 80.0f}) {
+        SCOPED_TRACE(top);
+        Resize(1080, 1920, {0, top, 0, 0});
+        engine::Node* panel = engine::Node::Create("Panel", &Find("/Canvas"));
+        panel->SetActive(false);
+        auto* handler = panel->AddComponent<CanvasSafeAreaHandler>();
+        handler->offsetMin = {10, 20};
+        handler->offsetMax = {110, 70};
+        panel->transform.SetSizeDelta({50, 50});
+        panel->SetActive(true);
+        const bool moved = top > 0;
+        EXPECT_EQ(panel->transform.SizeDelta().x, moved ? 100 : 50);
+        EXPECT_EQ(panel->transform.SizeDelta().y, moved ? 50 : 50);
+        EXPECT_EQ(panel->transform.AnchoredPosition().x, moved ? 60 : 0);
+        EXPECT_EQ(panel->transform.AnchoredPosition().y, moved ? 45 : 0);
+        engine::DestroyImmediate(panel);
+        Frame();
+    }
+}
+
+TEST_F(ShellLayoutTest, ALandscapeWindowCentresTheUprightCanvasAtFullHeight) {
+    Resize(1280, 720, {});
+    // The canvas takes the whole height, so its texts are as large as the window allows.
+    EXPECT_FLOAT_EQ(Camera::CanvasScale(), 720.0f / 1920.0f);
+    const auto screenRect = [&](const std::string& path) {
+        const Rect r = ReferenceRect(Find(path));
+        const Vector2 a = Camera::ReferenceToScreenPoint({r.xMin(), r.yMin()});
+        const Vector2 b = Camera::ReferenceToScreenPoint({r.xMax(), r.yMax()});
+        return Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+    const Rect settings = screenRect("/Canvas/HomePanel/SettingsButton");
+    const Rect balance = screenRect("/Canvas/CurrencyBalanceButton");
+    const float bar = (1280 - 1080 * 720.0f / 1920.0f) / 2;
+    EXPECT_NEAR(settings.xMin(), bar + 40 * Camera::CanvasScale(), 0.5);
+    EXPECT_NEAR(1280 - balance.xMax(), settings.xMin(), 0.5) << "centred: equal side margins";
+    EXPECT_NEAR(settings.yMin(), 40 * Camera::CanvasScale(), 0.5);
+}
+
+TEST_F(ShellLayoutTest, HomeCornerButtonsStayClearOfEachOtherAndOfTheGemBalance) {
+    const Rect settings = ReferenceRect(Find("/Canvas/HomePanel/SettingsButton"));
+    const Rect theme = ReferenceRect(Find("/Canvas/HomePanel/ThemeButton"));
+    // The balance shows over the home screen with the theme list and the daily reward.
+    const Rect balance = ReferenceRect(Find("/Canvas/CurrencyBalanceButton"));
+    EXPECT_FALSE(Overlap(settings, theme));
+    EXPECT_FALSE(Overlap(theme, balance));
+    EXPECT_FALSE(Overlap(settings, balance));
+    for (const Rect& r : {settings, theme, balance}) {
+        EXPECT_GE(r.xMin(), 0);
+        EXPECT_LE(r.xMax(), 1080);
+        EXPECT_GE(r.yMin(), 0);
+    }
+}
+
+}  // namespace
