@@ -25,6 +25,7 @@
 #include "supply/BlockSettingsController.h"
 #include "supply/BlockZoltGameManager.h"
 #include "supply/ShapeContainer.h"
+#include "tutorial/TutorialComponents.h"
 #include "ui/CommonMessageScreen.h"
 #include "ui/HomeScreen.h"
 #include "ui/ModeLauncher.h"
@@ -122,6 +123,7 @@ void RegisterGameComponents() {
         .Handler("OnPressed", &MusicToggleLabel::OnPressed);
     r.Register<UIFeedback>("UIFeedback");
     RegisterShellComponents();
+    RegisterTutorialComponents();
     r.Register<SelectTheme>("SelectTheme")
         .Handler("Open", &SelectTheme::Open)
         .Handler("OnCloseButton", &SelectTheme::OnCloseButton);

@@ -187,6 +187,7 @@ TEST_F(ShellTest, AnInfoMessageShowsOnlyItsConfirmButtonWhichClosesIt) {
 class MainShellTest : public testsupport::GameTest {
 protected:
     MainShellTest() {
+        engine::PlayerPrefs::DeleteKey("tutorialShown");  // a first launch
         // A first launch's daily reward comes up above the home screen.
         RunFor(1.0);
         EXPECT_EQ(Ui().screenStack, (Stack{"HomePanel", "DailyRewardScreen"}));
@@ -218,6 +219,7 @@ TEST_F(MainShellTest, TheFirstGameWithTheLessonOnOpensTheLessonAndRemembersTheMo
 }
 
 TEST_F(MainShellTest, WithoutALessonPanelTheLessonStaysDueAndTheGameStarts) {
+    Ui().gameScreen_Tutorial = {};
     Ui().LoadGamePlay(GameMode::Mode_6X6);
     Frame();
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("tutorialShown"));
