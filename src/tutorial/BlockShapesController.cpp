@@ -25,14 +25,6 @@ void BlockShapesController::Reflect(engine::FieldVisitor& v) {
     v.Field("currentTutorialStep", currentTutorialStep);
 }
 
-void BlockShapesController::OnEnable() {
-    placed_ = GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
-}
-
-void BlockShapesController::OnDisable() {
-    placed_.Reset();
-}
-
 void BlockShapesController::PrepareShapeContainer(int tutorialStep) {
     currentTutorialStep = tutorialStep;
     const GamePlayUI* ui = GamePlayUI::Instance();

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/schedule/Routine.h"
 #include "framework/UniqueComponent.h"
+#include "tutorial/GamePlayUI.h"
 
 class ShapeContainer;
 
@@ -50,8 +51,12 @@ public:
     void CheckAllShapesCanbePlaced();
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    /// Follows the lesson's drops while enabled.
+    void OnEnable() override {
+        placed_ =
+            GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
+    }
+    void OnDisable() override { placed_.Reset(); }
 
 private:
     /// Moves the hand from the first slot to the board's centre, over and over, while shown.

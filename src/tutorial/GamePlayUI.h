@@ -19,15 +19,16 @@ class GamePlay;
 class GamePlayUI : public UniqueComponent<GamePlayUI> {
 public:
     engine::Handle<GamePlay> gamePlay;
-    engine::Handle<BoardGenerator> boardGenerator;
-    engine::Handle<BlockShapesController> blockShapesController;
     GameModeSettings currentModeSettings;
     GameMode currentGameMode = GameMode::Tutorial;
+    /// The animated hand that shows how to drag.
     engine::Handle<engine::Node> shapeDragHandImage;
     /// The instruction line above the board (a text with a framework text component).
     engine::Handle<engine::Node> txtTutorialText1;
     engine::Handle<engine::Node> tutorialCompletePopup;
     int tutorialStep = 1;
+    engine::Handle<BoardGenerator> boardGenerator;
+    engine::Handle<BlockShapesController> blockShapesController;
 
     /// Raised after every drop the lesson's board accepted.
     static inline engine::Event<> OnShapePlacedEvent;

@@ -221,16 +221,16 @@ TEST_F(TutorialTest, DropsOnDimmedPrefilledOrOutsideCellsAreRefusedAndTheShapeGo
     ASSERT_EQ(Lesson().tutorialStep, 3);
     struct Case {
         const char* what;
-        int slot;  // 0 and 2 hold a single cell, 1 a bar of three
+        int slot;  // 0 and 1 hold a single cell, 2 a bar of three
         int row, column;
         float dx;
     };
     const Case cases[] = {
         {"a single cell on a dimmed cell", 0, 3, 0, 0},
         {"a single cell on a pre-filled cell", 0, 1, 1, 0},
-        {"a bar with one cell left of the board", 1, 2, 0, -1},
-        {"a bar with one cell on a dimmed cell", 1, 2, 1, 0},
-        {"a single cell far outside the board", 2, 4, 0, -4},
+        {"a bar with one cell left of the board", 2, 2, 0, -1},
+        {"a bar with one cell on a dimmed cell", 2, 2, 1, 0},
+        {"a single cell far outside the board", 1, 4, 0, -4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,7 +280,9 @@ TEST_F(TutorialTest, ThePopupButtonStartsTheChosenModeAndTheNextGameSkipsTheLess
     engine::Node* panel = Lesson().GetNode();
     FinishLineStep();
     FinishLineStep();
-    ASSERT_TRUE(DropOn(*LessonSlot(1), 2, 0));  // the bar fills the box's bottom row
+    ASSERT_TRUE(DropOn(*LessonSlot(2), 2, 0));  // the bar fills the box's bottom row
+    for (auto [r, c] : LessonBoard().Model().GridCells(0))
+        EXPECT_FALSE(LessonBoard().Model().IsFilled(r, c)) << r << "," << c;
     RunFor(T::GamePlayUI::kStepDelay + 0.5);
     ASSERT_TRUE(Lesson().tutorialCompletePopup->ActiveSelf());
     Lesson().ContinueGamePlay();

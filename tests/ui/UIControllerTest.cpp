@@ -187,7 +187,6 @@ TEST_F(ShellTest, AnInfoMessageShowsOnlyItsConfirmButtonWhichClosesIt) {
 class MainShellTest : public testsupport::GameTest {
 protected:
     MainShellTest() {
-        engine::PlayerPrefs::DeleteKey("tutorialShown");  // a first launch
         // A first launch's daily reward comes up above the home screen.
         RunFor(1.0);
         EXPECT_EQ(Ui().screenStack, (Stack{"HomePanel", "DailyRewardScreen"}));
@@ -197,6 +196,7 @@ protected:
 };
 
 TEST_F(MainShellTest, TheFirstGameWithTheLessonOffMarksItShownAndStarts) {
+    engine::PlayerPrefs::DeleteKey("tutorialShown");  // the first game after installing
     BlockSettingsController::Instance()->gamePlaySettings->tutorialModeSettings.modeEnabled = false;
     Ui().LoadGamePlay(GameMode::Mode_8X8);
     Frame();
@@ -207,6 +207,7 @@ TEST_F(MainShellTest, TheFirstGameWithTheLessonOffMarksItShownAndStarts) {
 }
 
 TEST_F(MainShellTest, TheFirstGameWithTheLessonOnOpensTheLessonAndRemembersTheMode) {
+    engine::PlayerPrefs::DeleteKey("tutorialShown");  // the first game after installing
     engine::Node* lesson = engine::Node::Create("GamePlay_Tutorial", Ui().homeScreen->Parent());
     lesson->SetActive(false);
     Ui().gameScreen_Tutorial = lesson;
@@ -219,6 +220,7 @@ TEST_F(MainShellTest, TheFirstGameWithTheLessonOnOpensTheLessonAndRemembersTheMo
 }
 
 TEST_F(MainShellTest, WithoutALessonPanelTheLessonStaysDueAndTheGameStarts) {
+    engine::PlayerPrefs::DeleteKey("tutorialShown");  // the first game after installing
     Ui().gameScreen_Tutorial = {};
     Ui().LoadGamePlay(GameMode::Mode_6X6);
     Frame();
