@@ -11,6 +11,7 @@
 
 #include "analytics/PlayerStat.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/CanvasGroup.h"
 #include "localization/LocalizedTextBase.h"
 #include "supply/ShapeContainer.h"
 #include "support/GameFixture.h"
@@ -148,9 +149,11 @@ TEST_F(TutorialTest, EachStepLeavesOnlyItsFreeCellsOpenWithTheRestOfItsTargetFil
         const char* layout;
         const char* tag;
         float frameRotation;
+        std::vector<float> trayAlpha;  // the first fit test follows the first drop
     };
-    const Step steps[] = {
-        {kStep1, "txtTutStep1", 0}, {kStep2, "txtTutStep2", 90}, {kStep3, "txtTutStep3", 0}};
+    const Step steps[] = {{kStep1, "txtTutStep1", 0, {1, 1, 1}},
+                          {kStep2, "txtTutStep2", 90, {1, 1, 0.5f}},
+                          {kStep3, "txtTutStep3", 0, {1, 1, 1}}};
     OpenAndSettle();
     engine::Node* frame = LessonBoard().GetNode()->Find("Highlight");
     ASSERT_TRUE(frame);
@@ -163,6 +166,13 @@ TEST_F(TutorialTest, EachStepLeavesOnlyItsFreeCellsOpenWithTheRestOfItsTargetFil
         EXPECT_FLOAT_EQ(frame->transform.LocalRotation(), steps[i].frameRotation);
         // The frame is drawn above the cells.
         EXPECT_EQ(frame->Parent()->Children().back().get(), frame);
+        // Faded shapes cannot serve the step: a single cell always can, the bar only in the box.
+        for (int slot = 0; slot < 3; ++slot) {
+            const auto* group = LessonSlot(slot)->GetComponent<engine::CanvasGroup>();
+            ASSERT_TRUE(group);
+            EXPECT_FLOAT_EQ(group->alpha, steps[i].trayAlpha[static_cast<std::size_t>(slot)])
+                << "slot " << slot;
+        }
         if (i < 2) FinishLineStep();
     }
     // The box frame sits on the box's centre cell.
@@ -236,7 +246,7 @@ TEST_F(TutorialTest, DropsOnDimmedPrefilledOrOutsideCellsAreRefusedAndTheShapeGo
         SCOPED_TRACE(c.what);
         ::BlockShape* shape = LessonSlot(c.slot);
         ASSERT_TRUE(shape);
-        EXPECT_FALSE(DropOn(*shape, c.row, c.column, c.dx));
+        ASSERT_FALSE(DropOn(*shape, c.row, c.column, c.dx));  // a taken shape is gone
         EXPECT_EQ(LessonSlot(c.slot), shape);
         EXPECT_EQ(Layout(), kStep3);
         RunFor(0.3);  // back in its slot
