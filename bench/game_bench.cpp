@@ -17,6 +17,7 @@
 #include "engine/backend/null/NullBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "supply/BlockSettingsController.h"
@@ -44,6 +45,8 @@ public:
         RegisterGameComponents();
         engine::SceneManager::LoadScene("Main");
         app_->Step();
+        // The measured game starts at once, without the first-time lesson.
+        engine::PlayerPrefs::SetInt("tutorialShown", 1);
         ModeLauncher::Instance()->StartMode(mode);
         for (int i = 0; i < 60; ++i) app_->Step();
     }

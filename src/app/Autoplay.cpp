@@ -13,6 +13,7 @@
 #include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
 #include "engine/app/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "supply/BlockSettingsController.h"
@@ -157,6 +158,8 @@ Autoplay::Summary Autoplay::Play(int games, GameMode mode) {
     std::vector<double> deals;
     long long totalScore = 0;
     int seenDeals = 0;
+    // A mode named on the command line is played at once, without the first-time lesson.
+    engine::PlayerPrefs::SetInt("tutorialShown", 1);
     for (int game = 0; game < games && !app_.QuitRequested(); ++game) {
         ModeLauncher::Instance()->StartMode(mode);
         WaitSeconds(0.9);  // the hand slides in and starts

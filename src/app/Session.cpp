@@ -11,6 +11,7 @@
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -154,6 +155,8 @@ void Session::StartModeWhenReady() {
     if (!launcher) return;
     GameMode mode = GameMode::Mode_9X9;
     engine::EnumFromString(options_.mode, mode);
+    // A mode named on the command line is played at once, without the first-time lesson.
+    engine::PlayerPrefs::SetInt("tutorialShown", 1);
     launcher->StartMode(mode);
     modeStarted_ = true;
 }

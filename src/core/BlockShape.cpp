@@ -105,13 +105,41 @@ engine::Node* BlockShape::GetBlockInsideGrid(int childIndex) const {
 }
 
 const GameModeSettings& BlockShape::Mode() {
-    return ui_.Find(*this, "BlockShape", "GamePlayUI")->currentModeSettings;
+    return *Settings();
+}
+
+const GameModeSettings* BlockShape::Settings() {
+    GamePlayUI* ui = ui_.Find(*this, "BlockShape", "GamePlayUI");
+    return ui ? &ui->currentModeSettings : nullptr;
+}
+
+GamePlay* BlockShape::Board() {
+    return board_.Find(*this, "BlockShape", "GamePlay");
 }
 
 bool BlockShape::FindCollaborators() {
-    GamePlayUI* ui = ui_.Find(*this, "BlockShape", "GamePlayUI");
-    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
-    return ui && board;
+    const bool settings = Settings() != nullptr;
+    const bool board = Board() != nullptr;
+    return settings && board;
+}
+
+void BlockShape::ReportPlaced() {
+    ui_.Find(*this, "BlockShape", "GamePlayUI")->OnShapePlaced();
+}
+
+void BlockShape::OnDropAccepted(const BoardModel::Move& move) {
+    OnShapeDroppedEvent.Raise(move);
+    if (move.Lines() < ClearEffects::kShakeLines) return;
+    if (BoardGenerator* generator = Board()->boardGenerator.Get()) {
+        if (engine::Node* container = generator->boardContainer.Get())
+            ClearEffects::Shake(*container);
+    }
+}
+
+const std::vector<engine::Handle<ShapeContainer>>* BlockShape::Slots() {
+    GamePlay* board = Board();
+    BlockShapesController* tray = board ? board->blockShapeController.Get() : nullptr;
+    return tray ? &tray->allShapeContainers : nullptr;
 }
 
 void BlockShape::PrepareBlockShape() {
@@ -119,13 +147,13 @@ void BlockShape::PrepareBlockShape() {
     thisTransform = GetNode();
     if (ThemeManager* theme = ThemeManager::Instance())
         thisBlockSprite = theme->GetBlockSpriteWithTag(spriteTag);
-    if (ui_.Find(*this, "BlockShape", "GamePlayUI")) dragOffset = Mode().shapeDragPositionOffset;
+    if (Settings()) dragOffset = Mode().shapeDragPositionOffset;
     LayOutCells();
 }
 
 void BlockShape::LayOutCells() {
-    const float b = ui_.Find(*this, "BlockShape", "GamePlayUI") ? Mode().blockSize : 100.0f;
-    const float g = ui_.Find(*this, "BlockShape", "GamePlayUI") ? Mode().blockSpace : 0.0f;
+    const float b = Settings() ? Mode().blockSize : 100.0f;
+    const float g = Settings() ? Mode().blockSpace : 0.0f;
     const float pitch = b + g + 1;  // one unit wider than the board's pitch
     const float x0 = GetStartPointX(b, g), y0 = GetStartPointY(b, g);
     const float upright = 360.0f - static_cast<float>(RotationDegrees());
@@ -146,9 +174,7 @@ void BlockShape::LayOutCells() {
     const engine::Vector2 box{columnSize * pitch - g - 1, rowSize * pitch - g - 1};
     GetTransform().SetSizeDelta(box);
     if (engine::HitArea* hit = GetComponent<engine::HitArea>()) {
-        const float inactive = ui_.Find(*this, "BlockShape", "GamePlayUI")
-                                   ? std::max(0.1f, Mode().shapeInactiveSize)
-                                   : 0.5f;
+        const float inactive = Settings() ? std::max(0.1f, Mode().shapeInactiveSize) : 0.5f;
         const float minimum = 330.0f / inactive;
         hit->size = {std::max(box.x, minimum), std::max(box.y, minimum)};
     }
@@ -161,7 +187,7 @@ void BlockShape::ComputeOffsets() {
     // cell size, rounded half to even, then turned by the shape's rotation.
     activeBlocksOffset.clear();
     if (activeBlocks.empty()) return;
-    const float b = ui_.Find(*this, "BlockShape", "GamePlayUI") ? Mode().blockSize : 100.0f;
+    const float b = Settings() ? Mode().blockSize : 100.0f;
     const engine::Vector2 first = activeBlocks.front()->transform.AnchoredPosition();
     std::vector<std::pair<int, int>> cells;
     for (auto& handle : activeBlocks) {
@@ -229,7 +255,7 @@ void BlockShape::OnPointerUp(engine::PointerEventData&) {
     shouldDrag = false;
     if (TryPlacingShape()) {
         if (UIFeedback* f = UIFeedback::Instance()) f->PlayBlockShapePlaceEffect();
-        ui_.Find(*this, "BlockShape", "GamePlayUI")->OnShapePlaced();
+        ReportPlaced();
         DetachFromSlot();
         engine::Destroy(GetNode());
         return;
@@ -243,11 +269,9 @@ void BlockShape::OnPointerUp(engine::PointerEventData&) {
 }
 
 void BlockShape::DetachFromSlot() {
-    if (GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay")) {
-        if (BlockShapesController* tray = board->blockShapeController.Get()) {
-            for (auto& slot : tray->allShapeContainers) {
-                if (slot && slot->blockShape.Get() == this) slot->blockShape.Reset();
-            }
+    if (const auto* slots = Slots()) {
+        for (const auto& slot : *slots) {
+            if (slot && slot->blockShape.Get() == this) slot->blockShape.Reset();
         }
     }
     GetNode()->SetParent(nullptr, true);
@@ -258,30 +282,32 @@ Block* BlockShape::GetHittingBlock(const engine::Node* cell) {
     return hit ? hit->GetComponent<Block>() : nullptr;
 }
 
-std::optional<BoardModel::Move> BlockShape::MoveHere(Block*& anchor) {
+std::optional<BoardModel::Move> BlockShape::MoveHere(Block*& anchor, std::vector<Offset>& offsets) {
     anchor = nullptr;
-    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
+    GamePlay* board = Board();
     if (!board || activeBlocks.empty() || !activeBlocks.front()) return std::nullopt;
     anchor = GetHittingBlock(activeBlocks.front().Get());
     if (!anchor) return std::nullopt;
-    return board->Model().Evaluate(activeBlocksOffset, anchor->RowId, anchor->ColumnId);
+    offsets = activeBlocksOffset;
+    return board->Model().Evaluate(offsets, anchor->RowId, anchor->ColumnId);
 }
 
 void BlockShape::EndAllPreviews() {
     StopHighlight();
-    if (GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay")) board->StopHighlight();
+    if (GamePlay* board = Board()) board->StopHighlight();
 }
 
 bool BlockShape::CheckCanPlaceShape() {
     if (!FindCollaborators()) return false;
     Block* anchor = nullptr;
-    const std::optional<BoardModel::Move> move = MoveHere(anchor);
+    std::vector<Offset> offsets;
+    const std::optional<BoardModel::Move> move = MoveHere(anchor, offsets);
     if (!move) {
         EndAllPreviews();
         StopHighlightShape();
         return false;
     }
-    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
+    GamePlay* board = Board();
     std::vector<Block*> targets;
     for (auto [r, c] : move->cells) targets.push_back(board->allRows[r][c].Get());
     // What no longer applies is taken down first, so that ending an old line cannot undo
@@ -305,23 +331,17 @@ bool BlockShape::CheckCanPlaceShape() {
 bool BlockShape::TryPlacingShape() {
     if (!FindCollaborators()) return false;
     Block* anchor = nullptr;
-    if (!MoveHere(anchor)) {
+    std::vector<Offset> offsets;
+    if (!MoveHere(anchor, offsets)) {
         EndAllPreviews();
         return false;
     }
     // The preview has done its work; the model decides the move.
     EndAllPreviews();
-    GamePlay* board = board_.Find(*this, "BlockShape", "GamePlay");
-    const std::optional<BoardModel::Move> move = board->PlaceShape(
-        activeBlocksOffset, anchor->RowId, anchor->ColumnId, thisBlockSprite, spriteTag);
+    const std::optional<BoardModel::Move> move =
+        Board()->PlaceShape(offsets, anchor->RowId, anchor->ColumnId, thisBlockSprite, spriteTag);
     if (!move) return false;
-    OnShapeDroppedEvent.Raise(*move);
-    if (move->Lines() >= ClearEffects::kShakeLines) {
-        if (BoardGenerator* generator = board->boardGenerator.Get()) {
-            if (engine::Node* container = generator->boardContainer.Get())
-                ClearEffects::Shake(*container);
-        }
-    }
+    OnDropAccepted(*move);
     return true;
 }
 

@@ -18,6 +18,7 @@ class Block;
 class GamePlay;
 class GamePlayUI;
 struct GameModeSettings;
+class ShapeContainer;
 namespace engine {
 class Image;
 }
@@ -93,13 +94,24 @@ public:
 
 protected:
     void Start() override { PrepareBlockShape(); }
-
-private:
-    /// The board and the game screen, looked up once; false (logged once) when missing.
+    // What a shape on another screen does differently: where its settings and board are,
+    // which cells a drop takes, what follows an accepted drop and whom it reports to.
+    /// The settings of the running screen; null when there is none.
+    virtual const GameModeSettings* Settings();
+    virtual GamePlay* Board();
+    /// What the model says a drop here would do, with the board cell under the first cell
+    /// and the offsets the drop uses from it.
+    virtual std::optional<BoardModel::Move> MoveHere(Block*& anchor, std::vector<Offset>& offsets);
+    /// The accepted drop's reactions: the move event, and the shake of a large clear.
+    virtual void OnDropAccepted(const BoardModel::Move& move);
+    virtual void ReportPlaced();
+    /// The tray's slots, to forget this shape in; null when there is no tray.
+    virtual const std::vector<engine::Handle<ShapeContainer>>* Slots();
+    /// The settings and the board; false (logged once) when missing.
     bool FindCollaborators();
     const GameModeSettings& Mode();
-    /// What the model says a drop here would do, with the board cell under the first cell.
-    std::optional<BoardModel::Move> MoveHere(Block*& anchor);
+
+private:
     void EndAllPreviews();
     void FollowPointer(const engine::PointerEventData& e);
     void ComputeOffsets();

@@ -12,8 +12,12 @@ constexpr int kRotations[] = {0, 90, 180, 270};
 constexpr const char* kName = "BlockShapePlacementChecker";
 }  // namespace
 
+GamePlay* BlockShapePlacementChecker::Board() const {
+    return board_.Find(*this, kName, "GamePlay");
+}
+
 bool BlockShapePlacementChecker::FindCollaborators() const {
-    const bool board = board_.Find(*this, kName, "GamePlay") != nullptr;
+    const bool board = Board() != nullptr;
     const bool ui = ui_.Find(*this, kName, "GamePlayUI") != nullptr;
     return board && ui;
 }
@@ -24,7 +28,7 @@ bool BlockShapePlacementChecker::AllowRotation() const {
 
 bool BlockShapePlacementChecker::FitsAnywhere(
     const std::vector<std::pair<int, int>>& offsets) const {
-    return board_.Find(*this, kName, "GamePlay")->Model().FitsAnywhere(offsets);
+    return Board()->Model().FitsAnywhere(offsets);
 }
 
 bool BlockShapePlacementChecker::CheckShapeCanbePlaced(const BlockShape& shape) const {
@@ -58,7 +62,7 @@ bool BlockShapePlacementChecker::CheckCanPlaceShapeAtPosition(engine::Vector2 po
 }
 
 bool BlockShapePlacementChecker::ProbeEveryFreeCell() {
-    for (const auto& row : board_.Find(*this, kName, "GamePlay")->allRows) {
+    for (const auto& row : Board()->allRows) {
         for (const auto& handle : row) {
             const Block* cell = handle.Get();
             if (cell && cell->isAvailable &&

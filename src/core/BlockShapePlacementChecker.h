@@ -32,11 +32,13 @@ public:
 
 protected:
     void Start() override { FindCollaborators(); }
+    // Where the board and the rotation rule are; another screen's checker overrides them.
+    virtual GamePlay* Board() const;
+    /// The board and the screen, found once; false (logged once) when missing.
+    virtual bool FindCollaborators() const;
+    virtual bool AllowRotation() const;
 
 private:
-    /// The board and the game screen, found once; false (logged once) when missing.
-    bool FindCollaborators() const;
-    bool AllowRotation() const;
     bool FitsAnywhere(const std::vector<std::pair<int, int>>& offsets) const;
     bool ProbeEveryFreeCell();
 

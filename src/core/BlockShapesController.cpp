@@ -148,26 +148,7 @@ bool BlockShapesController::IsAllShapeContainerEmpty() const {
 }
 
 void BlockShapesController::ReorderShapeContainer() {
-    int firstEmpty = -1;
-    for (int i = 0; i < static_cast<int>(allShapeContainers.size()); ++i) {
-        ShapeContainer* slot = allShapeContainers[static_cast<std::size_t>(i)].Get();
-        if (!slot) continue;
-        if (slot->IsEmpty()) {
-            if (firstEmpty < 0) firstEmpty = i;
-            continue;
-        }
-        if (firstEmpty < 0) continue;
-        ShapeContainer* target = allShapeContainers[static_cast<std::size_t>(firstEmpty)].Get();
-        BlockShape* shape = slot->blockShape.Get();
-        shape->GetNode()->SetParent(target->blockParent.Get(), true);
-        target->blockShape = shape;
-        slot->blockShape.Reset();
-        engine::Tweens::AnchorPosX(shape->GetNode(), 0, 0.3f)
-            .SetDelay(0.1f)
-            .SetEase(engine::Ease::OutQuad);
-        i = firstEmpty;  // the walk continues after the slot just filled
-        firstEmpty = -1;
-    }
+    ShapeContainer::CloseUp(allShapeContainers);
     if (BlockSettingsController* supply = Supply()) supply->FillLastShapeContainer();
 }
 

@@ -53,23 +53,40 @@ GamePlayUI* BoardGenerator::Ui() const {
 
 bool BoardGenerator::FindCollaborators() const {
     const bool ui = Ui() != nullptr;
-    const bool board = board_.Find(*this, "BoardGenerator", "GamePlay") != nullptr;
+    const bool board = Board() != nullptr;
     return ui && board;
 }
 
-float BoardGenerator::GetGridSizeWithoutBorder(float blockSize, int boardSize) const {
+const GameModeSettings* BoardGenerator::Settings() const {
     const GamePlayUI* ui = Ui();
-    if (!ui) return boardSize * blockSize;
-    const GameModeSettings& mode = ui->currentModeSettings;
-    const int s = ui->GetSubGridSize();
-    const int k = boardSize / s;
-    return boardSize * blockSize + (boardSize - 1) * mode.blockSpace + (k - 1) * mode.subGridSpace;
+    return ui ? &ui->currentModeSettings : nullptr;
+}
+
+int BoardGenerator::BoardSide() const {
+    const GamePlayUI* ui = Ui();
+    return ui ? ui->GetBoardSize() : 9;
+}
+
+int BoardGenerator::BoxSide() const {
+    const GamePlayUI* ui = Ui();
+    return ui ? ui->GetSubGridSize() : 3;
+}
+
+GamePlay* BoardGenerator::Board() const {
+    return board_.Find(*this, "BoardGenerator", "GamePlay");
+}
+
+float BoardGenerator::GetGridSizeWithoutBorder(float blockSize, int boardSize) const {
+    const GameModeSettings* mode = Settings();
+    if (!mode) return boardSize * blockSize;
+    const int k = boardSize / BoxSide();
+    return boardSize * blockSize + (boardSize - 1) * mode->blockSpace +
+           (k - 1) * mode->subGridSpace;
 }
 
 float BoardGenerator::GetGridSize(float blockSize, int boardSize) const {
-    const GamePlayUI* ui = Ui();
-    return GetGridSizeWithoutBorder(blockSize, boardSize) +
-           (ui ? ui->currentModeSettings.boardGridThickness : 0);
+    const GameModeSettings* mode = Settings();
+    return GetGridSizeWithoutBorder(blockSize, boardSize) + (mode ? mode->boardGridThickness : 0);
 }
 
 float BoardGenerator::GetStartPointX(float blockSize, int boardSize) const {
@@ -108,13 +125,12 @@ engine::Node* BoardGenerator::GetBlockInsideGrid() {
 
 void BoardGenerator::GenerateBoard(const ProgressData* progressData, int) {
     if (!FindCollaborators()) return;
-    GamePlayUI* ui = Ui();
-    GamePlay* gamePlay = board_.Find(*this, "BoardGenerator", "GamePlay");
-    boardSize_ = ui->GetBoardSize();
+    GamePlay* gamePlay = Board();
+    boardSize_ = BoardSide();
     blockGrid.assign(boardSize_, std::vector<engine::Handle<Block>>(boardSize_));
-    subGridSize = ui->GetSubGridSize();
+    subGridSize = BoxSide();
     subGridBlocksPerRow = boardSize_ / subGridSize;
-    const GameModeSettings& mode = ui->currentModeSettings;
+    const GameModeSettings& mode = *Settings();
     blockSize_ = mode.blockSize;
     blockSpace_ = mode.blockSpace;
     subGridSpace_ = mode.subGridSpace;
@@ -157,7 +173,7 @@ void BoardGenerator::CreateCell(int row, int column, std::vector<engine::Handle<
 }
 
 void BoardGenerator::RestoreProgress(const ProgressData& progress) {
-    auto& rows = board_.Find(*this, "BoardGenerator", "GamePlay")->allRows;
+    auto& rows = Board()->allRows;
     const int n = static_cast<int>(rows.size());
     for (int i = 0; i < static_cast<int>(progress.gridData.size()) && i < n; ++i) {
         const auto records = Split(progress.gridData[i], ',');

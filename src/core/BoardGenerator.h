@@ -12,6 +12,7 @@
 class Block;
 class GamePlay;
 class GamePlayUI;
+struct GameModeSettings;
 struct ProgressData;
 
 class BoardGenerator : public engine::Component {
@@ -50,10 +51,17 @@ public:
 
 protected:
     void Start() override { FindCollaborators(); }
+    // What the board is built for; another screen's board overrides them.
+    /// The settings the cells are laid out with; null when there are none.
+    virtual const GameModeSettings* Settings() const;
+    virtual int BoardSide() const;
+    virtual int BoxSide() const;
+    /// The board controller the cells are handed to; null when missing.
+    virtual GamePlay* Board() const;
+    /// The screen and the board controller, found once; false (logged once) when missing.
+    virtual bool FindCollaborators() const;
 
 private:
-    /// The game screen and the board controller, found once; false (logged once) when missing.
-    bool FindCollaborators() const;
     GamePlayUI* Ui() const;
     void CreateCell(int row, int column, std::vector<engine::Handle<Block>>& rowList);
     void RestoreProgress(const ProgressData& progress);

@@ -122,9 +122,7 @@ std::optional<BoardModel::Move> GamePlay::PlaceShape(const std::vector<BoardMode
                                                      int rowId, int columnId,
                                                      const engine::Sprite& sprite,
                                                      const std::string& spriteTag) {
-    // A game whose end is under way (or over) takes no more pieces.
-    if (const GamePlayUI* ui = GamePlayUI::Instance(); ui && ui->IsGameEnding())
-        return std::nullopt;
+    if (!AcceptsPieces()) return std::nullopt;
     std::optional<BoardModel::Move> move =
         model_.Place(offsets, rowId, columnId, spriteTag, CurrentScoreRule());
     if (!move) return move;
@@ -135,6 +133,12 @@ std::optional<BoardModel::Move> GamePlay::PlaceShape(const std::vector<BoardMode
     if (!move->columns.empty()) ClearColumns(move->columns);
     if (!move->grids.empty()) ClearGrids(move->grids);
     return move;
+}
+
+bool GamePlay::AcceptsPieces() {
+    // A game whose end is under way (or over) takes no more pieces.
+    const GamePlayUI* ui = GamePlayUI::Instance();
+    return !ui || !ui->IsGameEnding();
 }
 
 void GamePlay::ClearCells(const std::vector<BoardModel::CellId>& cells) {
@@ -150,7 +154,7 @@ void GamePlay::ClearCells(const std::vector<BoardModel::CellId>& cells) {
 }
 
 void GamePlay::PrepareBlockGrids() {
-    if (const GamePlayUI* ui = Ui()) subGridSize = ui->GetSubGridSize();
+    subGridSize = BoxSideOfScreen();
     subGridBlocksPerRow = static_cast<int>(allRows.size()) / subGridSize;
     allGrids.assign(static_cast<std::size_t>(subGridBlocksPerRow * subGridBlocksPerRow), {});
     for (const Line& row : allRows) {
@@ -163,6 +167,11 @@ void GamePlay::PrepareBlockGrids() {
                 allGrids[static_cast<std::size_t>(cell->GridId)].push_back(handle);
         }
     }
+}
+
+int GamePlay::BoxSideOfScreen() {
+    const GamePlayUI* ui = Ui();
+    return ui ? ui->GetSubGridSize() : subGridSize;
 }
 
 int GamePlay::GetSubGrId(int rowId, int columnId) const {
@@ -272,7 +281,11 @@ void GamePlay::ClearLines(const std::vector<Line>& lines, const std::vector<int>
         std::erase(cached, id);
         StartCoroutine(ClearAllBlocks(line));
     }
-    if (GamePlayUI* ui = Ui()) ui->totalLinesCompleted += static_cast<int>(ids.size());
+    CountClearedLines(static_cast<int>(ids.size()));
+}
+
+void GamePlay::CountClearedLines(int lines) {
+    if (GamePlayUI* ui = Ui()) ui->totalLinesCompleted += lines;
 }
 
 engine::Routine GamePlay::ClearAllBlocks(Line cells) {

@@ -58,7 +58,7 @@ public:
     /// Empties the cells in the model and on the board (a repair of the board).
     void ClearCells(const std::vector<BoardModel::CellId>& cells);
     /// The running game's point values (none without a game screen).
-    ScoreRule CurrentScoreRule();
+    virtual ScoreRule CurrentScoreRule();
     static ScoreRule ScoreRuleOf(const GamePlayUI& ui);
     /// Subscriber of BlockShape::OnShapeDroppedEvent: the line-break sound of a clearing drop.
     void BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move);
@@ -134,6 +134,11 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    // What differs on another screen's board: its box side, whether it takes pieces now,
+    // and who counts its cleared lines.
+    virtual int BoxSideOfScreen();
+    virtual bool AcceptsPieces();
+    virtual void CountClearedLines(int lines);
 
 private:
     /// The game screen, found once; null (logged once) when missing.

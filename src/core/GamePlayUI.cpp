@@ -9,6 +9,7 @@
 #include "core/GamePlay.h"
 #include "core/GameProgressTracker.h"
 #include "core/InGameMessage.h"
+#include "core/ModeStat.h"
 #include "core/ScoreManager.h"
 #include "core/TimeModeProgresssBar.h"
 #include "engine/core/Format.h"
@@ -122,12 +123,9 @@ void GamePlayUI::StartGamePlay(GameMode gameMode) {
 }
 
 void GamePlayUI::SendViewEvent(GameMode mode) const {
-    StandardModule::PlayerStat stat;
-    stat.counter = StandardModule::StatConsts::COUNTER_GAME_START;
-    stat.type = hasPreviosSessionProgress ? "continued_game" : "new_game";
-    stat.game_mode = ToString(mode);
-    stat.boss_info = engine::FormatN0(ProfileManager::GetBestScore(mode));
-    stat.SendEvent(StandardModule::StatConsts::EVENT_VIEW);
+    ModeStat(StandardModule::StatConsts::COUNTER_GAME_START,
+             hasPreviosSessionProgress ? "continued_game" : "new_game", mode)
+        .SendEvent(StandardModule::StatConsts::EVENT_VIEW);
 }
 
 void GamePlayUI::OnShapePlaced() {

@@ -40,3 +40,26 @@ BlockShape* ShapeContainer::InstantiateShape(const BlockShape& shapeTemplate, fl
     node->transform.SetLocalRotation(rotation);
     return shape;
 }
+
+void ShapeContainer::CloseUp(const std::vector<engine::Handle<ShapeContainer>>& slots) {
+    int firstEmpty = -1;
+    for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+        ShapeContainer* slot = slots[static_cast<std::size_t>(i)].Get();
+        if (!slot) continue;
+        if (slot->IsEmpty()) {
+            if (firstEmpty < 0) firstEmpty = i;
+            continue;
+        }
+        if (firstEmpty < 0) continue;
+        ShapeContainer* target = slots[static_cast<std::size_t>(firstEmpty)].Get();
+        BlockShape* shape = slot->blockShape.Get();
+        shape->GetNode()->SetParent(target->blockParent.Get(), true);
+        target->blockShape = shape;
+        slot->blockShape.Reset();
+        engine::Tweens::AnchorPosX(shape->GetNode(), 0, 0.3f)
+            .SetDelay(0.1f)
+            .SetEase(engine::Ease::OutQuad);
+        i = firstEmpty;  // the walk continues after the slot just filled
+        firstEmpty = -1;
+    }
+}

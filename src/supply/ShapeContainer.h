@@ -2,6 +2,7 @@
 // One tray slot: dealt shapes are parented under it.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -26,6 +27,9 @@ public:
     /// A copy of a shape template named as the template (saved games find shapes by
     /// name), turned to `rotation` degrees about the view axis.
     static BlockShape* InstantiateShape(const BlockShape& shapeTemplate, float rotation);
+    /// Moves every shape left into the first empty slot before it, sliding it across, so
+    /// the empty slots end up last.
+    static void CloseUp(const std::vector<engine::Handle<ShapeContainer>>& slots);
     /// Removes the copy suffix the engine gives instantiated nodes.
     static void StripCloneSuffix(std::string& name);
 

@@ -26,6 +26,7 @@
 #include "supply/BlockSettingsController.h"
 #include "supply/BlockZoltGameManager.h"
 #include "supply/ShapeContainer.h"
+#include "tutorial/TutorialComponents.h"
 #include "ui/CanvasSafeAreaHandler.h"
 #include "ui/CommonMessageScreen.h"
 #include "ui/FitToSafeArea.h"
@@ -149,6 +150,7 @@ void RegisterGameComponents() {
     r.Register<ScreenController>("ScreenController");
     r.Register<CanvasSafeAreaHandler>("CanvasSafeAreaHandler");
     RegisterShellComponents();
+    RegisterTutorialComponents();
     r.Register<SelectTheme>("SelectTheme")
         .Handler("Open", &SelectTheme::Open)
         .Handler("OnCloseButton", &SelectTheme::OnCloseButton);

@@ -180,7 +180,8 @@ TEST_F(ProgressRecordTest, AMoveIsOnDiskWhenTheAppIsLeft0_2sAfterIt) {
         SCOPED_TRACE(way.name);
         Restart();
         engine::PlayerPrefs::DeleteAll();
-        engine::PlayerPrefs::Save();  // the last way's game leaves the disk too
+        engine::PlayerPrefs::Save();                      // the last way's game leaves the disk too
+        engine::PlayerPrefs::SetInt("tutorialShown", 1);  // the game starts, not the lesson
         RegisterGameComponents();
         ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
         Frame();

@@ -216,6 +216,7 @@ void SeedNoDailyRewardDue(const std::filesystem::path& dataDir) {
     std::filesystem::create_directories(dataDir);
     engine::PreferenceStore store(dataDir / "prefs.sqlite");
     store.SetInt("currentSessionCount", 1);
+    store.SetInt("tutorialShown", 1);
     store.SetInt("lastRewardDay", 1);
     store.SetString("lastRewardCollectionDate", StoredLocalDateTime(LocalNoon(1)));
     store.Flush();

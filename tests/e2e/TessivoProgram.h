@@ -49,10 +49,10 @@ const nlohmann::json& ComponentAt(const nlohmann::json& dump, const std::string&
 std::string StoredLocalDateTime(std::time_t moment);
 /// Noon of the local calendar day `daysFromToday` days from today (negative: before).
 std::time_t LocalNoon(int daysFromToday);
-/// Preferences of a returning player for whom no daily reward is due, so no popup covers the
-/// screen: written into `dataDir` before the program starts. The collection is dated
-/// tomorrow noon, so the program finds either a clock set back or today's collection,
-/// whichever side of midnight it starts on.
+/// Preferences of a returning player (the first-time lesson done) for whom no daily reward is
+/// due, so no popup covers the screen: written into `dataDir` before the program starts. The
+/// collection is dated tomorrow noon, so the program finds either a clock set back or today's
+/// collection, whichever side of midnight it starts on.
 void SeedNoDailyRewardDue(const std::filesystem::path& dataDir);
 
 /// Width and height from a PNG file's header; empty when the file is not a PNG.

@@ -95,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const GameMode mode = kModes[data[0] % 4];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::SetInt("tutorialShown", 1);  // the game starts, not the lesson
     engine::PlayerPrefs::SetString(GameProgressTracker::KeyOf(mode), text);
 
     ModeLauncher::Instance()->StartMode(mode);

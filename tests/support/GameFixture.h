@@ -13,6 +13,7 @@
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "supply/BlockSettingsController.h"
@@ -27,6 +28,8 @@ class GameTest : public EngineTest {
 protected:
     explicit GameTest(double step = 1.0 / 60.0) : EngineTest(step) {
         RegisterGameComponents();
+        // A returning player: a game starts at once, without the first-time lesson.
+        engine::PlayerPrefs::SetInt("tutorialShown", 1);
         EXPECT_TRUE(engine::SceneManager::LoadScene("Main"));
         Frame();
     }

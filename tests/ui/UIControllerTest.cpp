@@ -196,6 +196,7 @@ protected:
 };
 
 TEST_F(MainShellTest, TheFirstGameWithTheLessonOffMarksItShownAndStarts) {
+    engine::PlayerPrefs::DeleteKey("tutorialShown");  // the first game after installing
     BlockSettingsController::Instance()->gamePlaySettings->tutorialModeSettings.modeEnabled = false;
     Ui().LoadGamePlay(GameMode::Mode_8X8);
     Frame();
@@ -206,6 +207,7 @@ TEST_F(MainShellTest, TheFirstGameWithTheLessonOffMarksItShownAndStarts) {
 }
 
 TEST_F(MainShellTest, TheFirstGameWithTheLessonOnOpensTheLessonAndRemembersTheMode) {
+    engine::PlayerPrefs::DeleteKey("tutorialShown");  // the first game after installing
     engine::Node* lesson = engine::Node::Create("GamePlay_Tutorial", Ui().homeScreen->Parent());
     lesson->SetActive(false);
     Ui().gameScreen_Tutorial = lesson;
@@ -218,6 +220,8 @@ TEST_F(MainShellTest, TheFirstGameWithTheLessonOnOpensTheLessonAndRemembersTheMo
 }
 
 TEST_F(MainShellTest, WithoutALessonPanelTheLessonStaysDueAndTheGameStarts) {
+    engine::PlayerPrefs::DeleteKey("tutorialShown");  // the first game after installing
+    Ui().gameScreen_Tutorial = {};
     Ui().LoadGamePlay(GameMode::Mode_6X6);
     Frame();
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("tutorialShown"));

@@ -417,6 +417,20 @@ def tray_slot_svg():
     return svg(300, 300, body)
 
 
+def hand_svg():
+    """A pointing hand for the lesson's drag hint: fingertip at the top centre (x 70)."""
+    defs = vgrad("hg", [(0, "#ffffff"), (1, "#e3e9f7")])
+    outline = 'fill="url(#hg)" stroke="#1b2344" stroke-width="6" stroke-linejoin="round"'
+    body = "\n".join([
+        '<path %s d="M58 14 a14 14 0 0 1 28 0 V92 a13 13 0 0 1 26 0 V100 a13 13 0 0 1 26 0 '
+        'V108 a13 13 0 0 1 26 0 V170 q0 44 -44 58 H86 q-30 -6 -44 -34 L14 138 '
+        'a15 15 0 0 1 24 -18 L58 144 Z"/>' % outline,
+        '<path d="M112 100 V132 M138 108 V136" stroke="#1b2344" stroke-width="5" '
+        'stroke-linecap="round" fill="none" stroke-opacity="0.5"/>',
+    ])
+    return svg(180, 240, body, defs)
+
+
 # --------------------------------------------------------------------------
 # Backgrounds
 # --------------------------------------------------------------------------
@@ -954,6 +968,7 @@ def main():
     files.append(write(ui + "white.svg", solid_svg("#ffffff")))
     files.append(write(ui + "progress_bg.svg", progress_bg_svg()))
     files.append(write(ui + "progress_fill.svg", progress_fill_svg()))
+    files.append(write(ui + "hand.svg", hand_svg()))
     for name, text in make_icons().items():
         files.append(write(ui + "icon_%s.svg" % name, text))
     files.append(write(ui + "gem.svg", gem_svg(128)))
