@@ -8,15 +8,15 @@
 #include "core/BlockShape.h"
 #include "core/BlockShapePlacementChecker.h"
 #include "core/BlockShapesController.h"
-#include "core/BoardModel.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
+#include "core/ShapeContainer.h"
 #include "engine/app/Application.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "model/BoardModel.h"
 #include "supply/BlockSettingsController.h"
-#include "supply/ShapeContainer.h"
 #include "ui/ModeLauncher.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "model/GameTypes.h"
 
 namespace engine {
 class Application;

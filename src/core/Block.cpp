@@ -9,7 +9,7 @@
 #include "engine/scene/Find.h"
 #include "engine/tween/Tweens.h"
 #include "profile/ThemeManager.h"
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 void Block::Reflect(engine::FieldVisitor& v) {
     v.Field("RowId", RowId);

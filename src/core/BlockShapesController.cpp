@@ -6,11 +6,11 @@
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
+#include "core/ShapeContainer.h"
 #include "engine/scene/Find.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "supply/BlockSettingsController.h"
-#include "supply/ShapeContainer.h"
 
 namespace {
 constexpr const char* kGameOverTest = "CheckAllShapesCanbePlaced";

@@ -10,8 +10,8 @@
 #include "localization/orvane/LocalizedText.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
+#include "profile/UIFeedback.h"
 #include "ui/ModeLauncher.h"
-#include "ui/UIFeedback.h"
 
 namespace {
 constexpr float kRewardDelay = 1.0f;

@@ -3,11 +3,11 @@
 // shown with its own badge), the gem reward for the cleared lines, and
 // replay or home.
 
-#include "core/GameTypes.h"
 #include "engine/schedule/Routine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
+#include "model/GameTypes.h"
 
 class GameOver : public engine::Component {
 public:

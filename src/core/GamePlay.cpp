@@ -6,11 +6,11 @@
 #include "core/BlockShape.h"
 #include "core/BlockShapesController.h"
 #include "core/BoardGenerator.h"
+#include "core/Extensions.h"
 #include "core/GamePlayUI.h"
 #include "core/ProgressData.h"
 #include "profile/AudioController.h"
 #include "profile/ThemeManager.h"
-#include "supply/Extensions.h"
 
 namespace {
 bool Contains(const std::vector<int>& list, int id) {

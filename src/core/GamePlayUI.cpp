@@ -16,8 +16,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/InputManager.h"
 #include "profile/ProfileManager.h"
+#include "profile/UIFeedback.h"
 #include "supply/BlockSettingsController.h"
-#include "ui/UIFeedback.h"
 
 void GamePlayUI::Reflect(engine::FieldVisitor& v) {
     v.Field("gamePlay", gamePlay);

@@ -5,12 +5,12 @@
 
 #include <optional>
 
-#include "core/GameTypes.h"
+#include "core/GamePlaySettings.h"
 #include "core/ProgressData.h"
 #include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
 #include "framework/UniqueComponent.h"
-#include "supply/GamePlaySettings.h"
+#include "model/GameTypes.h"
 
 class GamePlay;
 class ScoreManager;

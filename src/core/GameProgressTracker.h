@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "core/GameTypes.h"
 #include "core/ProgressData.h"
 #include "engine/core/Event.h"
 #include "framework/UniqueComponent.h"
+#include "model/GameTypes.h"
 
 class GameProgressTracker : public UniqueComponent<GameProgressTracker> {
 public:

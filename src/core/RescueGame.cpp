@@ -8,7 +8,7 @@
 #include "localization/orvane/LocalizedTextFormatted.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 namespace {
 constexpr float kResumeDelay = 1.5f;

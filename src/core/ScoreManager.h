@@ -3,13 +3,13 @@
 // every placement, counts the shown score up, keeps the best score and
 // sends the two one-time score milestones.
 
-#include "core/BoardModel.h"
 #include "core/Collaborator.h"
-#include "core/GameTypes.h"
 #include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
 #include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
+#include "model/BoardModel.h"
+#include "model/GameTypes.h"
 
 class BlockSettingsController;
 class BlockShapesController;

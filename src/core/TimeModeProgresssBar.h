@@ -2,12 +2,12 @@
 // The countdown of the timed variant: loses a second every second, gains
 // seconds for cleared lines, and ends the game at zero.
 
-#include "core/BoardModel.h"
-#include "core/GameTypes.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
+#include "model/BoardModel.h"
+#include "model/GameTypes.h"
 
 class TimeModeProgresssBar : public engine::Component {
 public:

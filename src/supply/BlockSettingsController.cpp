@@ -3,9 +3,11 @@
 #include <limits>
 
 #include "core/BlockShape.h"
+#include "core/Extensions.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
+#include "core/ShapeContainer.h"
 #include "engine/assets/RecordLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,9 +15,7 @@
 #include "engine/scene/Find.h"
 #include "engine/tween/Tweens.h"
 #include "supply/BlockZoltGameManager.h"
-#include "supply/Extensions.h"
 #include "supply/GamePlaySettingsCheck.h"
-#include "supply/ShapeContainer.h"
 
 void BlockSettingsController::Reflect(engine::FieldVisitor& v) {
     v.Field("ACTIVE", ACTIVE);

@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/GamePlaySettings.h"
 #include "engine/core/Math.h"
 #include "framework/UniqueComponent.h"
 #include "supply/FittableBlock.h"
-#include "supply/GamePlaySettings.h"
 #include "supply/SmartBlock.h"
 
 class ShapeContainer;

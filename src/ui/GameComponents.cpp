@@ -14,6 +14,7 @@
 #include "core/RescueGame.h"
 #include "core/ScoreAnimator.h"
 #include "core/ScoreManager.h"
+#include "core/ShapeContainer.h"
 #include "core/TimeModeProgresssBar.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
@@ -22,9 +23,9 @@
 #include "profile/ProfileComponents.h"
 #include "profile/ProfileManager.h"
 #include "profile/ThemeManager.h"
+#include "profile/UIFeedback.h"
 #include "supply/BlockSettingsController.h"
 #include "supply/BlockZoltGameManager.h"
-#include "supply/ShapeContainer.h"
 #include "ui/CommonMessageScreen.h"
 #include "ui/HomeScreen.h"
 #include "ui/ModeLauncher.h"
@@ -36,7 +37,6 @@
 #include "ui/SoundToggleLabel.h"
 #include "ui/ThemeButton.h"
 #include "ui/UIController.h"
-#include "ui/UIFeedback.h"
 
 namespace {
 

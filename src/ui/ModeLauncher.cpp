@@ -3,8 +3,8 @@
 #include "core/GamePlayUI.h"
 #include "engine/core/Log.h"
 #include "framework/InputManager.h"
+#include "profile/UIFeedback.h"
 #include "ui/UIController.h"
-#include "ui/UIFeedback.h"
 
 void ModeLauncher::OnModeButton(int mode) {
     InputManager* gate = InputManager::Instance();

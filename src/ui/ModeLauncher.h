@@ -3,8 +3,8 @@
 // home again; with the shell's UIController in the scene it hands both to
 // it, so the screen stack stays in step.
 
-#include "core/GameTypes.h"
 #include "framework/UniqueComponent.h"
+#include "model/GameTypes.h"
 
 class ModeLauncher : public UniqueComponent<ModeLauncher> {
 public:

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GameTypes.h"
 #include "engine/core/Event.h"
 #include "framework/Singleton.h"
+#include "model/GameTypes.h"
 
 struct SessionInfo;
 struct AppSettings;
