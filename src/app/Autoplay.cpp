@@ -109,7 +109,8 @@ Autoplay::Move Autoplay::Choose() {
             }
         }
     }
-    if (best.shape || !GamePlayUI::Instance()->currentModeSettings.allowRotation) return best;
+    const GamePlayUI* ui = game_.Find("Autoplay", "GamePlayUI");
+    if (best.shape || !ui || !ui->currentModeSettings.allowRotation) return best;
     // Nothing fits as it lies: turn a shape that fits in another rotation.
     BlockShapePlacementChecker* checker = tray->blockShapePlacementChecker.Get();
     for (auto& handle : tray->allShapeContainers) {
@@ -161,7 +162,8 @@ Autoplay::Summary Autoplay::Play(int games, GameMode mode) {
         ModeLauncher::Instance()->StartMode(mode);
         WaitSeconds(0.9);  // the hand slides in and starts
         RecordDeal(deals, seenDeals);
-        GamePlayUI* ui = GamePlayUI::Instance();
+        GamePlayUI* ui = game_.Find("Autoplay", "GamePlayUI");
+        if (!ui) break;
         while (!ui->tryingToRescueGame && !app_.QuitRequested()) {
             if (!PlayOneMove()) WaitSeconds(0.7);  // the game-over test will end it
             RecordDeal(deals, seenDeals);

@@ -174,5 +174,6 @@ void Block::ClearBombExplicitly() {
 
 int Block::GetRemainingCounter() const {
     if (const Bomb* bomb = thisBomb.Get()) return bomb->remainingCounter;
-    return GamePlayUI::Instance() ? GamePlayUI::Instance()->blastModeCounter() : 9;
+    const GamePlayUI* ui = ui_.Find(*this, "Block", "GamePlayUI");
+    return ui ? ui->blastModeCounter() : 9;
 }

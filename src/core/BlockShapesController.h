@@ -10,12 +10,12 @@
 #include "engine/core/Math.h"
 #include "framework/UniqueComponent.h"
 
-class BlockSettingsController;
 class BlockShape;
 class GamePlay;
 class GamePlayUI;
 class BlockShapePlacementChecker;
 class ShapeContainer;
+class ShapeSupply;
 struct BlockShapeInfo;
 
 class BlockShapesController : public UniqueComponent<BlockShapesController> {
@@ -57,9 +57,9 @@ private:
     void AddBombIfDue();
     void ScheduleGameOverTest(float delay);
     GamePlayUI* Ui();
-    BlockSettingsController* Supply();
+    ShapeSupply* Supply();
     engine::Event<>::Subscription placed_;
     Collaborator<GamePlayUI> ui_;
     Collaborator<GamePlay> board_;
-    Collaborator<BlockSettingsController> supply_;
+    Collaborator<ShapeSupply> supply_;
 };

@@ -11,7 +11,6 @@
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
 #include "profile/UIFeedback.h"
-#include "ui/ModeLauncher.h"
 
 namespace {
 constexpr float kRewardDelay = 1.0f;
@@ -52,8 +51,12 @@ void GameOver::SetGameData(GameOverReason reason, int score, int _totalLinesComp
     }
 }
 
+GamePlayUI* GameOver::Ui() {
+    return ui_.Find(*this, "GameOver", "GamePlayUI");
+}
+
 void GameOver::ProgressGameReward() {
-    const GamePlayUI* ui = GamePlayUI::Instance();
+    const GamePlayUI* ui = Ui();
     if (!ui || !ui->rewardOnGameOver()) {
         if (engine::Node* panel = rewardPanel.Get()) panel->SetActive(false);
         rewardAmount = 0;
@@ -110,7 +113,7 @@ void GameOver::OnContinueButtonPressed() {
 void GameOver::OnHomeButtonPressed() {
     if (!PassGate()) return;
     GetNode()->SetActive(false);
-    if (ModeLauncher* launcher = ModeLauncher::Instance()) launcher->GoHome();
+    OnHomeRequestedEvent.Raise();
 }
 
 void GameOver::OnReplayButtonPressed() {
@@ -119,7 +122,7 @@ void GameOver::OnReplayButtonPressed() {
 }
 
 engine::Routine GameOver::RestartGame() {
-    GamePlayUI* ui = GamePlayUI::Instance();
+    GamePlayUI* ui = Ui();
     if (ui) ui->ResetGame();
     co_await engine::WaitForSeconds{0.1f};
     if (ui) ui->StartGamePlay(gameMode);

@@ -123,8 +123,7 @@ std::optional<BoardModel::Move> GamePlay::PlaceShape(const std::vector<BoardMode
                                                      const engine::Sprite& sprite,
                                                      const std::string& spriteTag) {
     // A game whose end is under way (or over) takes no more pieces.
-    if (const GamePlayUI* ui = GamePlayUI::Instance(); ui && ui->IsGameEnding())
-        return std::nullopt;
+    if (const GamePlayUI* ui = Ui(); ui && ui->IsGameEnding()) return std::nullopt;
     std::optional<BoardModel::Move> move =
         model_.Place(offsets, rowId, columnId, spriteTag, CurrentScoreRule());
     if (!move) return move;

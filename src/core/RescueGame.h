@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "core/Collaborator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
+
+class GamePlayUI;
 
 class RescueGame : public engine::Component {
 public:
@@ -45,6 +48,8 @@ protected:
     void OnDisable() override;
 
 private:
+    GamePlayUI* Ui();
+    Collaborator<GamePlayUI> ui_;
     bool PassGate() const;
     void FadeBalance(float alpha);
 };

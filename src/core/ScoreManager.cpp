@@ -10,13 +10,13 @@
 #include "core/GamePlayUI.h"
 #include "core/GameProgressTracker.h"
 #include "core/ScoreAnimator.h"
+#include "core/ShapeSupply.h"
 #include "engine/core/Format.h"
 #include "engine/tween/Tweens.h"
 #include "model/BoardModel.h"
 #include "persistence/ZoltPrefs.h"
 #include "profile/AudioController.h"
 #include "profile/ProfileManager.h"
-#include "supply/BlockSettingsController.h"
 
 void ScoreManager::Reflect(engine::FieldVisitor& v) {
     v.Field("txtScore", txtScore);
@@ -55,7 +55,7 @@ GamePlayUI* ScoreManager::Ui() {
     return ui_.Find(*this, kName, "GamePlayUI");
 }
 
-BlockSettingsController* ScoreManager::Supply() {
+ShapeSupply* ScoreManager::Supply() {
     return supply_.Find(*this, kName, "BlockSettingsController");
 }
 
@@ -123,7 +123,7 @@ void ScoreManager::SendMilestones() {
 }
 
 void ScoreManager::CheckScoreThreshold() {
-    if (BlockSettingsController* supply = Supply()) supply->CheckAndUpdateShapePool(Score);
+    if (ShapeSupply* supply = Supply()) supply->CheckAndUpdateShapePool(Score);
 }
 
 void ScoreManager::Pulse() {

@@ -11,10 +11,10 @@
 #include "model/BoardModel.h"
 #include "model/GameTypes.h"
 
-class BlockSettingsController;
 class BlockShapesController;
 class GamePlayUI;
 class ScoreAnimator;
+class ShapeSupply;
 
 class ScoreManager : public UniqueComponent<ScoreManager> {
 public:
@@ -62,11 +62,11 @@ protected:
 private:
     /// The game screen and the shape supply, found once; null (logged once) when missing.
     GamePlayUI* Ui();
-    BlockSettingsController* Supply();
+    ShapeSupply* Supply();
     void SendMilestones();
     void Pulse();
     engine::Event<GameMode>::Subscription started_;
     engine::Event<const BoardModel::Move&>::Subscription dropped_;
     Collaborator<GamePlayUI> ui_;
-    Collaborator<BlockSettingsController> supply_;
+    Collaborator<ShapeSupply> supply_;
 };

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/InputManager.h"
+#include "profile/DailyRewardManager.h"
 #include "profile/ProfileManager.h"
 #include "profile/SessionManager.h"
 #include "supply/BlockSettingsController.h"
@@ -48,6 +49,11 @@ void UIController::Reflect(engine::FieldVisitor& v) {
 
 void UIController::Awake() {
     engine::Application::targetFrameRate = 60;
+    dailyRewardDue_ = DailyRewardManager::OnPopupDueEvent.Subscribe([this](bool& queued) {
+        if (queued || ExistingInstance() != this || !dailyRewardScreen) return;
+        ShowDailyRewardsPopup();
+        queued = true;
+    });
 }
 
 void UIController::OnEnable() {
@@ -222,11 +228,8 @@ void UIController::LoadGamePlay(GameMode mode) {
     }
     Hide(homeScreen);
     UIExtentions::Activate(gameScreen.Get(), true);
-    GamePlayUI* game = GamePlayUI::Instance();
-    if (!game) {
-        engine::Log::Error("[UIController] the game panel has no GamePlayUI");
-        return;
-    }
+    GamePlayUI* game = game_.Find(*this, "UIController", "GamePlayUI");
+    if (!game) return;
     game->ResetGame();
     game->StartGamePlay(mode);
 }
@@ -238,19 +241,19 @@ void UIController::HideGameAndShowHome(engine::Node* alsoHide) {
 }
 
 void UIController::ShowHomeScreenNow() {
-    if (GamePlayUI* game = GamePlayUI::Instance()) game->ResetGame();
+    if (GamePlayUI* game = game_.Peek()) game->ResetGame();
     Hide(pauseGameScreen);
     Hide(rescueGameScreen);
     HideGameAndShowHome(gameOverScreen.Get());
 }
 
 void UIController::OpenHomeScreenFromGameOver() {
-    if (GamePlayUI* game = GamePlayUI::Instance()) game->ResetGame();
+    if (GamePlayUI* game = game_.Peek()) game->ResetGame();
     Invoke("OpenHomeScreen", kHomeDelay, [this] { HideGameAndShowHome(gameOverScreen.Get()); });
 }
 
 void UIController::OpenHomeScreenFromPauseGame() {
-    if (GamePlayUI* game = GamePlayUI::Instance()) game->ResetGame();
+    if (GamePlayUI* game = game_.Peek()) game->ResetGame();
     Invoke("OpenHomeScreen", kHomeDelay, [this] { HideGameAndShowHome(pauseGameScreen.Get()); });
 }
 

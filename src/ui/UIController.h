@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Collaborator.h"
 #include "engine/core/Event.h"
 #include "framework/Singleton.h"
 #include "model/GameTypes.h"
 
 struct SessionInfo;
 struct AppSettings;
+class GamePlayUI;
 
 class UIController : public StandardModule::Singleton<UIController> {
 public:
@@ -92,4 +94,7 @@ private:
     /// Drops names whose panels were hidden without Deactivate.
     void ForgetHiddenPanels();
     engine::Event<SessionInfo>::Subscription session_;
+    engine::Event<bool&>::Subscription dailyRewardDue_;
+    /// The game screen; it wakes with the first game.
+    Collaborator<GamePlayUI> game_;
 };
