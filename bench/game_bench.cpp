@@ -13,6 +13,7 @@
 #include "core/BlockShapePlacementChecker.h"
 #include "core/BlockShapesController.h"
 #include "core/GamePlay.h"
+#include "core/ShapeContainer.h"
 #include "engine/app/Application.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/core/Log.h"
@@ -21,7 +22,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "supply/BlockSettingsController.h"
-#include "supply/ShapeContainer.h"
 #include "ui/GameComponents.h"
 #include "ui/ModeLauncher.h"
 

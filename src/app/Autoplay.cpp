@@ -8,16 +8,16 @@
 #include "core/BlockShape.h"
 #include "core/BlockShapePlacementChecker.h"
 #include "core/BlockShapesController.h"
-#include "core/BoardModel.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
+#include "core/ShapeContainer.h"
 #include "engine/app/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "model/BoardModel.h"
 #include "supply/BlockSettingsController.h"
-#include "supply/ShapeContainer.h"
 #include "ui/ModeLauncher.h"
 
 namespace {
@@ -110,7 +110,8 @@ Autoplay::Move Autoplay::Choose() {
             }
         }
     }
-    if (best.shape || !GamePlayUI::Instance()->currentModeSettings.allowRotation) return best;
+    const GamePlayUI* ui = game_.Find("Autoplay", "GamePlayUI");
+    if (best.shape || !ui || !ui->currentModeSettings.allowRotation) return best;
     // Nothing fits as it lies: turn a shape that fits in another rotation.
     BlockShapePlacementChecker* checker = tray->blockShapePlacementChecker.Get();
     for (auto& handle : tray->allShapeContainers) {
@@ -164,7 +165,8 @@ Autoplay::Summary Autoplay::Play(int games, GameMode mode) {
         ModeLauncher::Instance()->StartMode(mode);
         WaitSeconds(0.9);  // the hand slides in and starts
         RecordDeal(deals, seenDeals);
-        GamePlayUI* ui = GamePlayUI::Instance();
+        GamePlayUI* ui = game_.Find("Autoplay", "GamePlayUI");
+        if (!ui) break;
         while (!ui->tryingToRescueGame && !app_.QuitRequested()) {
             if (!PlayOneMove()) WaitSeconds(0.7);  // the game-over test will end it
             RecordDeal(deals, seenDeals);

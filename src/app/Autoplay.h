@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "core/Collaborator.h"
+#include "model/GameTypes.h"
 
 namespace engine {
 class Application;
 }
 class BlockShape;
+class GamePlayUI;
 
 class Autoplay {
 public:
@@ -42,4 +44,5 @@ private:
     void RecordDeal(std::vector<double>& deals, int& seenDeals);
 
     engine::Application& app_;
+    Collaborator<GamePlayUI> game_;
 };

@@ -9,7 +9,7 @@
 #include "engine/scene/Find.h"
 #include "engine/tween/Tweens.h"
 #include "profile/ThemeManager.h"
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 void Block::Reflect(engine::FieldVisitor& v) {
     v.Field("RowId", RowId);
@@ -174,5 +174,6 @@ void Block::ClearBombExplicitly() {
 
 int Block::GetRemainingCounter() const {
     if (const Bomb* bomb = thisBomb.Get()) return bomb->remainingCounter;
-    return GamePlayUI::Instance() ? GamePlayUI::Instance()->blastModeCounter() : 9;
+    const GamePlayUI* ui = ui_.Find(*this, "Block", "GamePlayUI");
+    return ui ? ui->blastModeCounter() : 9;
 }

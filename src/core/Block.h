@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/Collaborator.h"
 #include "core/GridElement.h"
 #include "engine/assets/Sprite.h"
 #include "engine/input/HitArea.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Image.h"
 
 class Bomb;
+class GamePlayUI;
 
 class Block : public engine::Component, public GridElement {
 public:
@@ -53,6 +55,7 @@ public:
     engine::Image* BackgroundImage() const { return GetComponent<engine::Image>(); }
 
 private:
+    mutable Collaborator<GamePlayUI> ui_;
     void ShowPiece(const engine::Sprite& sprite);
     void StopPieceAnimations();
     void PlayClearAnimations();

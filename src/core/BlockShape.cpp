@@ -9,6 +9,7 @@
 #include "core/ClearEffects.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
+#include "core/ShapeContainer.h"
 #include "engine/core/Log.h"
 #include "engine/input/HitArea.h"
 #include "engine/scene/Find.h"
@@ -17,8 +18,7 @@
 #include "engine/ui/Image.h"
 #include "framework/InputManager.h"
 #include "profile/ThemeManager.h"
-#include "supply/ShapeContainer.h"
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/BoardModel.h"
 #include "core/Collaborator.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Event.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/scene/Component.h"
+#include "model/BoardModel.h"
 
 class Block;
 class GamePlay;

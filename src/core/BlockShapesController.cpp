@@ -6,12 +6,11 @@
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
+#include "core/ShapeContainer.h"
+#include "core/ShapeSupply.h"
 #include "engine/scene/Find.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "supply/BlockSettingsController.h"
-#include "supply/ShapeContainer.h"
-#include "ui/UIController.h"
 
 namespace {
 constexpr const char* kGameOverTest = "CheckAllShapesCanbePlaced";
@@ -22,7 +21,7 @@ GamePlayUI* BlockShapesController::Ui() {
     return ui_.Find(*this, kName, "GamePlayUI");
 }
 
-BlockSettingsController* BlockShapesController::Supply() {
+ShapeSupply* BlockShapesController::Supply() {
     return supply_.Find(*this, kName, "BlockSettingsController");
 }
 
@@ -56,7 +55,7 @@ void BlockShapesController::ScheduleGameOverTest(float delay) {
 }
 
 void BlockShapesController::PrepareShapeContainer(const ProgressData* progressData) {
-    BlockSettingsController* supply = Supply();
+    ShapeSupply* supply = Supply();
     GamePlayUI* ui = Ui();
     if (!ui) return;
     const float inactive = ui->currentModeSettings.shapeInactiveSize;
@@ -67,19 +66,14 @@ void BlockShapesController::PrepareShapeContainer(const ProgressData* progressDa
         supply->FillAllShapeContainers();
         return;
     }
-    // A pool left from an earlier game of this run holds that game's weights; the
-    // restored score decides them.
-    supply->ClearShapePool();
-    supply->upcomingBlockShapes.clear();
-    supply->PrepareShapePool(supply->GetScoreThreshold(progressData->score));
-    supply->PrepareUpcomingShapes();
+    supply->RestoreShapePool(progressData->score);
     FillAllShapeContainers(progressData->currentShapesInfo);
     totalShapesPlaced = progressData->totalShapesPlaced;
 }
 
 void BlockShapesController::FillAllShapeContainers(
     const std::vector<ShapeInfo>& currentShapesInfo) {
-    BlockSettingsController* supply = Supply();
+    ShapeSupply* supply = Supply();
     if (!supply) return;
     for (std::size_t i = 0; i < currentShapesInfo.size() && i < allShapeContainers.size(); ++i) {
         const ShapeInfo& saved = currentShapesInfo[i];
@@ -105,9 +99,9 @@ BlockShape* BlockShapesController::GetBlockShape(const BlockShapeInfo& info, flo
 void BlockShapesController::FillShapeInContainer(ShapeContainer& slot, const BlockShapeInfo* info,
                                                  float rotation) {
     if (!slot.IsEmpty() || !info || !info->blockShape) return;
-    const BlockSettingsController* supply = Supply();
+    const ShapeSupply* supply = Supply();
     slot.SlideIn(*GetBlockShape(*info, rotation),
-                 supply ? supply->shapeInactiveScale : shapeInactiveScale, 1500, 0.3f, 0.5f);
+                 supply ? supply->InactiveShapeScale() : shapeInactiveScale, 1500, 0.3f, 0.5f);
 }
 
 void BlockShapesController::GamePlayUI_OnShapePlacedEvent() {
@@ -127,13 +121,13 @@ void BlockShapesController::AddBombIfDue() {
     }
     // The first bomb of a game says what its counter means.
     if (totalShapesPlaced == every) {
-        if (UIController* shell = UIController::ExistingInstance()) shell->ShowBombPlaceTip();
+        OnFirstBombEvent.Raise();
     }
 }
 
 void BlockShapesController::UpdateShapeContainers() {
     if (IsAllShapeContainerEmpty()) {
-        if (BlockSettingsController* supply = Supply()) supply->FillAllShapeContainers();
+        if (ShapeSupply* supply = Supply()) supply->FillAllShapeContainers();
     } else if (Ui() && Ui()->currentModeSettings.alwaysKeepFilled) {
         ReorderShapeContainer();
     }
@@ -149,7 +143,7 @@ bool BlockShapesController::IsAllShapeContainerEmpty() const {
 
 void BlockShapesController::ReorderShapeContainer() {
     ShapeContainer::CloseUp(allShapeContainers);
-    if (BlockSettingsController* supply = Supply()) supply->FillLastShapeContainer();
+    if (ShapeSupply* supply = Supply()) supply->FillLastShapeContainer();
 }
 
 void BlockShapesController::CheckAllShapesCanbePlaced(bool fromProgress) {

@@ -10,16 +10,19 @@
 #include "engine/core/Math.h"
 #include "framework/UniqueComponent.h"
 
-class BlockSettingsController;
 class BlockShape;
 class GamePlay;
 class GamePlayUI;
 class BlockShapePlacementChecker;
 class ShapeContainer;
+class ShapeSupply;
 struct BlockShapeInfo;
 
 class BlockShapesController : public UniqueComponent<BlockShapesController> {
 public:
+    /// Raised when the first bomb of a game is placed, so the player learns what it means.
+    static inline engine::Event<> OnFirstBombEvent;
+
     std::vector<engine::Handle<ShapeContainer>> allShapeContainers;
     engine::Handle<BlockShapePlacementChecker> blockShapePlacementChecker;
     std::vector<engine::Handle<BlockShape>> blockShapesPool;
@@ -57,9 +60,9 @@ private:
     void AddBombIfDue();
     void ScheduleGameOverTest(float delay);
     GamePlayUI* Ui();
-    BlockSettingsController* Supply();
+    ShapeSupply* Supply();
     engine::Event<>::Subscription placed_;
     Collaborator<GamePlayUI> ui_;
     Collaborator<GamePlay> board_;
-    Collaborator<BlockSettingsController> supply_;
+    Collaborator<ShapeSupply> supply_;
 };

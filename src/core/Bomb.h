@@ -2,10 +2,10 @@
 // The counter object on a bomb cell: every placement counts it down, and at
 // zero it ends the game.
 
-#include "core/GameTypes.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
+#include "model/GameTypes.h"
 
 class Bomb : public engine::Component {
 public:

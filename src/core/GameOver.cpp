@@ -10,9 +10,7 @@
 #include "localization/orvane/LocalizedText.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
-#include "ui/ModeLauncher.h"
-#include "ui/UIController.h"
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 namespace {
 constexpr float kRewardDelay = 1.0f;
@@ -53,8 +51,12 @@ void GameOver::SetGameData(GameOverReason reason, int score, int _totalLinesComp
     }
 }
 
+GamePlayUI* GameOver::Ui() {
+    return ui_.Find(*this, "GameOver", "GamePlayUI");
+}
+
 void GameOver::ProgressGameReward() {
-    const GamePlayUI* ui = GamePlayUI::Instance();
+    const GamePlayUI* ui = Ui();
     if (!ui || !ui->rewardOnGameOver()) {
         if (engine::Node* panel = rewardPanel.Get()) panel->SetActive(false);
         rewardAmount = 0;
@@ -70,8 +72,7 @@ void GameOver::ProgressGameReward() {
 
 void GameOver::ShowRewardAnimation() {
     if (CurrencyManager* currency = CurrencyManager::Instance()) currency->AddGems(rewardAmount);
-    if (UIController* shell = UIController::ExistingInstance())
-        shell->PlayAddGemsAnimationAtPosition(gemImage.Get(), 0);
+    OnRewardPaidEvent.Raise(gemImage.Get());
     if (engine::Node* animation = rewardAnimation.Get()) animation->SetActive(true);
 }
 
@@ -113,7 +114,7 @@ void GameOver::OnContinueButtonPressed() {
 void GameOver::OnHomeButtonPressed() {
     if (!PassGate()) return;
     GetNode()->SetActive(false);
-    if (ModeLauncher* launcher = ModeLauncher::Instance()) launcher->GoHome();
+    OnHomeRequestedEvent.Raise();
 }
 
 void GameOver::OnReplayButtonPressed() {
@@ -122,7 +123,7 @@ void GameOver::OnReplayButtonPressed() {
 }
 
 engine::Routine GameOver::RestartGame() {
-    GamePlayUI* ui = GamePlayUI::Instance();
+    GamePlayUI* ui = Ui();
     if (ui) ui->ResetGame();
     co_await engine::WaitForSeconds{0.1f};
     if (ui) ui->StartGamePlay(gameMode);

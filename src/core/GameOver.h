@@ -3,14 +3,24 @@
 // shown with its own badge), the gem reward for the cleared lines, and
 // replay or home.
 
-#include "core/GameTypes.h"
+#include "core/Collaborator.h"
+#include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
+#include "model/GameTypes.h"
+
+class GamePlayUI;
 
 class GameOver : public engine::Component {
 public:
+    /// Raised by the home button once the panel is hidden; the screen that launches games
+    /// takes the player home.
+    static inline engine::Event<> OnHomeRequestedEvent;
+    /// Raised when the reward is paid, with the node the gems fly from.
+    static inline engine::Event<const engine::Node*> OnRewardPaidEvent;
+
     engine::Handle<engine::Node> txtGameOveTitle;
     engine::Handle<engine::Text> txtScore;
     engine::Handle<engine::Text> txtBestScore;
@@ -59,6 +69,8 @@ protected:
     void OnDisable() override;
 
 private:
+    GamePlayUI* Ui();
+    Collaborator<GamePlayUI> ui_;
     bool PassGate() const;
     void FadeBalance(float alpha);
 };

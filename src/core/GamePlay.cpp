@@ -6,11 +6,11 @@
 #include "core/BlockShape.h"
 #include "core/BlockShapesController.h"
 #include "core/BoardGenerator.h"
+#include "core/Extensions.h"
 #include "core/GamePlayUI.h"
 #include "core/ProgressData.h"
 #include "profile/AudioController.h"
 #include "profile/ThemeManager.h"
-#include "supply/Extensions.h"
 
 namespace {
 bool Contains(const std::vector<int>& list, int id) {
@@ -137,7 +137,7 @@ std::optional<BoardModel::Move> GamePlay::PlaceShape(const std::vector<BoardMode
 
 bool GamePlay::AcceptsPieces() {
     // A game whose end is under way (or over) takes no more pieces.
-    const GamePlayUI* ui = GamePlayUI::Instance();
+    const GamePlayUI* ui = Ui();
     return !ui || !ui->IsGameEnding();
 }
 

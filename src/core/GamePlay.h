@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/BoardModel.h"
 #include "core/Collaborator.h"
-#include "core/GameTypes.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
 #include "framework/UniqueComponent.h"
+#include "model/BoardModel.h"
+#include "model/GameTypes.h"
 
 class Block;
 class BoardGenerator;

@@ -31,7 +31,7 @@ std::vector<int> GamePlay::GetMiddleLinesFromGrid(int noOfLines, int side) {
 }
 
 void GamePlay::PerfromRescueAction(GameOverReason reason) {
-    GamePlayUI* ui = GamePlayUI::Instance();
+    GamePlayUI* ui = Ui();
     BlockShapesController* tray = blockShapeController.Get();
     const auto clearWhenStuck = [this, tray] {
         if (!tray || !tray->CheckBlockShapeCanPlaced(false)) ClearBoardLinesForRescue();

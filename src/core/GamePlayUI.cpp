@@ -11,14 +11,14 @@
 #include "core/InGameMessage.h"
 #include "core/ModeStat.h"
 #include "core/ScoreManager.h"
+#include "core/ShapeSupply.h"
 #include "core/TimeModeProgresssBar.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/InputManager.h"
 #include "profile/ProfileManager.h"
-#include "supply/BlockSettingsController.h"
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 void GamePlayUI::Reflect(engine::FieldVisitor& v) {
     v.Field("gamePlay", gamePlay);
@@ -37,10 +37,15 @@ void GamePlayUI::Reflect(engine::FieldVisitor& v) {
     v.Field("hasPreviosSessionProgress", hasPreviosSessionProgress);
 }
 
+GameProgressTracker* GamePlayUI::Tracker() {
+    return tracker_.Find(*this, "GamePlayUI", "GameProgressTracker");
+}
+
 const GamePlaySettings& GamePlayUI::Settings() const {
     static const GamePlaySettings defaults;
-    const BlockSettingsController* supply = BlockSettingsController::Instance();
-    return supply && supply->gamePlaySettings ? *supply->gamePlaySettings : defaults;
+    const ShapeSupply* supply = ShapeSupply::Instance();
+    const GamePlaySettings* loaded = supply ? supply->LoadedSettings() : nullptr;
+    return loaded ? *loaded : defaults;
 }
 
 GameModeSettings GamePlayUI::GetCurrentModeSettings() const {
@@ -91,7 +96,7 @@ int GamePlayUI::GetRemainingTimer() const {
 void GamePlayUI::StartGamePlay(GameMode gameMode) {
     currentGameMode = gameMode;
     currentModeSettings = GetCurrentModeSettings();
-    GameProgressTracker* tracker = GameProgressTracker::Instance();
+    GameProgressTracker* tracker = Tracker();
     hasPreviosSessionProgress = tracker && tracker->HasGameProgress(gameMode);
     if (hasPreviosSessionProgress) {
         progressData = tracker->GetGameProgress(gameMode);
@@ -100,7 +105,7 @@ void GamePlayUI::StartGamePlay(GameMode gameMode) {
     }
     GamePlay* board = gamePlay.Get();
     if (!board->GetNode()->ActiveSelf()) board->GetNode()->SetActive(true);
-    if (BlockSettingsController* supply = BlockSettingsController::Instance()) supply->Init(false);
+    if (ShapeSupply* supply = ShapeSupply::Instance()) supply->Init(false);
     const ProgressData* saved = progressData ? &*progressData : nullptr;
     board->boardGenerator->GenerateBoard(saved);
     board->blockShapeController->PrepareShapeContainer(saved);
@@ -165,8 +170,7 @@ engine::Routine GamePlayUI::TryRescueGameEnumerator(GameOverReason reason) {
         services.ShowLoadedInterstitials(0);
     }
     // The game is over unless rescued: a restart of the program must not bring it back.
-    if (GameProgressTracker* tracker = GameProgressTracker::Instance())
-        tracker->ClearProgressData();
+    if (GameProgressTracker* tracker = Tracker()) tracker->ClearProgressData();
     co_await engine::WaitForSeconds{0.25f};
     if (CanRescueGame() && rescueGameScreen)
         rescueGameScreen->SetActive(true);
@@ -187,7 +191,7 @@ void GamePlayUI::OnRescueSuccessful() {
     if (GamePlay* board = gamePlay.Get()) board->PerfromRescueAction(currentGameOverReason);
     rescueDone = true;
     tryingToRescueGame = false;
-    if (GameProgressTracker* tracker = GameProgressTracker::Instance()) {
+    if (GameProgressTracker* tracker = Tracker()) {
         tracker->KeepProgress();
         tracker->SaveProgressExplicitly();
     }
@@ -237,8 +241,7 @@ void GamePlayUI::ResumeGame() {
 }
 
 void GamePlayUI::RestartGame() {
-    if (GameProgressTracker* tracker = GameProgressTracker::Instance())
-        tracker->ClearProgressData();
+    if (GameProgressTracker* tracker = Tracker()) tracker->ClearProgressData();
     ResetGame();
     StartGamePlay(currentGameMode);
 }

@@ -5,14 +5,16 @@
 
 #include <optional>
 
-#include "core/GameTypes.h"
+#include "core/Collaborator.h"
+#include "core/GamePlaySettings.h"
 #include "core/ProgressData.h"
 #include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
 #include "framework/UniqueComponent.h"
-#include "supply/GamePlaySettings.h"
+#include "model/GameTypes.h"
 
 class GamePlay;
+class GameProgressTracker;
 class ScoreManager;
 class TimeModeProgresssBar;
 class InGameMessage;
@@ -101,8 +103,11 @@ public:
 
 protected:
     void OnDisable() override;
+    void Start() override { Tracker(); }
 
 private:
+    GameProgressTracker* Tracker();
+    Collaborator<GameProgressTracker> tracker_;
     const GamePlaySettings& Settings() const;
     void SendViewEvent(GameMode mode) const;
 };

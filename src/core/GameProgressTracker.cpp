@@ -9,6 +9,18 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "profile/ProfileManager.h"
 
+namespace {
+constexpr const char* kName = "GameProgressTracker";
+}
+
+GamePlayUI* GameProgressTracker::Ui() const {
+    return ui_.Find(*this, kName, "GamePlayUI");
+}
+
+GamePlay* GameProgressTracker::Board() const {
+    return board_.Find(*this, kName, "GamePlay");
+}
+
 void GameProgressTracker::OnEnable() {
     started_ = GamePlayUI::OnGameStartedEvent.Subscribe(
         [this](GameMode m) { GamePlayUI_OnGameStartedEvent(m); });
@@ -36,8 +48,8 @@ std::optional<ProgressData> GameProgressTracker::GetGameProgress(GameMode mode) 
         SetAside(mode, text, error);
         return std::nullopt;
     }
-    const GamePlayUI* ui = GamePlayUI::Instance();
-    const GamePlay* board = GamePlay::Instance();
+    const GamePlayUI* ui = Ui();
+    const GamePlay* board = Board();
     if (ui && ui->currentGameMode == mode) {
         const BlockShapesController* tray = board ? board->blockShapeController.Get() : nullptr;
         const int slots =
@@ -66,7 +78,7 @@ void GameProgressTracker::DeleteProgress(GameMode mode) const {
 }
 
 void GameProgressTracker::ClearProgressData() {
-    if (GamePlayUI* ui = GamePlayUI::Instance()) DeleteProgress(ui->currentGameMode);
+    if (GamePlayUI* ui = Ui()) DeleteProgress(ui->currentGameMode);
     currentProgressData.reset();
 }
 
@@ -75,7 +87,7 @@ void GameProgressTracker::GamePlayUI_OnGameStartedEvent(GameMode) {
 }
 
 bool GameProgressTracker::ModeSavesProgress() const {
-    const GamePlayUI* ui = GamePlayUI::Instance();
+    const GamePlayUI* ui = Ui();
     return ui && ui->currentModeSettings.saveProgress;
 }
 
@@ -103,7 +115,7 @@ void GameProgressTracker::OnApplicationFocus(bool focused) {
 void GameProgressTracker::StoreBestScore(int score, GameMode mode) {
     if (ProfileManager::GetBestScore(mode) >= score) return;
     ProfileManager::SetBestScore(score, mode);
-    const GamePlayUI* ui = GamePlayUI::Instance();
+    const GamePlayUI* ui = Ui();
     if (currentProgressData && ui && ui->currentGameMode == mode && ModeSavesProgress())
         SaveProgress();
 }
@@ -117,8 +129,8 @@ void GameProgressTracker::SaveProgressExplicitly() {
 }
 
 ProgressData GameProgressTracker::Snapshot() const {
-    GamePlayUI* ui = GamePlayUI::Instance();
-    GamePlay* board = GamePlay::Instance();
+    GamePlayUI* ui = Ui();
+    GamePlay* board = Board();
     ProgressData d;
     // Occupancy and piece tags from the model: a line cleared by the last drop is saved
     // empty even while its cells still animate.
@@ -153,9 +165,9 @@ ProgressData GameProgressTracker::Snapshot() const {
 }
 
 void GameProgressTracker::SaveProgress() {
-    if (!currentProgressData || !GamePlayUI::Instance() || !GamePlay::Instance()) return;
+    if (!currentProgressData || !Ui() || !Board()) return;
     currentProgressData = Snapshot();
-    const GameMode mode = GamePlayUI::Instance()->currentGameMode;
+    const GameMode mode = Ui()->currentGameMode;
     engine::PlayerPrefs::SetString(KeyOf(mode), currentProgressData->ToJson());
     // A snapshot may hold a move whose count-up has not stored its best score yet: the two go in
     // the same flush, so a kill never leaves a saved game above the best score.

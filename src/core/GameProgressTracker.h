@@ -6,10 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "core/GameTypes.h"
+#include "core/Collaborator.h"
 #include "core/ProgressData.h"
 #include "engine/core/Event.h"
 #include "framework/UniqueComponent.h"
+#include "model/GameTypes.h"
+
+class GamePlay;
+class GamePlayUI;
 
 class GameProgressTracker : public UniqueComponent<GameProgressTracker> {
 public:
@@ -45,8 +49,16 @@ protected:
     void OnApplicationQuit() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
+    void Start() override {
+        Ui();
+        Board();
+    }
 
 private:
+    GamePlayUI* Ui() const;
+    GamePlay* Board() const;
+    mutable Collaborator<GamePlayUI> ui_;
+    mutable Collaborator<GamePlay> board_;
     ProgressData Snapshot() const;
     bool ModeSavesProgress() const;
     void SavePendingProgress();

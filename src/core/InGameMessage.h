@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "core/GameTypes.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
+#include "model/GameTypes.h"
 
 class InGameMessage : public engine::Component {
 public:

@@ -5,6 +5,6 @@
 #include <string>
 
 #include "analytics/PlayerStat.h"
-#include "core/GameTypes.h"
+#include "model/GameTypes.h"
 
 StandardModule::PlayerStat ModeStat(const char* counter, std::string type, GameMode mode);

@@ -8,8 +8,7 @@
 #include "localization/orvane/LocalizedTextFormatted.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
-#include "ui/UIController.h"
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 namespace {
 constexpr float kResumeDelay = 1.5f;
@@ -32,8 +31,12 @@ void RescueGame::Awake() {
         price->text = std::to_string(Price());
 }
 
+GamePlayUI* RescueGame::Ui() {
+    return ui_.Find(*this, "RescueGame", "GamePlayUI");
+}
+
 void RescueGame::OnEnable() {
-    GamePlayUI* ui = GamePlayUI::Instance();
+    GamePlayUI* ui = Ui();
     if (ui) ui->PauseGame();
     if (engine::Node* title = txtTitle.Get()) {
         auto* text = title->GetComponent<Orvane::Localization::LocalizedText>();
@@ -47,7 +50,7 @@ void RescueGame::OnDisable() {
     attemptedRescueWithGems = false;
     FadeBalance(0.0f);
     if (isRescueDone) {
-        if (GamePlayUI* ui = GamePlayUI::Instance()) ui->ResumeGame();
+        if (GamePlayUI* ui = ui_.Peek()) ui->ResumeGame();
         isRescueDone = false;
     }
 }
@@ -76,8 +79,7 @@ void RescueGame::OnContinueWithGemsButtonPressed() {
         return;
     }
     attemptedRescueWithGems = true;
-    if (UIController* shell = UIController::ExistingInstance())
-        shell->PlayDeductGemsAnimation(gemsIcon.Get(), 0);
+    OnGemsPaidEvent.Raise(gemsIcon.Get());
     Invoke("ResumeGameWithRescue", kResumeDelay, [this] { ResumeGameWithRescue(); });
 }
 
@@ -88,14 +90,14 @@ void RescueGame::OnContinueWithWatchVideoButtonPressed() {
 void RescueGame::OnRewardedAdRewarded(const std::string& watchVidoTag) {
     if (watchVidoTag != rescueVideoTag || !GetNode()->ActiveInHierarchy()) return;
     isRescueDone = true;
-    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->OnRescueSuccessful();
+    if (GamePlayUI* ui = Ui()) ui->OnRescueSuccessful();
     GetNode()->SetActive(false);
 }
 
 void RescueGame::ResumeGameWithRescue() {
     isRescueDone = true;
     if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(1.0f);
-    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->OnRescueSuccessful();
+    if (GamePlayUI* ui = Ui()) ui->OnRescueSuccessful();
     GetNode()->SetActive(false);
 }
 
@@ -103,5 +105,5 @@ void RescueGame::OnCloseButtonPressed() {
     if (attemptedRescueWithGems || !PassGate()) return;
     isRescueDone = false;
     GetNode()->SetActive(false);
-    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->OnRescueCancelled();
+    if (GamePlayUI* ui = Ui()) ui->OnRescueCancelled();
 }

@@ -3,12 +3,19 @@
 
 #include <string>
 
+#include "core/Collaborator.h"
+#include "engine/core/Event.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
 
+class GamePlayUI;
+
 class RescueGame : public engine::Component {
 public:
+    /// Raised when the rescue is paid, with the node the gems fly to.
+    static inline engine::Event<const engine::Node*> OnGemsPaidEvent;
+
     engine::Handle<engine::Node> txtTitle;
     engine::Handle<engine::Node> gemsIcon;
     engine::Handle<engine::Text> txtRescueGemAmount;
@@ -45,6 +52,8 @@ protected:
     void OnDisable() override;
 
 private:
+    GamePlayUI* Ui();
+    Collaborator<GamePlayUI> ui_;
     bool PassGate() const;
     void FadeBalance(float alpha);
 };

@@ -7,17 +7,17 @@
 #include "analytics/StatConsts.h"
 #include "core/BlockShape.h"
 #include "core/BlockShapesController.h"
-#include "core/BoardModel.h"
 #include "core/ComboBanner.h"
 #include "core/GamePlayUI.h"
 #include "core/GameProgressTracker.h"
 #include "core/ScoreAnimator.h"
+#include "core/ShapeSupply.h"
 #include "engine/core/Format.h"
 #include "engine/tween/Tweens.h"
+#include "model/BoardModel.h"
 #include "persistence/ZoltPrefs.h"
 #include "profile/AudioController.h"
 #include "profile/ProfileManager.h"
-#include "supply/BlockSettingsController.h"
 
 void ScoreManager::Reflect(engine::FieldVisitor& v) {
     v.Field("txtScore", txtScore);
@@ -57,7 +57,7 @@ GamePlayUI* ScoreManager::Ui() {
     return ui_.Find(*this, kName, "GamePlayUI");
 }
 
-BlockSettingsController* ScoreManager::Supply() {
+ShapeSupply* ScoreManager::Supply() {
     return supply_.Find(*this, kName, "BlockSettingsController");
 }
 
@@ -127,7 +127,7 @@ void ScoreManager::SendMilestones() {
 }
 
 void ScoreManager::CheckScoreThreshold() {
-    if (BlockSettingsController* supply = Supply()) supply->CheckAndUpdateShapePool(Score);
+    if (ShapeSupply* supply = Supply()) supply->CheckAndUpdateShapePool(Score);
 }
 
 void ScoreManager::Pulse() {

@@ -3,19 +3,19 @@
 // every placement, counts the shown score up, keeps the best score and
 // sends the two one-time score milestones.
 
-#include "core/BoardModel.h"
 #include "core/Collaborator.h"
-#include "core/GameTypes.h"
 #include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
 #include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
+#include "model/BoardModel.h"
+#include "model/GameTypes.h"
 
-class BlockSettingsController;
 class BlockShapesController;
 class ComboBanner;
 class GamePlayUI;
 class ScoreAnimator;
+class ShapeSupply;
 
 class ScoreManager : public UniqueComponent<ScoreManager> {
 public:
@@ -64,11 +64,11 @@ protected:
 private:
     /// The game screen and the shape supply, found once; null (logged once) when missing.
     GamePlayUI* Ui();
-    BlockSettingsController* Supply();
+    ShapeSupply* Supply();
     void SendMilestones();
     void Pulse();
     engine::Event<GameMode>::Subscription started_;
     engine::Event<const BoardModel::Move&>::Subscription dropped_;
     Collaborator<GamePlayUI> ui_;
-    Collaborator<BlockSettingsController> supply_;
+    Collaborator<ShapeSupply> supply_;
 };

@@ -10,6 +10,10 @@ namespace {
 constexpr const char* kTick = "StartContinuousTimer";
 }
 
+GamePlayUI* TimeModeProgresssBar::Ui() {
+    return ui_.Find(*this, "TimeModeProgresssBar", "GamePlayUI");
+}
+
 void TimeModeProgresssBar::OnEnable() {
     gameOver_ = GamePlayUI::OnGameOverEvent.Subscribe(
         [this](GameMode m) { GamePlayUI_OnGameOverEvent(m); });
@@ -26,7 +30,7 @@ void TimeModeProgresssBar::OnDisable() {
 }
 
 void TimeModeProgresssBar::SetTimer(float seconds) {
-    GamePlayUI* ui = GamePlayUI::Instance();
+    GamePlayUI* ui = Ui();
     maxTimer = ui ? ui->timeModeInitialTimer() : maxTimer;
     remainingTime = std::clamp(seconds, 0.0f, maxTimer);
     if (engine::Image* bar = imgTimerBar.Get()) {
@@ -58,7 +62,7 @@ void TimeModeProgresssBar::StartContinuousTimer() {
     ShowRemaining(true);
     if (remainingTime > 0) return;
     StopTimer();
-    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->TryRescueGame(GameOverReason::TIME_OVER);
+    if (GamePlayUI* ui = Ui()) ui->TryRescueGame(GameOverReason::TIME_OVER);
 }
 
 void TimeModeProgresssBar::ShowRemaining(bool pulse) {
@@ -90,7 +94,7 @@ void TimeModeProgresssBar::GamePlayUI_OnGamePausedEvent(GameMode, bool paused) {
 }
 
 void TimeModeProgresssBar::BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move) {
-    const GamePlayUI* ui = GamePlayUI::Instance();
+    const GamePlayUI* ui = Ui();
     if (ui && ui->currentModeSettings.addTimeLimits && move.Lines() > 0)
         AddTime(ui->timeModeAddSecondsOnLineBreak() * static_cast<float>(move.Lines()));
 }

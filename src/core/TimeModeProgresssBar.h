@@ -2,12 +2,15 @@
 // The countdown of the timed variant: loses a second every second, gains
 // seconds for cleared lines, and ends the game at zero.
 
-#include "core/BoardModel.h"
-#include "core/GameTypes.h"
+#include "core/Collaborator.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
+#include "model/BoardModel.h"
+#include "model/GameTypes.h"
+
+class GamePlayUI;
 
 class TimeModeProgresssBar : public engine::Component {
 public:
@@ -53,8 +56,11 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override { Ui(); }
 
 private:
+    GamePlayUI* Ui();
+    Collaborator<GamePlayUI> ui_;
     void ShowRemaining(bool pulse);
     engine::Event<GameMode>::Subscription gameOver_;
     engine::Event<GameMode, bool>::Subscription paused_;

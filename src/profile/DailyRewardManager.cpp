@@ -7,7 +7,6 @@
 #include "profile/LocalDateTime.h"
 #include "profile/ProfileManager.h"
 #include "profile/SessionManager.h"
-#include "ui/UIController.h"
 
 namespace {
 
@@ -77,10 +76,9 @@ void DailyRewardManager::Offer(int day) {
 
 void DailyRewardManager::ShowDailyRewardsPopup() {
     // In the shell the popup waits its turn behind the other interrupting popups.
-    if (UIController* shell = UIController::ExistingInstance(); shell && shell->dailyRewardScreen) {
-        shell->ShowDailyRewardsPopup();
-        return;
-    }
+    bool queued = false;
+    OnPopupDueEvent.Raise(queued);
+    if (queued) return;
     DailyRewards* popup = dailyRewardsPopup.Get();
     if (!popup) {
         engine::Log::Error("[DailyRewardManager] no daily reward popup in the scene");

@@ -14,6 +14,10 @@
 
 class DailyRewardManager : public UniqueComponent<DailyRewardManager> {
 public:
+    /// Raised when the popup is due, before it shows itself: a screen stack that shows the
+    /// interrupting popups one at a time sets the flag and shows it in its turn.
+    static inline engine::Event<bool&> OnPopupDueEvent;
+
     static constexpr const char* kLastRewardDay = "lastRewardDay";
     static constexpr const char* kLastRewardCollectionDate = "lastRewardCollectionDate";
 

@@ -6,7 +6,7 @@
 #include "profile/BalanceButtonFade.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/ProfileManager.h"
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/GameTypes.h"
 #include "engine/core/Event.h"
 #include "framework/Singleton.h"
+#include "model/GameTypes.h"
 #include "profile/AppSettings.h"
 
 class ProfileManager : public StandardModule::Singleton<ProfileManager> {

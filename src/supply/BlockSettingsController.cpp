@@ -3,9 +3,11 @@
 #include <limits>
 
 #include "core/BlockShape.h"
+#include "core/Extensions.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
+#include "core/ShapeContainer.h"
 #include "engine/assets/RecordLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,9 +15,7 @@
 #include "engine/scene/Find.h"
 #include "engine/tween/Tweens.h"
 #include "supply/BlockZoltGameManager.h"
-#include "supply/Extensions.h"
 #include "supply/GamePlaySettingsCheck.h"
-#include "supply/ShapeContainer.h"
 
 void BlockSettingsController::Reflect(engine::FieldVisitor& v) {
     v.Field("ACTIVE", ACTIVE);
@@ -29,7 +29,7 @@ void BlockSettingsController::Reflect(engine::FieldVisitor& v) {
 }
 
 void BlockSettingsController::Awake() {
-    UniqueComponent::Awake();
+    ShapeSupply::Awake();
     if (!IsTheInstance()) return;  // the first controller stays the one
     gamePlaySettings = LoadGamePlaySettings();
     if (!gamePlaySettings) engine::Log::Error("Gameplay Settings are null");
@@ -174,6 +174,15 @@ void BlockSettingsController::CheckAndUpdateShapePool(int score) {
     PrepareUpcomingShapes();
 }
 
+void BlockSettingsController::RestoreShapePool(int score) {
+    // A pool left from an earlier game of this run holds that game's weights; the
+    // restored score decides them.
+    ClearShapePool();
+    upcomingBlockShapes.clear();
+    PrepareShapePool(GetScoreThreshold(score));
+    PrepareUpcomingShapes();
+}
+
 engine::Handle<BlockShape> BlockSettingsController::GetBlock(float& rotation, bool& fittable) {
     rotation = 0;
     if (fittableBlocksPicked < GetPlaceableBlockValue(curScore) && !fittableBlocks.empty()) {
@@ -210,8 +219,8 @@ void BlockSettingsController::RunSearch() {
     lastSolutions_.clear();
     fittableBlocks.clear();
     fittableBlocksPicked = 0;
-    GamePlay* board = GamePlay::Instance();
-    GamePlayUI* ui = GamePlayUI::Instance();
+    GamePlay* board = board_.Find(*this, "BlockSettingsController", "GamePlay");
+    GamePlayUI* ui = ui_.Find(*this, "BlockSettingsController", "GamePlayUI");
     if (!board || !ui) return;
     // The model, not the cells: lines a drop cleared are empty here though the
     // cells may still be animating.

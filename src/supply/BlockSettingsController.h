@@ -8,16 +8,24 @@
 #include <optional>
 #include <vector>
 
+#include "core/Collaborator.h"
+#include "core/GamePlaySettings.h"
+#include "core/ShapeSupply.h"
 #include "engine/core/Math.h"
-#include "framework/UniqueComponent.h"
 #include "supply/FittableBlock.h"
-#include "supply/GamePlaySettings.h"
 #include "supply/SmartBlock.h"
 
+class GamePlay;
+class GamePlayUI;
 class ShapeContainer;
 
-class BlockSettingsController : public UniqueComponent<BlockSettingsController> {
+class BlockSettingsController : public ShapeSupply {
 public:
+    /// The supply of the game screen (the first one that woke).
+    static BlockSettingsController* Instance() {
+        return dynamic_cast<BlockSettingsController*>(ShapeSupply::Instance());
+    }
+
     std::optional<GamePlaySettings> gamePlaySettings;
     bool ACTIVE = true;
     bool isDailyChallenge = false;
@@ -30,6 +38,7 @@ public:
     std::vector<FittableBlock> fittableBlocks;
     int fittableBlocksPicked = 0;
     engine::Vector2 shapeInactiveScale{1, 1};
+    engine::Vector2 InactiveShapeScale() const override { return shapeInactiveScale; }
     bool hasInitialized = false;
     int shapeThresholdInitialized = 0;
     int curScore = 0;
@@ -40,14 +49,17 @@ public:
     /// The settings asset from the data content; empty (logged) when missing.
     static std::optional<GamePlaySettings> LoadGamePlaySettings();
 
-    void Init(bool prepareShapes);
+    const GamePlaySettings* LoadedSettings() const override {
+        return gamePlaySettings ? &*gamePlaySettings : nullptr;
+    }
+    void Init(bool prepareShapes) override;
     void AssignCurrentBlockSettings(int index);
     const GameModeSettings& GetCurrentModeSettings() const { return currentModeSettings; }
     const BlockShapeSettings& GetCurrentBlockSettings() const { return currentBlockSettings; }
-    std::vector<BlockShapeInfo> GetStandardBlockShapesInfo() const {
+    std::vector<BlockShapeInfo> GetStandardBlockShapesInfo() const override {
         return currentBlockSettings.standardBlockShapesInfo;
     }
-    std::vector<BlockShapeInfo> GetAdvancedBlockShapesInfo() const {
+    std::vector<BlockShapeInfo> GetAdvancedBlockShapesInfo() const override {
         return currentBlockSettings.advancedBlockShapesInfo;
     }
     std::vector<BlockShapeInfo> GetAllBlockShapesInfo() const;
@@ -60,14 +72,15 @@ public:
     void PrepareShapePool(int thresholdIndex);
     void ClearShapePool();
     void PrepareUpcomingShapes();
-    void ResetUpcomingShapes();
-    void CheckAndUpdateShapePool(int score);
+    void ResetUpcomingShapes() override;
+    void RestoreShapePool(int score) override;
+    void CheckAndUpdateShapePool(int score) override;
 
     /// Draws one shape: from the fittable hand while the profile allows, else from the queue.
     engine::Handle<BlockShape> GetBlock(float& rotation, bool& fittable);
     BlockInfo GetBlockWithID(int& blockCount);
-    void FillAllShapeContainers();
-    void FillLastShapeContainer();
+    void FillAllShapeContainers() override;
+    void FillLastShapeContainer() override;
     void FillShapeInContainer(ShapeContainer& slot, const BlockInfo& info);
 
     /// Wall-clock time of the last full deal (search, draws, size correction), for performance
@@ -93,5 +106,7 @@ private:
     BlockShape* MakeInstance(const BlockInfo& info);
 
     SmartBlock smartBlock_;
+    Collaborator<GamePlay> board_;
+    Collaborator<GamePlayUI> ui_;
     std::vector<BlockModules::Scripts::SoluctionCoordinates> lastSolutions_;
 };

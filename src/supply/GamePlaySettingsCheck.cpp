@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/BlockShape.h"
+#include "core/GamePlaySettings.h"
 #include "engine/core/Log.h"
-#include "supply/GamePlaySettings.h"
 
 namespace {
 

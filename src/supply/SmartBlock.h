@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/GamePlaySettings.h"
 #include "core/GridElement.h"
 #include "supply/FittableBlock.h"
-#include "supply/GamePlaySettings.h"
 #include "supply/search/IFittableSearch.h"
 
 class SmartBlock {

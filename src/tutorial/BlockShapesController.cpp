@@ -1,9 +1,9 @@
 #include "tutorial/BlockShapesController.h"
 
 #include "core/Block.h"
+#include "core/ShapeContainer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "supply/ShapeContainer.h"
 #include "tutorial/BlockShape.h"
 #include "tutorial/BlockShapePlacementChecker.h"
 #include "tutorial/GamePlay.h"

@@ -11,13 +11,13 @@
 #include "engine/ui/Text.h"
 #include "framework/InputManager.h"
 #include "localization/LocalizedTextBase.h"
+#include "profile/UIFeedback.h"
 #include "supply/BlockSettingsController.h"
 #include "tutorial/BlockShapesController.h"
 #include "tutorial/BoardGenerator.h"
 #include "tutorial/GamePlay.h"
 #include "ui/UIController.h"
 #include "ui/UIExtentions.h"
-#include "ui/UIFeedback.h"
 
 namespace Orvane::Tutorial {
 

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "core/GameTypes.h"
+#include "core/GamePlaySettings.h"
 #include "engine/core/Event.h"
 #include "framework/UniqueComponent.h"
-#include "supply/GamePlaySettings.h"
+#include "model/GameTypes.h"
 
 namespace Orvane::Tutorial {
 

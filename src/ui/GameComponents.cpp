@@ -15,6 +15,7 @@
 #include "core/RescueGame.h"
 #include "core/ScoreAnimator.h"
 #include "core/ScoreManager.h"
+#include "core/ShapeContainer.h"
 #include "core/TimeModeProgresssBar.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
@@ -23,9 +24,9 @@
 #include "profile/ProfileComponents.h"
 #include "profile/ProfileManager.h"
 #include "profile/ThemeManager.h"
+#include "profile/UIFeedback.h"
 #include "supply/BlockSettingsController.h"
 #include "supply/BlockZoltGameManager.h"
-#include "supply/ShapeContainer.h"
 #include "tutorial/TutorialComponents.h"
 #include "ui/CanvasSafeAreaHandler.h"
 #include "ui/CommonMessageScreen.h"
@@ -46,7 +47,6 @@
 #include "ui/ThemeButton.h"
 #include "ui/TipView.h"
 #include "ui/UIController.h"
-#include "ui/UIFeedback.h"
 
 namespace {
 

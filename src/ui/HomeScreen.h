@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "core/GameTypes.h"
 #include "engine/ui/Text.h"
+#include "model/GameTypes.h"
 
 class HomeScreen : public engine::Component {
 public:

@@ -1,10 +1,16 @@
 #include "ui/ModeLauncher.h"
 
+#include "core/GameOver.h"
 #include "core/GamePlayUI.h"
-#include "engine/core/Log.h"
 #include "framework/InputManager.h"
+#include "profile/UIFeedback.h"
 #include "ui/UIController.h"
-#include "ui/UIFeedback.h"
+
+void ModeLauncher::Awake() {
+    UniqueComponent::Awake();
+    // Only the launcher that Instance() finds answers the game-over panel's home button.
+    if (IsTheInstance()) home_ = GameOver::OnHomeRequestedEvent.Subscribe([this] { GoHome(); });
+}
 
 void ModeLauncher::OnModeButton(int mode) {
     InputManager* gate = InputManager::Instance();
@@ -21,11 +27,8 @@ void ModeLauncher::StartMode(GameMode mode) {
     if (engine::Node* home = homePanel.Get()) home->SetActive(false);
     if (engine::Node* game = gamePanel.Get())
         game->SetActive(true);  // wakes the game screen's controllers
-    GamePlayUI* ui = GamePlayUI::Instance();
-    if (!ui) {
-        engine::Log::Error("[ModeLauncher] the game panel has no GamePlayUI");
-        return;
-    }
+    GamePlayUI* ui = game_.Find(*this, "ModeLauncher", "GamePlayUI");
+    if (!ui) return;
     ui->ResetGame();
     ui->StartGamePlay(mode);
 }
@@ -39,7 +42,7 @@ void ModeLauncher::GoHome() {
         shell->ShowHomeScreenNow();
         return;
     }
-    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->ResetGame();
+    if (GamePlayUI* ui = game_.Peek()) ui->ResetGame();  // none before the first game
     if (engine::Node* game = gamePanel.Get()) game->SetActive(false);
     if (engine::Node* home = homePanel.Get()) home->SetActive(true);
 }

@@ -3,8 +3,12 @@
 // home again; with the shell's UIController in the scene it hands both to
 // it, so the screen stack stays in step.
 
-#include "core/GameTypes.h"
+#include "core/Collaborator.h"
+#include "engine/core/Event.h"
 #include "framework/UniqueComponent.h"
+#include "model/GameTypes.h"
+
+class GamePlayUI;
 
 class ModeLauncher : public UniqueComponent<ModeLauncher> {
 public:
@@ -21,4 +25,11 @@ public:
     void StartMode(GameMode mode);
     void GoHome();
     bool InGame() const;
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Event<>::Subscription home_;
+    Collaborator<GamePlayUI> game_;
 };

@@ -6,12 +6,16 @@
 #include "ui/UIController.h"
 #include "ui/UIExtentions.h"
 
+GamePlayUI* PauseGame::Game() {
+    return game_.Find(*this, "PauseGame", "GamePlayUI");
+}
+
 void PauseGame::OnEnable() {
-    if (GamePlayUI* game = GamePlayUI::Instance()) game->PauseGame();
+    if (GamePlayUI* game = Game()) game->PauseGame();
 }
 
 void PauseGame::OnDisable() {
-    if (GamePlayUI* game = GamePlayUI::Instance()) game->ResumeGame();
+    if (GamePlayUI* game = game_.Peek()) game->ResumeGame();
 }
 
 void PauseGame::OnResumeButtonPressed() {
@@ -20,7 +24,7 @@ void PauseGame::OnResumeButtonPressed() {
 
 void PauseGame::OnRestartButtonPressed() {
     if (!ShellInput::PassPress()) return;
-    if (GamePlayUI* game = GamePlayUI::Instance()) game->RestartGame();
+    if (GamePlayUI* game = Game()) game->RestartGame();
     UIExtentions::Deactivate(GetNode());
 }
 

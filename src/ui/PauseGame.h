@@ -2,7 +2,10 @@
 // The pause panel: while it is shown the game is paused; hiding it for any
 // reason (resume, close, the back key) resumes play.
 
+#include "core/Collaborator.h"
 #include "engine/scene/Component.h"
+
+class GamePlayUI;
 
 class PauseGame : public engine::Component {
 public:
@@ -13,4 +16,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    GamePlayUI* Game();
+    Collaborator<GamePlayUI> game_;
 };

@@ -3,8 +3,8 @@
 // started from here closes the panel, so it never waits under the game or
 // the home screen with its name left on the screen stack.
 
-#include "core/GameTypes.h"
 #include "engine/scene/Component.h"
+#include "model/GameTypes.h"
 
 class SelectMode : public engine::Component {
 public:

@@ -7,8 +7,8 @@
 #include "persistence/ZoltPrefs.h"
 #include "profile/BalanceButtonFade.h"
 #include "profile/ThemeManager.h"
+#include "profile/UIFeedback.h"
 #include "ui/ThemeButton.h"
-#include "ui/UIFeedback.h"
 
 void SelectTheme::Reflect(engine::FieldVisitor& v) {
     v.Field("themeButtonTemplate", themeButtonTemplate);

@@ -1,7 +1,7 @@
 #include "ui/ShellInput.h"
 
 #include "framework/InputManager.h"
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 bool ShellInput::PassPress() {
     InputManager* gate = InputManager::Instance();

@@ -3,7 +3,7 @@
 #include "framework/InputManager.h"
 #include "localization/orvane/LocalizedText.h"
 #include "profile/ProfileManager.h"
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 void SwitchToggleLabel::OnEnable() {
     changed_ = Changed().Subscribe([this](bool on) { Show(on); });

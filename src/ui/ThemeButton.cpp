@@ -5,7 +5,7 @@
 #include "profile/CurrencyManager.h"
 #include "profile/GemFlight.h"
 #include "profile/ThemeManager.h"
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 void ThemeButton::Reflect(engine::FieldVisitor& v) {
     v.Field("txtThemeName", txtThemeName);

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/BlockShapesController.h"
+#include "core/GameOver.h"
 #include "core/GamePlayUI.h"
+#include "core/RescueGame.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/InputManager.h"
 #include "platform/NativeDialog.h"
+#include "profile/DailyRewardManager.h"
 #include "profile/GemFlight.h"
 #include "profile/ProfileManager.h"
 #include "profile/SessionManager.h"
@@ -63,6 +67,21 @@ void UIController::Awake() {
     engine::Application::targetFrameRate = 60;
     // The desktop has no system alert: platform dialogs use the message panel.
     platform::NativeDialog::Install(std::make_unique<MessagePanelDialog>());
+    dailyRewardDue_ = DailyRewardManager::OnPopupDueEvent.Subscribe([this](bool& queued) {
+        if (queued || ExistingInstance() != this || !dailyRewardScreen) return;
+        ShowDailyRewardsPopup();
+        queued = true;
+    });
+    // The puzzle screen sits below the shell: it announces what the shell shows.
+    firstBomb_ = BlockShapesController::OnFirstBombEvent.Subscribe([this] {
+        if (ExistingInstance() == this) ShowBombPlaceTip();
+    });
+    rewardPaid_ = GameOver::OnRewardPaidEvent.Subscribe([this](const engine::Node* from) {
+        if (ExistingInstance() == this) PlayAddGemsAnimationAtPosition(from, 0);
+    });
+    rescuePaid_ = RescueGame::OnGemsPaidEvent.Subscribe([this](const engine::Node* from) {
+        if (ExistingInstance() == this) PlayDeductGemsAnimation(from, 0);
+    });
 }
 
 void UIController::OnEnable() {
@@ -239,11 +258,8 @@ void UIController::LoadGamePlay(GameMode mode) {
     }
     Hide(homeScreen);
     UIExtentions::Activate(gameScreen.Get(), true);
-    GamePlayUI* game = GamePlayUI::Instance();
-    if (!game) {
-        engine::Log::Error("[UIController] the game panel has no GamePlayUI");
-        return;
-    }
+    GamePlayUI* game = game_.Find(*this, "UIController", "GamePlayUI");
+    if (!game) return;
     game->ResetGame();
     game->StartGamePlay(mode);
 }
@@ -256,19 +272,19 @@ void UIController::HideGameAndShowHome(engine::Node* alsoHide) {
 }
 
 void UIController::ShowHomeScreenNow() {
-    if (GamePlayUI* game = GamePlayUI::Instance()) game->ResetGame();
+    if (GamePlayUI* game = game_.Peek()) game->ResetGame();
     Hide(pauseGameScreen);
     Hide(rescueGameScreen);
     HideGameAndShowHome(gameOverScreen.Get());
 }
 
 void UIController::OpenHomeScreenFromGameOver() {
-    if (GamePlayUI* game = GamePlayUI::Instance()) game->ResetGame();
+    if (GamePlayUI* game = game_.Peek()) game->ResetGame();
     Invoke("OpenHomeScreen", kHomeDelay, [this] { HideGameAndShowHome(gameOverScreen.Get()); });
 }
 
 void UIController::OpenHomeScreenFromPauseGame() {
-    if (GamePlayUI* game = GamePlayUI::Instance()) game->ResetGame();
+    if (GamePlayUI* game = game_.Peek()) game->ResetGame();
     Invoke("OpenHomeScreen", kHomeDelay, [this] { HideGameAndShowHome(pauseGameScreen.Get()); });
 }
 

@@ -12,13 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "core/Collaborator.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "framework/Singleton.h"
+#include "model/GameTypes.h"
 
 struct SessionInfo;
 struct AppSettings;
+class GamePlayUI;
 
 class UIController : public StandardModule::Singleton<UIController> {
 public:
@@ -124,4 +126,10 @@ private:
     void ShowTipsOfMode();
     engine::Event<SessionInfo>::Subscription session_;
     engine::Event<GameMode>::Subscription gameStarted_;
+    engine::Event<bool&>::Subscription dailyRewardDue_;
+    engine::Event<>::Subscription firstBomb_;
+    engine::Event<const engine::Node*>::Subscription rewardPaid_;
+    engine::Event<const engine::Node*>::Subscription rescuePaid_;
+    /// The game screen; it wakes with the first game.
+    Collaborator<GamePlayUI> game_;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "core/BoardModel.h"
+#include "model/BoardModel.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "FuzzApplication.h"
+#include "core/GamePlaySettings.h"
 #include "engine/assets/RecordLoader.h"
 #include "engine/assets/Resources.h"
-#include "supply/GamePlaySettings.h"
 #include "supply/GamePlaySettingsCheck.h"
 #include "ui/GameComponents.h"
 

@@ -12,9 +12,9 @@
 #include "profile/BackgroundMusic.h"
 #include "profile/HapticFeedbackGenerator.h"
 #include "profile/ProfileManager.h"
+#include "profile/UIFeedback.h"
 #include "support/EngineFixture.h"
 #include "ui/GameComponents.h"
-#include "ui/UIFeedback.h"
 
 namespace {
 

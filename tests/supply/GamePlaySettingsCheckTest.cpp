@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/GamePlaySettings.h"
 #include "engine/assets/RecordLoader.h"
 #include "supply/BlockSettingsController.h"
-#include "supply/GamePlaySettings.h"
 #include "supply/GamePlaySettingsCheck.h"
 #include "support/EngineFixture.h"
 #include "ui/GameComponents.h"

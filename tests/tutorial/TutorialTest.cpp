@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "analytics/PlayerStat.h"
+#include "core/ShapeContainer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "localization/LocalizedTextBase.h"
-#include "supply/ShapeContainer.h"
 #include "support/GameFixture.h"
 #include "tutorial/BlockShape.h"
 #include "tutorial/BlockShapesController.h"

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/GameOver.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Node.h"
 #include "framework/InputManager.h"
 #include "profile/ProfileManager.h"
 #include "support/GameFixture.h"
+#include "support/LogCapture.h"
 #include "ui/CommonMessageScreen.h"
 #include "ui/HomeScreen.h"
 #include "ui/PauseGame.h"
@@ -174,6 +176,18 @@ TEST_F(ShellTest, PopupsRequestedTogetherAppearOneAfterAnotherInRequestOrder) {
     EXPECT_EQ(ui->screenStack, Stack{"HomeScreen"});
 }
 
+TEST_F(ShellTest, WithoutAGameScreenGoingHomeIsQuietAndAGameStartNamesWhatIsMissingOnce) {
+    testsupport::LogCapture capture;
+    ui->ShowHomeScreenNow();
+    ui->OpenHomeScreenFromPauseGame();
+    Frame();
+    EXPECT_EQ(capture.Count("GamePlayUI"), 0) << "no game screen before the first game is normal";
+    ui->LoadGamePlay(GameMode::Mode_9X9);
+    ui->LoadGamePlay(GameMode::Mode_9X9);
+    EXPECT_EQ(capture.Count("[UIController] 'UIController' finds no GamePlayUI in the scene"), 1);
+    EXPECT_EQ(capture.Count("GamePlayUI"), 1);
+}
+
 TEST_F(ShellTest, AnInfoMessageShowsOnlyItsConfirmButtonWhichClosesIt) {
     ui->ShowMessage("Title", "Body");
     ASSERT_TRUE(Shown(ui->commonMessageScreen));
@@ -246,6 +260,21 @@ TEST_F(MainShellTest, ThePausePanelPausesAndEveryWayOfClosingItResumes) {
     RunFor(0.2);
     EXPECT_EQ(paused, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(Ui().screenStack, Stack{"HomePanel"});
+}
+
+TEST_F(MainShellTest, TheEndOfGamePanelsHomeButtonTakesThePlayerHome) {
+    Start(GameMode::Mode_9X9);
+    RunFor(0.5);
+    engine::Node* panel = GamePlayUI::Instance()->gameOverScreen.Get();
+    ASSERT_NE(panel, nullptr);
+    UIExtentions::Activate(panel, true);
+    RunFor(0.3);
+    panel->GetComponent<GameOver>()->OnHomeButtonPressed();
+    RunFor(0.2);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(Ui().gameScreen->ActiveSelf());
+    EXPECT_TRUE(Ui().homeScreen->ActiveSelf());
+    EXPECT_EQ(Ui().screenStack.back(), "HomePanel");
 }
 
 TEST_F(MainShellTest, ReviewRulesFollowTheSessionListsAndAppRated) {

@@ -1,4 +1,4 @@
-#include "supply/ShapeContainer.h"
+#include "core/ShapeContainer.h"
 
 #include "core/BlockShape.h"
 #include "engine/scene/Find.h"

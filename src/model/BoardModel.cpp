@@ -1,4 +1,4 @@
-#include "core/BoardModel.h"
+#include "model/BoardModel.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "supply/GamePlaySettings.h"
+#include "core/GamePlaySettings.h"
 
 #include "core/BlockShape.h"
 

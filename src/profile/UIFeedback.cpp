@@ -1,4 +1,4 @@
-#include "ui/UIFeedback.h"
+#include "profile/UIFeedback.h"
 
 #include "profile/AudioController.h"
 #include "profile/HapticFeedbackGenerator.h"
