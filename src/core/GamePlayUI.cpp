@@ -17,6 +17,7 @@
 #include "framework/InputManager.h"
 #include "profile/ProfileManager.h"
 #include "supply/BlockSettingsController.h"
+#include "ui/UIExtentions.h"
 #include "ui/UIFeedback.h"
 
 void GamePlayUI::Reflect(engine::FieldVisitor& v) {
@@ -131,6 +132,9 @@ void GamePlayUI::SendViewEvent(GameMode mode) const {
 }
 
 void GamePlayUI::OnShapePlaced() {
+    // The bombs count before the placement is announced: one dropped in reply to it is first
+    // counted at the next placement.
+    if (GamePlay* board = gamePlay.Get()) board->CountDownBombs();
     OnShapePlacedEvent.Raise();
 }
 
@@ -220,14 +224,13 @@ void GamePlayUI::OnGameOver() {
     if (engine::Node* screen = gameOverScreen.Get()) screen->SetActive(true);
 }
 
-bool GamePlayUI::OnPauseButtonPressed() {
+void GamePlayUI::OnPauseButtonPressed() {
     InputManager* gate = InputManager::Instance();
-    if (gate && !gate->canInput(0.25f, true)) return false;
+    if (gate && !gate->canInput(0.25f, true)) return;
     if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
     // A pause in the last seconds would let the player think over the final move for free.
-    if (currentModeSettings.addTimeLimits && GetRemainingTimer() < kNoPauseSeconds) return false;
-    if (engine::Node* panel = pauseGameScreen.Get()) panel->SetActive(true);
-    return true;
+    if (currentModeSettings.addTimeLimits && GetRemainingTimer() < kNoPauseSeconds) return;
+    UIExtentions::Activate(pauseGameScreen.Get(), true);
 }
 
 void GamePlayUI::PauseGame() {
@@ -253,6 +256,8 @@ void GamePlayUI::OnDisable() {
 }
 
 void GamePlayUI::ResetGame() {
+    // Before anything of the game goes: the tracker keeps it as it stands.
+    if (GameProgressTracker* tracker = GameProgressTracker::Instance()) tracker->SaveOnLeaving();
     // A sequence of the game that is going away must not end the next one.
     StopAllCoroutines();
     // The game-over panel stays: its replay button resets from there.
@@ -263,6 +268,8 @@ void GamePlayUI::ResetGame() {
     totalLinesCompleted = 0;
     tryingToRescueGame = false;
     rescueDone = false;
+    // The clock of the game that goes must not tick into the next, timed or not.
+    if (TimeModeProgresssBar* bar = timeModeProgresssBar.Get()) bar->StopTimer();
     if (GamePlay* board = gamePlay.Get()) board->ResetGame();
     if (ScoreManager* score = scoreManager.Get()) score->ResetGame();
 }

@@ -112,6 +112,17 @@ void GameProgressTracker::GamePlayUI_OnGameOverEvent(GameMode) {
     ClearProgressData();
 }
 
+void GameProgressTracker::SaveOnLeaving() {
+    const GamePlayUI* ui = GamePlayUI::Instance();
+    const GamePlay* board = GamePlay::Instance();
+    const bool placed = IsInvoking("SaveProgress") || (ui && HasGameProgress(ui->currentGameMode));
+    if (currentProgressData && placed && ModeSavesProgress() && board && !board->allRows.empty() &&
+        !ui->IsGameEnding())
+        SaveProgress();
+    CancelInvoke("SaveProgress");
+    currentProgressData.reset();
+}
+
 void GameProgressTracker::SaveProgressExplicitly() {
     if (ModeSavesProgress()) Invoke("SaveProgress", 2.0f, [this] { SaveProgress(); });
 }
@@ -163,4 +174,7 @@ void GameProgressTracker::SaveProgress() {
         ProfileManager::SetBestScore(currentProgressData->score, mode);
     // The saved game must survive the process being killed right after this write.
     engine::PlayerPrefs::Save();
+    // What was handed to the disk, for checking a continued game against it.
+    engine::Log::Debugf("[GameProgressTracker] saved {}: {}", KeyOf(mode),
+                        engine::PlayerPrefs::GetString(KeyOf(mode)));
 }

@@ -15,6 +15,7 @@
 #include "core/ScoreAnimator.h"
 #include "core/ScoreManager.h"
 #include "core/TimeModeProgresssBar.h"
+#include "core/ZoltGameOver.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
 #include "localization/orvane/LangaugeSelection.h"
@@ -90,6 +91,7 @@ void RegisterGameComponents() {
     r.Register<BoardGenerator>("BoardGenerator");
     r.Register<GamePlay>("GamePlay");
     r.Register<GamePlayUI>("GamePlayUI")
+        .Handler("OnPauseButtonPressed", &GamePlayUI::OnPauseButtonPressed)
         .Handler("PauseGame", &GamePlayUI::PauseGame)
         .Handler("ResumeGame", &GamePlayUI::ResumeGame)
         .Handler("RestartGame", &GamePlayUI::RestartGame);
@@ -104,6 +106,8 @@ void RegisterGameComponents() {
         .Handler("OnReplayButtonPressed", &GameOver::OnReplayButtonPressed)
         .Handler("OnHomeButtonPressed", &GameOver::OnHomeButtonPressed)
         .Handler("OnContinueButtonPressed", &GameOver::OnContinueButtonPressed);
+    r.Register<ZoltGameOver>("ZoltGameOver")
+        .Handler("OnReplayButtonPressed", &ZoltGameOver::OnReplayButtonPressed);
     r.Register<ScoreAnimator>("ScoreAnimator");
     r.Register<ScoreManager>("ScoreManager");
     r.Register<TimeModeProgresssBar>("TimeModeProgresssBar");
