@@ -11,6 +11,7 @@
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
 #include "ui/ModeLauncher.h"
+#include "ui/UIExtentions.h"
 #include "ui/UIFeedback.h"
 
 namespace {
@@ -109,7 +110,7 @@ void GameOver::OnContinueButtonPressed() {
 
 void GameOver::OnHomeButtonPressed() {
     if (!PassGate()) return;
-    GetNode()->SetActive(false);
+    UIExtentions::Deactivate(GetNode());
     if (ModeLauncher* launcher = ModeLauncher::Instance()) launcher->GoHome();
 }
 
@@ -123,5 +124,5 @@ engine::Routine GameOver::RestartGame() {
     if (ui) ui->ResetGame();
     co_await engine::WaitForSeconds{0.1f};
     if (ui) ui->StartGamePlay(gameMode);
-    GetNode()->SetActive(false);
+    UIExtentions::Deactivate(GetNode());
 }

@@ -174,8 +174,9 @@ engine::Routine GamePlayUI::TryRescueGameEnumerator(GameOverReason reason) {
     if (GameProgressTracker* tracker = GameProgressTracker::Instance())
         tracker->ClearProgressData();
     co_await engine::WaitForSeconds{0.25f};
+    // Opened on top of the game panel, and on the screen stack so the back key reaches it.
     if (CanRescueGame() && rescueGameScreen)
-        rescueGameScreen->SetActive(true);
+        UIExtentions::Activate(rescueGameScreen.Get(), true);
     else
         OnGameOver();
     if (engine::Node* bg = inGameMessageBG.Get()) bg->SetActive(false);
@@ -221,7 +222,7 @@ void GamePlayUI::OnGameOver() {
     stat.moves = scoreBoard ? scoreBoard->GetBlocks() : 0;
     stat.score = score;
     stat.SendEvent("Level Complete");
-    if (engine::Node* screen = gameOverScreen.Get()) screen->SetActive(true);
+    UIExtentions::Activate(gameOverScreen.Get(), true);
 }
 
 void GamePlayUI::OnPauseButtonPressed() {
@@ -251,7 +252,7 @@ void GamePlayUI::RestartGame() {
 void GamePlayUI::OnDisable() {
     // Leaving the game screen closes what the end of its game opened.
     for (engine::Node* panel : {rescueGameScreen.Get(), gameOverScreen.Get()}) {
-        if (panel && panel->ActiveSelf()) panel->SetActive(false);
+        if (panel && panel->ActiveSelf()) UIExtentions::Deactivate(panel);
     }
 }
 
@@ -261,9 +262,9 @@ void GamePlayUI::ResetGame() {
     // A sequence of the game that is going away must not end the next one.
     StopAllCoroutines();
     // The game-over panel stays: its replay button resets from there.
-    for (engine::Node* panel : {inGameMessageBG.Get(), rescueGameScreen.Get()}) {
-        if (panel && panel->ActiveSelf()) panel->SetActive(false);
-    }
+    if (engine::Node* bg = inGameMessageBG.Get(); bg && bg->ActiveSelf()) bg->SetActive(false);
+    if (engine::Node* rescue = rescueGameScreen.Get(); rescue && rescue->ActiveSelf())
+        UIExtentions::Deactivate(rescue);
     progressData.reset();
     totalLinesCompleted = 0;
     tryingToRescueGame = false;

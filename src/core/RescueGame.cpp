@@ -8,6 +8,7 @@
 #include "localization/orvane/LocalizedTextFormatted.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
+#include "ui/UIExtentions.h"
 #include "ui/UIFeedback.h"
 
 namespace {
@@ -86,19 +87,19 @@ void RescueGame::OnRewardedAdRewarded(const std::string& watchVidoTag) {
     if (watchVidoTag != rescueVideoTag || !GetNode()->ActiveInHierarchy()) return;
     isRescueDone = true;
     if (GamePlayUI* ui = GamePlayUI::Instance()) ui->OnRescueSuccessful();
-    GetNode()->SetActive(false);
+    UIExtentions::Deactivate(GetNode());
 }
 
 void RescueGame::ResumeGameWithRescue() {
     isRescueDone = true;
     if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(1.0f);
     if (GamePlayUI* ui = GamePlayUI::Instance()) ui->OnRescueSuccessful();
-    GetNode()->SetActive(false);
+    UIExtentions::Deactivate(GetNode());
 }
 
 void RescueGame::OnCloseButtonPressed() {
     if (attemptedRescueWithGems || !PassGate()) return;
     isRescueDone = false;
-    GetNode()->SetActive(false);
+    UIExtentions::Deactivate(GetNode());
     if (GamePlayUI* ui = GamePlayUI::Instance()) ui->OnRescueCancelled();
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "framework/InputManager.h"
+#include "ui/UIExtentions.h"
 #include "ui/UIFeedback.h"
 
 namespace {
@@ -102,5 +103,5 @@ engine::Routine ZoltGameOver::RestartGame() {
     if (ui) ui->ResetGame();
     co_await engine::WaitForSeconds{0.1f};
     if (ui) ui->StartGamePlay(mode);
-    GetNode()->SetActive(false);
+    UIExtentions::Deactivate(GetNode());
 }

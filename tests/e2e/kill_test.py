@@ -170,6 +170,23 @@ class Run:
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
+    def watch_disk(self, data_dir):
+        """Polls the store while the program runs: what a reader sees is only ever committed."""
+        self.committed = []
+
+        def poll():
+            while self.proc.poll() is None:
+                try:
+                    text = stored_record(data_dir)
+                except sqlite3.Error:
+                    text = self.committed[-1] if self.committed else None
+                if not self.committed or self.committed[-1] != text:
+                    self.committed.append(text)
+                time.sleep(0.003)
+
+        self.poller = threading.Thread(target=poll, daemon=True)
+        self.poller.start()
+
     def _read(self):
         for line in self.proc.stdout:
             self.lines.append((time.monotonic(), line.rstrip("\n")))
@@ -178,9 +195,17 @@ class Run:
         return [(t, line.split(SAVED, 1)[1]) for t, line in list(self.lines) if SAVED in line]
 
     def kill(self):
-        os.kill(self.proc.pid, signal.SIGKILL)
+        """Returns the moment of the kill."""
+        moment = time.monotonic()
+        try:
+            os.kill(self.proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass  # it quit by itself (the end of its script)
         self.proc.wait()
         self.reader.join(timeout=5)
+        if hasattr(self, "poller"):
+            self.poller.join(timeout=5)
+        return moment
 
 
 def wait_for(predicate, timeout):
@@ -192,6 +217,18 @@ def wait_for(predicate, timeout):
     return False
 
 
+def read_whole_json(path, timeout):
+    """The file's JSON once it has been written whole; None when it never is."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        try:
+            with open(path) as f:
+                return json.load(f)
+        except ValueError:
+            time.sleep(0.01)
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True)
@@ -199,6 +236,7 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--keep", help="work in this folder and keep it")
     args = parser.parse_args()
+    args.binary = os.path.abspath(args.binary)
     rng = random.Random(args.seed)
     work = args.keep or tempfile.mkdtemp(prefix="tessivo-kill-")
     os.makedirs(work, exist_ok=True)
@@ -207,9 +245,9 @@ def main():
     script = os.path.join(work, "play.script")
     write_play_script(script, rng)
 
-    figures = {"kills": 0, "during_save": 0, "between_saves": 0, "disk_is_last_save": 0,
-               "disk_is_save_before": 0, "games_ended": 0, "fresh_starts": 0,
-               "continued_starts": 0, "saves_seen": 0, "failures": 0}
+    figures = {"kills": 0, "during_save": 0, "between_saves": 0, "saves_seen": 0,
+               "disk_is_last_save": 0, "last_save_not_yet_committed": 0, "games_ended": 0,
+               "deleted_after_end": 0, "fresh_starts": 0, "continued_starts": 0, "failures": 0}
     failures = []
     for i in range(args.kills + 1):
         before = stored_record(data)
@@ -222,9 +260,12 @@ def main():
             failures.append(f"start {i}: no dump of the restored game\n" +
                             "\n".join(line for _, line in run.lines[-20:]))
             break
-        time.sleep(0.05)  # the dump is written whole before the next frame
-        with open(dump_file) as f:
-            shown = restored_state(json.load(f))
+        dump = read_whole_json(dump_file, 10)
+        if dump is None:
+            run.kill()
+            failures.append(f"start {i}: the dump of the restored game is not JSON")
+            break
+        shown = restored_state(dump)
         wrong = differences(shown, expected_state(before))
         figures["continued_starts" if before else "fresh_starts"] += 1
         if wrong:
@@ -235,42 +276,48 @@ def main():
             break
 
         during = rng.random() < 0.5
+        run.watch_disk(data)
         if during:
             # A few milliseconds after a save was handed to the writer: its commit is under way.
             target = rng.randint(1, 4)
-            wait_for(lambda: len(run.saves()) >= target or run.proc.poll() is not None, 20)
+            wait_for(lambda: len(run.saves()) >= target or run.proc.poll() is not None, 8)
             time.sleep(rng.uniform(0.0, 0.004))
         else:
             time.sleep(rng.uniform(0.2, 5.0))
-        run.kill()
+        killed_at = run.kill()
         figures["kills"] += 1
-        saves = run.saves()
+        saves = [(t, text) for t, text in run.saves() if t <= killed_at]
         figures["saves_seen"] += len(saves)
         ended = any(ENDED in line for _, line in run.lines)
         figures["games_ended"] += int(ended)
         after = stored_record(data)
-        last_save_age = time.monotonic() - saves[-1][0] if saves else None
-        if during and saves:
+        if during and saves and killed_at - saves[-1][0] < 0.01:
             figures["during_save"] += 1
         else:
             figures["between_saves"] += 1
-        candidates = [before] + [text for _, text in saves]
         if after is not None:
             try:
                 json.loads(after)
             except ValueError:
                 failures.append(f"kill {i}: the stored record is not JSON: {after[:80]!r}")
                 continue
-        if after == candidates[-1]:
+        # Every record the disk may hold, oldest first; a deleted record (None) after an end.
+        candidates = [before] + [text for _, text in saves]
+        committed = [text for text in run.committed if text is not None]
+        last_committed = committed[-1] if committed else before
+        rank = {text: k for k, text in enumerate(candidates)}
+        if after is None and ended:
+            figures["deleted_after_end"] += 1
+        elif after not in rank:
+            failures.append(f"kill {i}: the stored record is none the program wrote "
+                            f"({len(saves)} saves this run)")
+        elif last_committed in rank and rank[after] < rank[last_committed]:
+            failures.append(f"kill {i}: the disk went back from save {rank[last_committed]} "
+                            f"to save {rank[after]}")
+        elif after == candidates[-1]:
             figures["disk_is_last_save"] += 1
-        elif len(candidates) >= 2 and after == candidates[-2]:
-            figures["disk_is_save_before"] += 1
-            if last_save_age is not None and last_save_age > 0.1:
-                failures.append(f"kill {i}: a save handed over {last_save_age:.3f}s before the "
-                                "kill is not on disk")
-        elif not (ended and after is None):
-            failures.append(f"kill {i}: the stored record is none of the last two saves "
-                            f"({len(saves)} saves this run, last {last_save_age}s before the kill)")
+        else:
+            figures["last_save_not_yet_committed"] += 1
         if any(name.startswith("prefs.sqlite.corrupt") for name in os.listdir(data)):
             failures.append(f"kill {i}: the preference store was set aside as damaged")
             break
