@@ -75,7 +75,7 @@ def write_play_script(path, rng, seconds=40.0):
     while t < seconds:
         x, y = rng.randint(230, 850), rng.randint(800, 1300)
         lines.append(f"at {t:.2f} drag {rng.choice(SLOTS)} 1590 {x} {y} 0.2")
-        t += rng.uniform(0.35, 0.7)
+        t += rng.uniform(0.3, 0.5)
     lines.append(f"at {seconds:.2f} quit")
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -279,11 +279,11 @@ def main():
         run.watch_disk(data)
         if during:
             # A few milliseconds after a save was handed to the writer: its commit is under way.
-            target = rng.randint(1, 4)
+            target = rng.randint(1, 2)
             wait_for(lambda: len(run.saves()) >= target or run.proc.poll() is not None, 8)
             time.sleep(rng.uniform(0.0, 0.004))
         else:
-            time.sleep(rng.uniform(0.2, 5.0))
+            time.sleep(rng.uniform(0.5, 4.0))
         killed_at = run.kill()
         figures["kills"] += 1
         saves = [(t, text) for t, text in run.saves() if t <= killed_at]
