@@ -155,7 +155,10 @@ void Block::PlaceBomb(int remainCounter) {
     node->transform.SetLocalScale(0.0f);
     Bomb* bomb = node->GetComponent<Bomb>();
     thisBomb = bomb;
-    if (bomb) bomb->SetCounter(remainCounter);
+    if (bomb) {
+        bomb->SetCell(RowId, ColumnId);
+        bomb->SetCounter(remainCounter);
+    }
     node->SetActive(true);
     engine::Tweens::Scale(node, 1.0f, 0.25f);
     isFilled = true;
@@ -173,7 +176,9 @@ void Block::ClearBombExplicitly() {
 }
 
 int Block::GetRemainingCounter() const {
-    if (const Bomb* bomb = thisBomb.Get()) return bomb->remainingCounter;
+    if (const GamePlay* board = GamePlay::Instance()) {
+        if (auto counter = board->Model().BombCounter(RowId, ColumnId)) return *counter;
+    }
     const GamePlayUI* ui = ui_.Find(*this, "Block", "GamePlayUI");
     return ui ? ui->blastModeCounter() : 9;
 }

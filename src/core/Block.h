@@ -49,7 +49,8 @@ public:
     void ClearBomb();
     /// Frees a bomb cell and removes its bomb (the rescue's bomb removal).
     void ClearBombExplicitly();
-    /// The bomb's counter, or the mode's starting counter when there is no bomb.
+    /// The board model's counter of this cell's bomb, or the mode's starting counter when there
+    /// is no bomb.
     int GetRemainingCounter() const;
 
     engine::Image* BackgroundImage() const { return GetComponent<engine::Image>(); }

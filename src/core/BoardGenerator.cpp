@@ -146,6 +146,7 @@ void BoardGenerator::GenerateBoard(const ProgressData* progressData, int) {
     }
     if (progressData) RestoreProgress(*progressData);
     gamePlay->OnBoardGridReady();
+    if (progressData) RestoreBombs(*progressData);
 }
 
 void BoardGenerator::CreateCell(int row, int column, std::vector<engine::Handle<Block>>& rowList) {
@@ -181,6 +182,12 @@ void BoardGenerator::RestoreProgress(const ProgressData& progress) {
             if (Block* b = rows[i][j].Get()) SetBlockStatus(*b, records[j]);
         }
     }
+}
+
+void BoardGenerator::RestoreBombs(const ProgressData& progress) {
+    GamePlay* gamePlay = board_.Find(*this, "BoardGenerator", "GamePlay");
+    auto& rows = gamePlay->allRows;
+    const int n = static_cast<int>(rows.size());
     for (const BombInfo& bomb : progress.allBombInfo) {
         if (bomb.rowId < 0 || bomb.rowId >= n || bomb.columnId < 0 || bomb.columnId >= n) {
             engine::Log::Warningf(
@@ -189,7 +196,8 @@ void BoardGenerator::RestoreProgress(const ProgressData& progress) {
                 bomb.rowId, bomb.columnId, n, n);
             continue;
         }
-        if (Block* b = rows[bomb.rowId][bomb.columnId].Get()) b->PlaceBomb(bomb.remainCounter);
+        if (Block* b = rows[bomb.rowId][bomb.columnId].Get())
+            gamePlay->PlaceBomb(*b, bomb.remainCounter);
     }
 }
 

@@ -65,6 +65,8 @@ private:
     GamePlayUI* Ui() const;
     void CreateCell(int row, int column, std::vector<engine::Handle<Block>>& rowList);
     void RestoreProgress(const ProgressData& progress);
+    /// After the model is built from the cells: the saved bombs, into the model and the cells.
+    void RestoreBombs(const ProgressData& progress);
     float blockSize_ = 0, blockSpace_ = 0, subGridSpace_ = 0;
     int boardSize_ = 0;
     mutable Collaborator<GamePlayUI> ui_;

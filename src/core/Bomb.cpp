@@ -1,7 +1,9 @@
 #include "core/Bomb.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "engine/tween/Tweens.h"
 
@@ -25,23 +27,26 @@ void Bomb::SetCounter(int remainCounter) {
 }
 
 void Bomb::GamePlayUI_OnShapePlacedEvent() {
-    remainingCounter -= 1;
+    const GamePlay* board = board_.Find(*this, "Bomb", "GamePlay");
+    const std::optional<int> counter =
+        board ? board->Model().BombCounter(rowId, columnId) : std::nullopt;
+    // A bomb defused by this placement's line clear shrinks away without counting.
+    if (!counter) return;
     engine::Text* label = txtCounter.Get();
-    if (!label) return;
+    if (!label) {
+        SetCounter(*counter);
+        return;
+    }
     engine::Handle<Bomb> self(this);
     engine::Node* node = label->GetNode();
     engine::Tweens::Kill(node);
     // The number dips but stays readable while it changes.
-    engine::Tweens::Scale(node, kCounterDipScale, 0.15f).OnComplete([self, node] {
+    const int shown = *counter;
+    engine::Tweens::Scale(node, kCounterDipScale, 0.15f).OnComplete([self, node, shown] {
         Bomb* bomb = self.Get();
         if (!bomb) return;
-        bomb->SetCounter(bomb->remainingCounter);
+        bomb->SetCounter(shown);
         if (engine::Node* ring = bomb->ringParticle.Get()) ring->SetActive(true);
-        engine::Tweens::Scale(node, 1.0f, 0.15f).SetEase(engine::Ease::OutBack).OnComplete([self] {
-            Bomb* b = self.Get();
-            // A bomb defused by a line clear while it counted down no longer goes off.
-            if (b && b->Enabled() && b->remainingCounter <= 0 && GamePlayUI::Instance())
-                GamePlayUI::Instance()->TryRescueGame(GameOverReason::BOMB_BLAST);
-        });
+        engine::Tweens::Scale(node, 1.0f, 0.15f).SetEase(engine::Ease::OutBack);
     });
 }

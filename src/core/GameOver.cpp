@@ -3,6 +3,7 @@
 #include "core/EndOfGameServices.h"
 #include "core/GamePlayUI.h"
 #include "core/InGameMessage.h"
+#include "core/UIExtentions.h"
 #include "engine/core/Format.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
@@ -113,7 +114,7 @@ void GameOver::OnContinueButtonPressed() {
 
 void GameOver::OnHomeButtonPressed() {
     if (!PassGate()) return;
-    GetNode()->SetActive(false);
+    UIExtentions::Deactivate(GetNode());
     OnHomeRequestedEvent.Raise();
 }
 
@@ -127,5 +128,5 @@ engine::Routine GameOver::RestartGame() {
     if (ui) ui->ResetGame();
     co_await engine::WaitForSeconds{0.1f};
     if (ui) ui->StartGamePlay(gameMode);
-    GetNode()->SetActive(false);
+    UIExtentions::Deactivate(GetNode());
 }

@@ -77,13 +77,11 @@ void GamePlay::OnBoardGridReady() {
     // The model starts from what the board was built with (a restored game's cells and bombs).
     const int n = static_cast<int>(allRows.size());
     model_ = BoardModel(n, subGridSize);
+    // Bombs come after, through PlaceBomb, with their counters.
     for (const Line& row : allRows) {
         for (const auto& handle : row) {
             const Block* cell = handle.Get();
-            if (!cell || cell->isAvailable) continue;
-            if (cell->isBomb)
-                model_.PlaceBomb(cell->RowId, cell->ColumnId);
-            else
+            if (cell && !cell->isAvailable)
                 model_.Occupy(cell->RowId, cell->ColumnId, cell->assignedSpriteTag);
         }
     }
@@ -104,7 +102,7 @@ void GamePlay::OccupyCell(int rowId, int columnId, const std::string& spriteTag)
 }
 
 void GamePlay::PlaceBomb(Block& cell, int remainCounter) {
-    model_.PlaceBomb(cell.RowId, cell.ColumnId);
+    model_.PlaceBomb(cell.RowId, cell.ColumnId, remainCounter);
     cell.PlaceBomb(remainCounter);
 }
 
@@ -202,6 +200,7 @@ void GamePlay::ResetGame() {
     allColumns.clear();
     allGrids.clear();
     model_.ClearAll();
+    CancelInvoke("BombBlast");
     if (BlockShapesController* tray = blockShapeController.Get()) tray->ResetGame();
 }
 
@@ -319,12 +318,15 @@ void GamePlay::PlaceBombAtRandomPlace() {
 
 std::vector<BombInfo> GamePlay::GetAllBombInfo() const {
     std::vector<BombInfo> bombs;
-    for (const Line& row : allRows) {
-        for (const auto& handle : row) {
-            const Block* cell = handle.Get();
-            if (cell && cell->isBomb)
-                bombs.push_back({cell->RowId, cell->ColumnId, cell->GetRemainingCounter()});
-        }
-    }
+    for (auto [r, c] : model_.Bombs())
+        bombs.push_back({r, c, model_.BombCounter(r, c).value_or(0)});
     return bombs;
+}
+
+void GamePlay::CountDownBombs() {
+    if (model_.CountDownBombs().empty()) return;
+    Invoke("BombBlast", kBombBlastDelay, [this] {
+        if (!model_.AnyBombWentOff()) return;
+        if (GamePlayUI* ui = Ui()) ui->TryRescueGame(GameOverReason::BOMB_BLAST);
+    });
 }

@@ -79,7 +79,12 @@ public:
     /// A random free cell from the rows that have at least two free cells; null when none.
     Block* GetRandomEmptyBlock() const;
     void PlaceBombAtRandomPlace();
+    /// The model's bombs with their counters, rows top first.
     std::vector<BombInfo> GetAllBombInfo() const;
+    /// A placement's count-down of every bomb in the model. One that reaches 0 ends the game
+    /// when its counter has been shown (0.3 s later), unless a line clear defused it by then.
+    void CountDownBombs();
+    static constexpr float kBombBlastDelay = 0.3f;
 
     // Rescue repairs (GamePlayRescue.cpp).
     /// Repairs the board for the reason the game ended with.

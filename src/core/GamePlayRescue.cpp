@@ -54,14 +54,10 @@ void GamePlay::PerfromRescueAction(GameOverReason reason) {
 }
 
 void GamePlay::RemoveCriticalBombs() {
-    for (const Line& row : allRows) {
-        for (const auto& handle : row) {
-            Block* cell = handle.Get();
-            if (!cell || !cell->isBomb || cell->GetRemainingCounter() > kCriticalBombCounter)
-                continue;
-            model_.ClearCells({{cell->RowId, cell->ColumnId}});
-            cell->ClearBombExplicitly();
-        }
+    for (auto [r, c] : model_.Bombs()) {
+        if (model_.BombCounter(r, c).value_or(0) > kCriticalBombCounter) continue;
+        model_.ClearCells({{r, c}});
+        if (Block* cell = CellAt(r, c)) cell->ClearBombExplicitly();
     }
 }
 

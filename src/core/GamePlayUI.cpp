@@ -13,6 +13,7 @@
 #include "core/ScoreManager.h"
 #include "core/ShapeSupply.h"
 #include "core/TimeModeProgresssBar.h"
+#include "core/UIExtentions.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -134,6 +135,9 @@ void GamePlayUI::SendViewEvent(GameMode mode) const {
 }
 
 void GamePlayUI::OnShapePlaced() {
+    // The bombs count before the placement is announced: one dropped in reply to it is first
+    // counted at the next placement.
+    if (GamePlay* board = gamePlay.Get()) board->CountDownBombs();
     OnShapePlacedEvent.Raise();
 }
 
@@ -172,8 +176,9 @@ engine::Routine GamePlayUI::TryRescueGameEnumerator(GameOverReason reason) {
     // The game is over unless rescued: a restart of the program must not bring it back.
     if (GameProgressTracker* tracker = Tracker()) tracker->ClearProgressData();
     co_await engine::WaitForSeconds{0.25f};
+    // Opened on top of the game panel, and on the screen stack so the back key reaches it.
     if (CanRescueGame() && rescueGameScreen)
-        rescueGameScreen->SetActive(true);
+        UIExtentions::Activate(rescueGameScreen.Get(), true);
     else
         OnGameOver();
     if (engine::Node* bg = inGameMessageBG.Get()) bg->SetActive(false);
@@ -219,17 +224,16 @@ void GamePlayUI::OnGameOver() {
     stat.moves = scoreBoard ? scoreBoard->GetBlocks() : 0;
     stat.score = score;
     stat.SendEvent("Level Complete");
-    if (engine::Node* screen = gameOverScreen.Get()) screen->SetActive(true);
+    UIExtentions::Activate(gameOverScreen.Get(), true);
 }
 
-bool GamePlayUI::OnPauseButtonPressed() {
+void GamePlayUI::OnPauseButtonPressed() {
     InputManager* gate = InputManager::Instance();
-    if (gate && !gate->canInput(0.25f, true)) return false;
+    if (gate && !gate->canInput(0.25f, true)) return;
     if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
     // A pause in the last seconds would let the player think over the final move for free.
-    if (currentModeSettings.addTimeLimits && GetRemainingTimer() < kNoPauseSeconds) return false;
-    if (engine::Node* panel = pauseGameScreen.Get()) panel->SetActive(true);
-    return true;
+    if (currentModeSettings.addTimeLimits && GetRemainingTimer() < kNoPauseSeconds) return;
+    UIExtentions::Activate(pauseGameScreen.Get(), true);
 }
 
 void GamePlayUI::PauseGame() {
@@ -249,21 +253,25 @@ void GamePlayUI::RestartGame() {
 void GamePlayUI::OnDisable() {
     // Leaving the game screen closes what the end of its game opened.
     for (engine::Node* panel : {rescueGameScreen.Get(), gameOverScreen.Get()}) {
-        if (panel && panel->ActiveSelf()) panel->SetActive(false);
+        if (panel && panel->ActiveSelf()) UIExtentions::Deactivate(panel);
     }
 }
 
 void GamePlayUI::ResetGame() {
+    // Before anything of the game goes: the tracker keeps it as it stands.
+    if (GameProgressTracker* tracker = Tracker()) tracker->SaveOnLeaving();
     // A sequence of the game that is going away must not end the next one.
     StopAllCoroutines();
     // The game-over panel stays: its replay button resets from there.
-    for (engine::Node* panel : {inGameMessageBG.Get(), rescueGameScreen.Get()}) {
-        if (panel && panel->ActiveSelf()) panel->SetActive(false);
-    }
+    if (engine::Node* bg = inGameMessageBG.Get(); bg && bg->ActiveSelf()) bg->SetActive(false);
+    if (engine::Node* rescue = rescueGameScreen.Get(); rescue && rescue->ActiveSelf())
+        UIExtentions::Deactivate(rescue);
     progressData.reset();
     totalLinesCompleted = 0;
     tryingToRescueGame = false;
     rescueDone = false;
+    // The clock of the game that goes must not tick into the next, timed or not.
+    if (TimeModeProgresssBar* bar = timeModeProgresssBar.Get()) bar->StopTimer();
     if (GamePlay* board = gamePlay.Get()) board->ResetGame();
     if (ScoreManager* score = scoreManager.Get()) score->ResetGame();
 }

@@ -92,9 +92,8 @@ public:
     /// Whether the profile asks for the review prompt at this game-over count.
     static bool IsReviewSession(int gameOverId);
     static constexpr const char* kGameOverIdKey = "gameOverId";
-    /// The pause button: refused in the last seconds of a countdown; true when the pause
-    /// panel may open.
-    bool OnPauseButtonPressed();
+    /// The pause button: opens the pause panel, except in the last seconds of a countdown.
+    void OnPauseButtonPressed();
     static constexpr int kNoPauseSeconds = 5;
     void PauseGame();
     void ResumeGame();

@@ -124,6 +124,17 @@ void GameProgressTracker::GamePlayUI_OnGameOverEvent(GameMode) {
     ClearProgressData();
 }
 
+void GameProgressTracker::SaveOnLeaving() {
+    const GamePlayUI* ui = Ui();
+    const GamePlay* board = Board();
+    const bool placed = IsInvoking("SaveProgress") || (ui && HasGameProgress(ui->currentGameMode));
+    if (currentProgressData && placed && ModeSavesProgress() && board && !board->allRows.empty() &&
+        !ui->IsGameEnding())
+        SaveProgress();
+    CancelInvoke("SaveProgress");
+    currentProgressData.reset();
+}
+
 void GameProgressTracker::SaveProgressExplicitly() {
     if (ModeSavesProgress()) Invoke("SaveProgress", 2.0f, [this] { SaveProgress(); });
 }
@@ -175,4 +186,7 @@ void GameProgressTracker::SaveProgress() {
         ProfileManager::SetBestScore(currentProgressData->score, mode);
     // The saved game must survive the process being killed right after this write.
     engine::PlayerPrefs::Save();
+    // What was handed to the disk, for checking a continued game against it.
+    engine::Log::Debugf("[GameProgressTracker] saved {}: {}", KeyOf(mode),
+                        engine::PlayerPrefs::GetString(KeyOf(mode)));
 }

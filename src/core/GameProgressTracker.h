@@ -33,6 +33,10 @@ public:
     /// Writes the snapshot and, when it beats the stored best score, that score too, in one flush.
     void SaveProgress();
     void SaveProgressExplicitly();
+    /// The running game is being left (home, another mode): a game with a placement is saved as
+    /// it stands now, clock included, and no save still pending writes the emptied board later.
+    /// Nothing is kept after it until the next game start.
+    void SaveOnLeaving();
     /// A new best score of the running game: stored together with a snapshot that holds the move
     /// (in modes that save), so neither reaches the disk without the other.
     void StoreBestScore(int score, GameMode mode);

@@ -2,6 +2,7 @@
 
 #include "core/GamePlayUI.h"
 #include "core/InGameMessage.h"
+#include "core/UIExtentions.h"
 #include "engine/tween/Tweens.h"
 #include "framework/InputManager.h"
 #include "localization/orvane/LocalizedText.h"
@@ -91,19 +92,19 @@ void RescueGame::OnRewardedAdRewarded(const std::string& watchVidoTag) {
     if (watchVidoTag != rescueVideoTag || !GetNode()->ActiveInHierarchy()) return;
     isRescueDone = true;
     if (GamePlayUI* ui = Ui()) ui->OnRescueSuccessful();
-    GetNode()->SetActive(false);
+    UIExtentions::Deactivate(GetNode());
 }
 
 void RescueGame::ResumeGameWithRescue() {
     isRescueDone = true;
     if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(1.0f);
     if (GamePlayUI* ui = Ui()) ui->OnRescueSuccessful();
-    GetNode()->SetActive(false);
+    UIExtentions::Deactivate(GetNode());
 }
 
 void RescueGame::OnCloseButtonPressed() {
     if (attemptedRescueWithGems || !PassGate()) return;
     isRescueDone = false;
-    GetNode()->SetActive(false);
+    UIExtentions::Deactivate(GetNode());
     if (GamePlayUI* ui = Ui()) ui->OnRescueCancelled();
 }

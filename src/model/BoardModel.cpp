@@ -89,11 +89,41 @@ void BoardModel::Occupy(int row, int column, const std::string& tag) {
     CellAt(row, column).tag = tag;
 }
 
-void BoardModel::PlaceBomb(int row, int column) {
+void BoardModel::PlaceBomb(int row, int column, int counter) {
     if (!Contains(row, column)) return;
     SetBit(row, column, true);
-    CellAt(row, column).filled = true;
-    CellAt(row, column).bomb = true;
+    Cell& cell = CellAt(row, column);
+    cell.filled = true;
+    cell.bomb = true;
+    cell.bombCounter = counter;
+}
+
+std::vector<BoardModel::CellId> BoardModel::Bombs() const {
+    std::vector<CellId> bombs;
+    for (int r = 0; r < side_; ++r)
+        for (int c = 0; c < side_; ++c)
+            if (At(r, c).bomb) bombs.emplace_back(r, c);
+    return bombs;
+}
+
+std::vector<BoardModel::CellId> BoardModel::CountDownBombs() {
+    std::vector<CellId> wentOff;
+    for (auto [r, c] : Bombs()) {
+        Cell& cell = CellAt(r, c);
+        cell.bombCounter -= 1;
+        if (cell.bombCounter <= 0) wentOff.emplace_back(r, c);
+    }
+    return wentOff;
+}
+
+std::optional<int> BoardModel::BombCounter(int row, int column) const {
+    if (!Contains(row, column) || !At(row, column).bomb) return std::nullopt;
+    return At(row, column).bombCounter;
+}
+
+bool BoardModel::AnyBombWentOff() const {
+    return std::any_of(cells_.begin(), cells_.end(),
+                       [](const Cell& cell) { return cell.bomb && cell.bombCounter <= 0; });
 }
 
 void BoardModel::ClearCells(const std::vector<CellId>& cells) {

@@ -34,7 +34,8 @@ public:
     struct Cell {
         bool filled = false;
         bool bomb = false;
-        std::string tag;  ///< piece tag of an occupied cell; empty when free
+        int bombCounter = 0;  ///< placements left before a bomb goes off
+        std::string tag;      ///< piece tag of an occupied cell; empty when free
     };
 
     /// What one placement does.
@@ -72,7 +73,8 @@ public:
 
     /// Direct edits: a restored game, a bomb drop, a repair. They never clear lines.
     void Occupy(int row, int column, const std::string& tag);
-    void PlaceBomb(int row, int column);
+    /// A bomb with `counter` placements to go; the cell counts as filled.
+    void PlaceBomb(int row, int column, int counter);
     /// Empties the cells (and their bombs): the entry for clearing part of the board.
     void ClearCells(const std::vector<CellId>& cells);
     void ClearAll();
@@ -89,6 +91,17 @@ public:
     bool FitsAnywhere(const std::vector<Offset>& offsets) const;
     /// Whether any of the shapes fits anywhere: the game-over question.
     bool AnyFits(const std::vector<std::vector<Offset>>& shapes) const;
+
+    // Bombs. A placement counts them down after its own lines are cleared, so a bomb on a line
+    // the placement completes is defused, whatever its counter.
+    /// Counts every bomb down by one; the bombs now at 0 or below, rows top first.
+    std::vector<CellId> CountDownBombs();
+    /// The bombs, rows top first and cells left to right.
+    std::vector<CellId> Bombs() const;
+    /// The counter of the bomb on the cell; nothing when it holds none.
+    std::optional<int> BombCounter(int row, int column) const;
+    /// Whether a bomb stands at 0 or below: the game ends.
+    bool AnyBombWentOff() const;
 
     const BlockModules::Scripts::BitBoard& Bits() const { return bits_; }
     const BlockModules::Scripts::BitGeometry& Geometry() const { return geometry_; }

@@ -5,6 +5,7 @@
 #include "analytics/StatConsts.h"
 #include "core/GamePlayUI.h"
 #include "core/ModeStat.h"
+#include "core/UIExtentions.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
@@ -17,7 +18,6 @@
 #include "tutorial/BoardGenerator.h"
 #include "tutorial/GamePlay.h"
 #include "ui/UIController.h"
-#include "ui/UIExtentions.h"
 
 namespace Orvane::Tutorial {
 

@@ -1,10 +1,10 @@
 #include "ui/CommonDialogueInfo.h"
 
+#include "core/UIExtentions.h"
 #include "engine/core/Log.h"
 #include "localization/orvane/LocalizationManager.h"
 #include "ui/CommonMessageScreen.h"
 #include "ui/UIController.h"
-#include "ui/UIExtentions.h"
 
 CommonDialogueInfo::CommonDialogueInfo()
     : txtConfirmButtonText(Localized("txtOk", "OK")),

@@ -1,8 +1,8 @@
 #include "ui/CommonMessageScreen.h"
 
+#include "core/UIExtentions.h"
 #include "localization/orvane/LocalizedText.h"
 #include "ui/ShellInput.h"
-#include "ui/UIExtentions.h"
 
 namespace {
 

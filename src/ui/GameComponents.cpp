@@ -17,6 +17,7 @@
 #include "core/ScoreManager.h"
 #include "core/ShapeContainer.h"
 #include "core/TimeModeProgresssBar.h"
+#include "core/ZoltGameOver.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
 #include "localization/orvane/LangaugeSelection.h"
@@ -114,6 +115,7 @@ void RegisterGameComponents() {
     r.Register<ComboBanner>("ComboBanner");
     r.Register<GamePlay>("GamePlay");
     r.Register<GamePlayUI>("GamePlayUI")
+        .Handler("OnPauseButtonPressed", &GamePlayUI::OnPauseButtonPressed)
         .Handler("PauseGame", &GamePlayUI::PauseGame)
         .Handler("ResumeGame", &GamePlayUI::ResumeGame)
         .Handler("RestartGame", &GamePlayUI::RestartGame);
@@ -128,6 +130,8 @@ void RegisterGameComponents() {
         .Handler("OnReplayButtonPressed", &GameOver::OnReplayButtonPressed)
         .Handler("OnHomeButtonPressed", &GameOver::OnHomeButtonPressed)
         .Handler("OnContinueButtonPressed", &GameOver::OnContinueButtonPressed);
+    r.Register<ZoltGameOver>("ZoltGameOver")
+        .Handler("OnReplayButtonPressed", &ZoltGameOver::OnReplayButtonPressed);
     r.Register<ScoreAnimator>("ScoreAnimator");
     r.Register<ScoreManager>("ScoreManager");
     r.Register<TimeModeProgresssBar>("TimeModeProgresssBar");

@@ -1,8 +1,8 @@
 #include "ui/MessagePanelDialog.h"
 
+#include "core/UIExtentions.h"
 #include "ui/CommonDialogueInfo.h"
 #include "ui/UIController.h"
-#include "ui/UIExtentions.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "ui/PauseGame.h"
 
 #include "core/GamePlayUI.h"
+#include "core/UIExtentions.h"
 #include "engine/scene/Node.h"
 #include "ui/ShellInput.h"
 #include "ui/UIController.h"
-#include "ui/UIExtentions.h"
 
 GamePlayUI* PauseGame::Game() {
     return game_.Find(*this, "PauseGame", "GamePlayUI");

@@ -1,13 +1,13 @@
 #include "ui/ReviewAppScreen.h"
 
 #include "analytics/PlayerStat.h"
+#include "core/UIExtentions.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Node.h"
 #include "profile/ProfileManager.h"
 #include "ui/ShellInput.h"
-#include "ui/UIExtentions.h"
 
 namespace {
 

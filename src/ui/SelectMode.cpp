@@ -1,9 +1,9 @@
 #include "ui/SelectMode.h"
 
+#include "core/UIExtentions.h"
 #include "framework/InputManager.h"
 #include "ui/ShellInput.h"
 #include "ui/UIController.h"
-#include "ui/UIExtentions.h"
 
 void SelectMode::OnCloseButtonPressed() {
     if (!ShellInput::PassPress()) return;

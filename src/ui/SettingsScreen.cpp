@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/UIExtentions.h"
 #include "engine/scene/Node.h"
 #include "localization/orvane/LocalizationManager.h"
 #include "platform/DeviceInfo.h"
@@ -10,7 +11,6 @@
 #include "ui/ShellInput.h"
 #include "ui/SupportFeedback.h"
 #include "ui/UIController.h"
-#include "ui/UIExtentions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/TipView.h"
 
+#include "core/UIExtentions.h"
 #include "engine/scene/Node.h"
-#include "ui/UIExtentions.h"
 
 namespace {
 

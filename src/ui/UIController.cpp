@@ -7,6 +7,7 @@
 #include "core/GameOver.h"
 #include "core/GamePlayUI.h"
 #include "core/RescueGame.h"
+#include "core/UIExtentions.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -21,7 +22,6 @@
 #include "ui/CommonDialogueInfo.h"
 #include "ui/MessagePanelDialog.h"
 #include "ui/TipView.h"
-#include "ui/UIExtentions.h"
 
 namespace {
 
@@ -71,6 +71,12 @@ void UIController::Awake() {
         if (queued || ExistingInstance() != this || !dailyRewardScreen) return;
         ShowDailyRewardsPopup();
         queued = true;
+    });
+    pushed_ = UIExtentions::OnPushedEvent.Subscribe([this](const std::string& name) {
+        if (ExistingInstance() == this) Push(name);
+    });
+    hidden_ = UIExtentions::OnHiddenEvent.Subscribe([this](const std::string& name) {
+        if (ExistingInstance() == this) Pop(name);
     });
     // The puzzle screen sits below the shell: it announces what the shell shows.
     firstBomb_ = BlockShapesController::OnFirstBombEvent.Subscribe([this] {

@@ -127,6 +127,8 @@ private:
     engine::Event<SessionInfo>::Subscription session_;
     engine::Event<GameMode>::Subscription gameStarted_;
     engine::Event<bool&>::Subscription dailyRewardDue_;
+    engine::Event<const std::string&>::Subscription pushed_;
+    engine::Event<const std::string&>::Subscription hidden_;
     engine::Event<>::Subscription firstBomb_;
     engine::Event<const engine::Node*>::Subscription rewardPaid_;
     engine::Event<const engine::Node*>::Subscription rescuePaid_;

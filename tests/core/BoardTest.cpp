@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/BoardGenerator.h"
 #include "core/GameProgressTracker.h"
 #include "core/ProgressData.h"
@@ -124,22 +126,50 @@ TEST_F(BoardTest, SavedCellRecordsRestoreTheBoardInAnyLetterCase) {
 
 TEST(ProgressDataTest, WritesTheKeysInOrderAndReadsMissingKeysAsDefaults) {
     ProgressData d;
-    d.gridData = {"True-GridA"};
-    d.currentShapesInfo = {{true, "P0", 270}};
-    d.allBombInfo = {{1, 2, 3}};
+    d.gridData = {"True-GridA,False-Pink", "False-GridB,True-GridB"};
+    d.currentShapesInfo = {{true, "P0", 270}, {false, "", 0}};
+    d.allBombInfo = {{1, 0, 3}};
     d.score = 5;
+    d.blocks = 6;
+    d.totalLinesCompleted = 7;
+    d.rescueDone = true;
+    d.remainingTimer = 42;
+    d.totalShapesPlaced = 9;
     const std::string json = d.ToJson();
-    EXPECT_LT(json.find("gridData"), json.find("currentShapesInfo"));
-    EXPECT_LT(json.find("allBombInfo"), json.find("score"));
-    EXPECT_LT(json.find("remainingTimer"), json.find("totalShapesPlaced"));
+    const auto keys = [](const nlohmann::ordered_json& j) {
+        std::vector<std::string> names;
+        for (auto it = j.begin(); it != j.end(); ++it) names.push_back(it.key());
+        return names;
+    };
+    const auto written = nlohmann::ordered_json::parse(json);
+    EXPECT_EQ(keys(written),
+              (std::vector<std::string>{"gridData", "currentShapesInfo", "allBombInfo", "score",
+                                        "blocks", "totalLinesCompleted", "rescueDone",
+                                        "remainingTimer", "totalShapesPlaced"}));
+    EXPECT_EQ(keys(written["currentShapesInfo"][0]),
+              (std::vector<std::string>{"isAdvanceShape", "shapeName", "shapeRotation"}));
+    EXPECT_EQ(keys(written["allBombInfo"][0]),
+              (std::vector<std::string>{"rowId", "columnId", "remainCounter"}));
+    EXPECT_TRUE(written["rescueDone"].is_boolean());
+    EXPECT_TRUE(written["remainingTimer"].is_number_integer());
+
     auto back = ProgressData::FromJson(json);
     ASSERT_TRUE(back);
+    EXPECT_EQ(back->ToJson(), json) << "what is read writes the same text again";
     EXPECT_EQ(back->currentShapesInfo[0].shapeName, "P0");
+    EXPECT_EQ(back->currentShapesInfo[0].shapeRotation, 270);
     EXPECT_EQ(back->allBombInfo[0].remainCounter, 3);
-    auto partial = ProgressData::FromJson(R"({"score": 40})");
+    EXPECT_TRUE(back->rescueDone);
+    EXPECT_EQ(back->remainingTimer, 42);
+
+    auto partial = ProgressData::FromJson(R"({"score": 40, "currentShapesInfo": [{}]})");
     ASSERT_TRUE(partial);
-    EXPECT_EQ(partial->score, 40);
-    EXPECT_TRUE(partial->gridData.empty());
+    EXPECT_EQ(partial->ToJson(), [] {
+        ProgressData expected;
+        expected.score = 40;
+        expected.currentShapesInfo = {ShapeInfo{}};
+        return expected.ToJson();
+    }()) << "every absent key reads as 0, false or empty";
     EXPECT_FALSE(ProgressData::FromJson("not json"));
     EXPECT_FALSE(ProgressData::FromJson(R"({"score": "many"})"));
 }

@@ -10,8 +10,13 @@
 #include "core/GameProgressTracker.h"
 #include "core/InGameMessage.h"
 #include "core/RescueGame.h"
+#include "core/ShapeContainer.h"
 #include "core/TimeModeProgresssBar.h"
+#include "core/ZoltGameOver.h"
+#include "engine/input/HitArea.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/ui/Image.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
 #include "support/GameFixture.h"
@@ -285,6 +290,58 @@ TEST_F(EndOfGameTest, ClearingTheLineOfABombAtOneDefusesItInsteadOfEndingTheGame
     EXPECT_TRUE(Ui().IsGameEnding());
     EXPECT_EQ(Ui().currentGameOverReason, GameOverReason::BOMB_BLAST);
     EXPECT_EQ(Cell(6, 6).thisBomb->txtCounter->text, "0");
+}
+
+template <class T>
+std::size_t CountIn(const engine::Node* root) {
+    return root ? root->GetComponentsInChildren<T>(true).size() : 0u;
+}
+
+// The picture panel copies the board and the tray as they ended; the copies only draw, and the
+// game's own board and tray stay as they are.
+TEST_F(EndOfGameTest, ThePicturePanelShowsAStillCopyOfTheBoardAndTrayAndDropsItWhenHidden) {
+    Start(GameMode::Mode_9X9);
+    SetTray({"Single", "Single"});
+    Drop(*SlotShape(0), 2, 3);
+    RunFor(0.5);
+    engine::SceneGraph& graph = engine::SceneGraph::Get();
+    engine::Node* panel = graph.CreateNode("PicturePanel", Ui().GetNode()->Parent());
+    panel->SetActive(false);
+    auto* picture = panel->AddComponent<ZoltGameOver>();
+    picture->boardArea = graph.CreateNode("BoardArea", panel);
+    picture->piecesArea = graph.CreateNode("PiecesArea", panel);
+    picture->scoreText = graph.CreateNode("Score", panel)->AddComponent<engine::Text>();
+    const std::size_t cells = engine::FindObjectsOfType<Block>(true).size();
+    const std::size_t shapes = engine::FindObjectsOfType<BlockShape>(true).size();
+
+    panel->SetActive(true);
+    Frame();
+    const engine::Node* board = picture->boardCopy.Get();
+    const engine::Node* pieces = picture->piecesCopy.Get();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(pieces, nullptr);
+    EXPECT_EQ(picture->scoreText->text, std::to_string(Score().GetScore()));
+    EXPECT_EQ(board->transform.LocalScale().x, ZoltGameOver::kCopyScale);
+    EXPECT_EQ(pieces->transform.LocalScale().x, ZoltGameOver::kCopyScale);
+    EXPECT_EQ(pieces->transform.AnchoredPosition(), (engine::Vector2{0, 110}));
+    EXPECT_GE(CountIn<engine::Image>(board), 81u) << "every cell is drawn";
+    EXPECT_GT(CountIn<engine::Image>(pieces), 0u);
+    for (const engine::Node* copy : {board, pieces}) {
+        EXPECT_EQ(CountIn<Block>(copy), 0u);
+        EXPECT_EQ(CountIn<BlockShape>(copy), 0u);
+        EXPECT_EQ(CountIn<ShapeContainer>(copy), 0u);
+        EXPECT_EQ(CountIn<engine::HitArea>(copy), 0u) << "nothing of it takes a touch";
+    }
+    EXPECT_EQ(engine::FindObjectsOfType<Block>(true).size(), cells) << "the game's own board stays";
+    EXPECT_EQ(engine::FindObjectsOfType<BlockShape>(true).size(), shapes);
+    EXPECT_EQ(Board().allRows.size(), 9u);
+    EXPECT_FALSE(Cell(2, 3).isAvailable);
+
+    panel->SetActive(false);
+    Frame();
+    EXPECT_FALSE(picture->boardCopy);
+    EXPECT_FALSE(picture->piecesCopy);
+    EXPECT_EQ(panel->GetComponentsInChildren<engine::Image>(true).size(), 0u);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(GameRunTest, TheSecondGameCountsPlacementsAndDropsBombsFromItsOwnStart) {
     EXPECT_EQ(Tray().GetTotalShapesPlaced(), 3);
     EXPECT_EQ(BombCount(), 1);
 
-    Start(GameMode::Mode_9X9);  // the same run, a new game
+    Ui().RestartGame();  // the same run, a new game
     EXPECT_EQ(Tray().GetTotalShapesPlaced(), 0);
     PlaceSingle();
     EXPECT_EQ(BombCount(), 0);
@@ -54,7 +54,7 @@ TEST_F(GameRunTest, RestartingRightAfterAScoringMoveShowsTheNewGamesScore) {
     Drop(*SlotShape(0), 2, 5);
     ASSERT_GT(Score().GetScore(), 0);
     RunFor(0.05);  // the count-up is still running
-    Start(GameMode::Mode_9X9);
+    Ui().RestartGame();
     RunFor(0.5);
     EXPECT_EQ(Score().GetScore(), 0);
     EXPECT_EQ(Score().txtScore->text, "0");

@@ -18,3 +18,12 @@ target_compile_definitions(tessivo_e2e_tests PRIVATE
   TESSIVO_E2E_DIR="${CMAKE_CURRENT_LIST_DIR}"
   TESSIVO_CONTENT_DIR="${TESSIVO_CONTENT_DIR}")
 gtest_discover_tests(tessivo_e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+# The saved game under SIGKILL at random moments: a few kills in the suite; run
+# tests/e2e/kill_test.py by hand with --kills 100 for the full figure.
+find_package(Python3 COMPONENTS Interpreter QUIET)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME KillTest.AKilledGameContinuesFromItsLastSave
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/kill_test.py
+                   --binary $<TARGET_FILE:tessivo> --kills 3 --seed 5)
+  set_tests_properties(KillTest.AKilledGameContinuesFromItsLastSave PROPERTIES TIMEOUT 120)
+endif()

@@ -11,6 +11,7 @@
 
 #include "analytics/PlayerStat.h"
 #include "core/ShapeContainer.h"
+#include "core/UIExtentions.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "localization/LocalizedTextBase.h"
@@ -21,7 +22,6 @@
 #include "tutorial/GamePlay.h"
 #include "tutorial/GamePlayUI.h"
 #include "ui/UIController.h"
-#include "ui/UIExtentions.h"
 
 namespace {
 

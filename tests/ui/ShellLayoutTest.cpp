@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/UIExtentions.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Camera.h"
@@ -16,7 +17,6 @@
 #include "ui/FitToSafeArea.h"
 #include "ui/RightToLeftRow.h"
 #include "ui/UIController.h"
-#include "ui/UIExtentions.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UIExtentions.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Node.h"
 #include "support/GameFixture.h"
@@ -15,7 +16,6 @@
 #include "ui/SelectRatingStars.h"
 #include "ui/TipView.h"
 #include "ui/UIController.h"
-#include "ui/UIExtentions.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/UIExtentions.h"
 #include "engine/scene/Node.h"
 #include "persistence/Base64.h"
 #include "platform/DeviceInfo.h"
@@ -20,7 +21,6 @@
 #include "ui/SettingsScreen.h"
 #include "ui/SupportFeedback.h"
 #include "ui/UIController.h"
-#include "ui/UIExtentions.h"
 
 namespace {
 

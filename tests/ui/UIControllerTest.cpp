@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameOver.h"
+#include "core/UIExtentions.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Node.h"
@@ -18,7 +19,6 @@
 #include "ui/HomeScreen.h"
 #include "ui/PauseGame.h"
 #include "ui/UIController.h"
-#include "ui/UIExtentions.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "ui/UIExtentions.h"
+#include "core/UIExtentions.h"
 
 #include "engine/scene/Find.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "ui/UIController.h"
 
 void UIExtentions::Activate(engine::Node* panel, bool addToStack) {
     if (!panel) return;
@@ -15,16 +14,14 @@ void UIExtentions::Activate(engine::Node* panel, bool addToStack) {
         group->alpha = 0.0f;
         engine::Tweens::Fade(group, 1.0f, kOpenDuration);
     }
-    if (addToStack) {
-        if (UIController* ui = UIController::ExistingInstance()) ui->Push(panel->name);
-    }
+    if (addToStack) OnPushedEvent.Raise(panel->name);
 }
 
 void UIExtentions::Deactivate(engine::Node* panel) {
     if (!panel) return;
     if (auto* group = panel->GetComponent<engine::CanvasGroup>()) engine::Tweens::Kill(group);
     panel->SetActive(false);
-    if (UIController* ui = UIController::ExistingInstance()) ui->Pop(panel->name);
+    OnHiddenEvent.Raise(panel->name);
 }
 
 void UIExtentions::ClearAllChild(engine::Node* node) {
