@@ -134,10 +134,10 @@ TEST_F(GameplayEndToEndTest, QuittingRightAfterAMoveLeavesItSavedWithItsBestScor
 }
 
 // The host ends the program 0.2 s after a move, before the save that follows a move: by
-// SIGTERM, or by SIGKILL after the window lost the focus or the program went to the
-// background (where a phone may end it unasked). Each leaves the move saved and the best
+// SIGTERM or SIGINT, or by SIGKILL after the window lost the focus or the program went to
+// the background (where a phone may end it unasked). Each leaves the move saved and the best
 // score equal to the game's. The script holds the game clock until the signal arrives; a
-// SIGKILL with nothing before it shows the hold comes before that save.
+// SIGKILL with nothing before it shows that the hold comes before that save.
 TEST_F(GameplayEndToEndTest, EndedByTheHostRightAfterAMoveLeavesItSavedWithItsBestScore) {
     struct Case {
         const char* name;
@@ -147,6 +147,7 @@ TEST_F(GameplayEndToEndTest, EndedByTheHostRightAfterAMoveLeavesItSavedWithItsBe
         bool saved;
     } cases[] = {
         {"SIGTERM", "", SIGTERM, 128 + SIGTERM, true},
+        {"SIGINT", "", SIGINT, 128 + SIGINT, true},
         {"focus lost, then SIGKILL", "at 1.7 focus lost\n", SIGKILL, -1, true},
         {"background, then SIGKILL", "at 1.7 background\n", SIGKILL, -1, true},
         {"SIGKILL alone", "", SIGKILL, -1, false},
