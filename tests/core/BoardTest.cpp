@@ -125,8 +125,11 @@ TEST_F(BoardTest, SavedCellRecordsRestoreTheBoardInAnyLetterCase) {
 // Content without a usable cell template: no board is built and no game starts, so nothing
 // ends the saved game (an empty board fits no shape) and it stays stored as it was.
 TEST_F(BoardTest, AMissingOrWrongCellTemplateBuildsNoBoardAndKeepsTheSavedGame) {
+    Start(GameMode::Mode_9X9);  // the board exists once a game has opened it
     BoardGenerator& gen = *Board().boardGenerator;
     const engine::Handle<engine::Node> shipped = gen.blockTemplate;
+    ModeLauncher::Instance()->GoHome();
+    Frame();
     engine::Node* notACell = engine::Node::Create("NotACell");
     ProgressData saved;
     saved.gridData.assign(9,

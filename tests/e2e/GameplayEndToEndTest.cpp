@@ -141,16 +141,19 @@ TEST_F(GameplayEndToEndTest, QuittingRightAfterAMoveLeavesItSavedWithItsBestScor
 TEST_F(GameplayEndToEndTest, EndedByTheHostRightAfterAMoveLeavesItSavedWithItsBestScore) {
     struct Case {
         const char* name;
-        const char* before;  // script lines at 1.7 s, before the hold
+        const char* script;  // after the move; a host event is handled in the frame after its time
+        const char* holdsAt;
         int signal;
         int exitCode;
         bool saved;
     } cases[] = {
-        {"SIGTERM", "", SIGTERM, 128 + SIGTERM, true},
-        {"SIGINT", "", SIGINT, 128 + SIGINT, true},
-        {"focus lost, then SIGKILL", "at 1.7 focus lost\n", SIGKILL, -1, true},
-        {"background, then SIGKILL", "at 1.7 background\n", SIGKILL, -1, true},
-        {"SIGKILL alone", "", SIGKILL, -1, false},
+        {"SIGTERM", "at 1.7 hold 60\n", "1.70", SIGTERM, 128 + SIGTERM, true},
+        {"SIGINT", "at 1.7 hold 60\n", "1.70", SIGINT, 128 + SIGINT, true},
+        {"focus lost, then SIGKILL", "at 1.7 focus lost\nat 1.75 hold 60\n", "1.75", SIGKILL, -1,
+         true},
+        {"background, then SIGKILL", "at 1.7 background\nat 1.75 hold 60\n", "1.75", SIGKILL, -1,
+         true},
+        {"SIGKILL alone", "at 1.7 hold 60\n", "1.70", SIGKILL, -1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,11 +161,11 @@ TEST_F(GameplayEndToEndTest, EndedByTheHostRightAfterAMoveLeavesItSavedWithItsBe
         e2e::SeedNoDailyRewardDue(dir.Path() / "data");
         std::ofstream(dir.Path() / "host.script", std::ios::trunc)
             << "at 1.0 drag 190 1590 540 1050 0.5\n"
-            << c.before << "at 1.7 hold 60\n";
-        const e2e::RunResult run =
-            e2e::RunTessivoUntilSignalled({"--headless", "--mode", "Mode_9X9", "--seed", "7",
-                                           "--data-dir", "data", "--script", "host.script"},
-                                          dir.Path(), "the script holds at 1.70 s", c.signal);
+            << c.script;
+        const e2e::RunResult run = e2e::RunTessivoUntilSignalled(
+            {"--headless", "--mode", "Mode_9X9", "--seed", "7", "--data-dir", "data", "--script",
+             "host.script"},
+            dir.Path(), std::string("the script holds at ") + c.holdsAt + " s", c.signal);
         ASSERT_EQ(run.exitCode, c.exitCode) << run.output;
         if (c.saved) {
             ExpectFirstMoveSaved(10);

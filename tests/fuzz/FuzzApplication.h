@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,11 +20,14 @@ namespace fuzzsupport {
 /// A temporary folder `root` holding the data and cache folders of one
 /// application, both under `root/appFolder`; everything else under `root`
 /// is left for the target to check. Aborts when no folder can be made.
+/// `setUp` runs last in the constructor: a static sandbox then ends before any
+/// static that its set-up first touched, which its shutdown may still use.
 struct FuzzSandbox {
     std::filesystem::path root;
     std::unique_ptr<engine::Application> app;
 
-    explicit FuzzSandbox(const std::string& prefix, const std::filesystem::path& appFolder = {}) {
+    explicit FuzzSandbox(const std::string& prefix, const std::filesystem::path& appFolder = {},
+                         const std::function<void(FuzzSandbox&)>& setUp = {}) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) std::abort();
@@ -37,6 +41,7 @@ struct FuzzSandbox {
         config.contentDir = TESSIVO_CONTENT_DIR;
         config.seed = 1;
         app = std::make_unique<engine::Application>(std::move(config));
+        if (setUp) setUp(*this);
     }
     ~FuzzSandbox() {
         app.reset();
@@ -50,12 +55,9 @@ struct FuzzSandbox {
 /// The one application of a whole run, with `registerComponents` called once
 /// after it exists.
 inline engine::Application& FuzzApplication(void (*registerComponents)() = nullptr) {
-    static FuzzSandbox box("tessivo-fuzz");
-    static const bool registered = [registerComponents] {
+    static FuzzSandbox box("tessivo-fuzz", {}, [registerComponents](FuzzSandbox&) {
         if (registerComponents) registerComponents();
-        return true;
-    }();
-    (void)registered;
+    });
     return *box.app;
 }
 

@@ -24,13 +24,11 @@ namespace {
 
 // One application with the main scene for the whole run, in a folder of its own.
 fuzzsupport::FuzzSandbox& Box() {
-    static fuzzsupport::FuzzSandbox& box = []() -> fuzzsupport::FuzzSandbox& {
-        static fuzzsupport::FuzzSandbox made("progressfuzz");
+    static fuzzsupport::FuzzSandbox box("progressfuzz", {}, [](fuzzsupport::FuzzSandbox& made) {
         RegisterGameComponents();
         if (!engine::SceneManager::LoadScene("Main")) std::abort();
         made.app->Step();
-        return made;
-    }();
+    });
     return box;
 }
 

@@ -19,11 +19,9 @@ namespace fs = std::filesystem;
 // One application for the whole run, in a folder of its own; everything the
 // imports write lands under `root/inside`, and `root/outside` must stay empty.
 fuzzsupport::FuzzSandbox& Box() {
-    static fuzzsupport::FuzzSandbox& box = []() -> fuzzsupport::FuzzSandbox& {
-        static fuzzsupport::FuzzSandbox made("importfuzz", "inside");
+    static fuzzsupport::FuzzSandbox box("importfuzz", "inside", [](fuzzsupport::FuzzSandbox& made) {
         fs::create_directories(made.root / "outside");
-        return made;
-    }();
+    });
     return box;
 }
 
