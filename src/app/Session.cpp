@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "app/Autoplay.h"
 #include "app/ContentCheck.h"
@@ -121,7 +122,8 @@ int Session::RunAutoplay() {
 
 void Session::Frame() {
     if (script_) {
-        script_->Feed(engine::Time::unscaledTime);
+        script_->Feed(engine::Time::unscaledTime,
+                      [this](const engine::InputScript::Command& c) { SendHostEvent(c); });
         if (const auto phase = script_->PhaseAt(engine::Time::unscaledTime); !phase.empty())
             frameStats_.SetPhase(phase);
     }
@@ -132,21 +134,42 @@ void Session::Frame() {
     StartModeWhenReady();
     const double now = engine::Time::unscaledTime;
     if (script_ && backend_) {
-        script_->AfterFrame(
-            now,
-            [this](const std::string& file) {
-                WroteOutput(backend_->Screenshot(file), "the script's screenshot", file);
-            },
-            [this](const std::string& file) {
-                WroteOutput(engine::WriteSceneDump(file), "the script's scene dump", file);
-            },
-            [this] { app_->Quit(); });
+        engine::InputScript::Actions actions;
+        actions.screenshot = [this](const std::string& file) {
+            WroteOutput(backend_->Screenshot(file), "the script's screenshot", file);
+        };
+        actions.dump = [this](const std::string& file) {
+            WroteOutput(engine::WriteSceneDump(file), "the script's scene dump", file);
+        };
+        actions.quit = [this] { app_->Quit(); };
+        actions.hold = [this](double seconds) { Hold(seconds); };
+        script_->AfterFrame(now, actions);
     }
     if (options_.quitAfter >= 0 && now + 1e-9 >= options_.quitAfter) app_->Quit();
     if (options_.frames >= 0 && engine::Time::frameCount >= options_.frames) app_->Quit();
     if (!app_->GetClock().IsStepped() && backend_)
         backend_->WaitUntil(
             app_->IdleUntil(pacer_.Deadline(start, 1.0 / engine::Application::targetFrameRate)));
+}
+
+void Session::SendHostEvent(const engine::InputScript::Command& c) {
+    using Kind = engine::InputScript::Command::Kind;
+    const bool queued = backend_ && (c.kind == Kind::Focus ? backend_->QueueFocusChange(c.on)
+                                                           : backend_->QueueBackgroundChange(c.on));
+    if (!queued)
+        std::fprintf(stderr, "tessivo: %s: line %d: the host event could not be sent\n",
+                     options_.script.c_str(), c.line);
+}
+
+void Session::Hold(double seconds) const {
+    std::fprintf(stderr, "tessivo: the script holds at %.2f s until a signal (at most %g s)\n",
+                 engine::Time::unscaledTime, seconds);
+    std::fflush(stderr);
+    // Real time on purpose: the game clock stands still while the script holds. A signal cuts
+    // the sleep short.
+    const timespec slice{0, 10'000'000};
+    for (double waited = 0; waited < seconds && engine::QuitSignal::Received() == 0; waited += 0.01)
+        nanosleep(&slice, nullptr);
 }
 
 void Session::StartModeWhenReady() {

@@ -28,6 +28,10 @@ public:
 private:
     void Frame();
     void StartModeWhenReady();
+    /// A script's focus or background command, queued as the window system would send it.
+    void SendHostEvent(const engine::InputScript::Command& c);
+    /// A script's hold: no frame runs until a signal arrives or `seconds` of real time pass.
+    void Hold(double seconds) const;
     void Finish();
     void PrintFrameStats() const;
     /// Reports an output that was asked for and not written; the run then exits 1.

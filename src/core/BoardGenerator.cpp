@@ -123,8 +123,8 @@ engine::Node* BoardGenerator::GetBlockInsideGrid() {
     return cell;
 }
 
-void BoardGenerator::GenerateBoard(const ProgressData* progressData, int) {
-    if (!FindCollaborators()) return;
+bool BoardGenerator::GenerateBoard(const ProgressData* progressData, int) {
+    if (!FindCollaborators()) return false;
     GamePlay* gamePlay = Board();
     boardSize_ = BoardSide();
     blockGrid.assign(boardSize_, std::vector<engine::Handle<Block>>(boardSize_));
@@ -136,6 +136,7 @@ void BoardGenerator::GenerateBoard(const ProgressData* progressData, int) {
     subGridSpace_ = mode.subGridSpace;
     gamePlay->allRows.clear();
     gamePlay->allColumns.clear();
+    if (!CellTemplateUsable()) return false;
 
     const float w = GetGridSizeWithoutBorder(blockSize_, boardSize_);
     if (engine::Node* container = boardContainer.Get()) container->transform.SetSizeDelta({w, w});
@@ -147,6 +148,17 @@ void BoardGenerator::GenerateBoard(const ProgressData* progressData, int) {
     if (progressData) RestoreProgress(*progressData);
     gamePlay->OnBoardGridReady();
     if (progressData) RestoreBombs(*progressData);
+    return true;
+}
+
+bool BoardGenerator::CellTemplateUsable() const {
+    const engine::Node* cell = blockTemplate.Get();
+    if (cell && cell->GetComponent<Block>()) return true;
+    // Content the start-up check should have refused. No game starts on a board without cells,
+    // so the saved game stays stored for a run with sound content.
+    engine::Log::Errorf("[BoardGenerator] the cell template (blockTemplate) {}; no board is built",
+                        cell ? "\"" + cell->name + "\" has no Block component" : "is missing");
+    return false;
 }
 
 void BoardGenerator::CreateCell(int row, int column, std::vector<engine::Handle<Block>>& rowList) {

@@ -32,8 +32,9 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 
     /// Builds the board; `progressData` is the saved game to continue, or null.
-    /// `overrideSizeDelta` is accepted and ignored.
-    void GenerateBoard(const ProgressData* progressData, int overrideSizeDelta = 0);
+    /// `overrideSizeDelta` is accepted and ignored. False (logged) when no board
+    /// could be built: a collaborator or the cell template is missing.
+    bool GenerateBoard(const ProgressData* progressData, int overrideSizeDelta = 0);
     /// Centre of the top-left cell relative to blockRoot.
     float GetStartPointX(float blockSize, int boardSize) const;
     float GetStartPointY(float blockSize, int boardSize) const;
@@ -63,6 +64,8 @@ protected:
 
 private:
     GamePlayUI* Ui() const;
+    /// False (logged) when the cell template is missing or is not a Block.
+    bool CellTemplateUsable() const;
     void CreateCell(int row, int column, std::vector<engine::Handle<Block>>& rowList);
     void RestoreProgress(const ProgressData& progress);
     /// After the model is built from the cells: the saved bombs, into the model and the cells.

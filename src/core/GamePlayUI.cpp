@@ -108,7 +108,8 @@ void GamePlayUI::StartGamePlay(GameMode gameMode) {
     if (!board->GetNode()->ActiveSelf()) board->GetNode()->SetActive(true);
     if (ShapeSupply* supply = ShapeSupply::Instance()) supply->Init(false);
     const ProgressData* saved = progressData ? &*progressData : nullptr;
-    board->boardGenerator->GenerateBoard(saved);
+    // Without a board no game starts, and nothing ends one: a saved game stays stored.
+    if (!board->boardGenerator->GenerateBoard(saved)) return;
     board->blockShapeController->PrepareShapeContainer(saved);
     if (TimeModeProgresssBar* bar = timeModeProgresssBar.Get()) {
         if (currentModeSettings.addTimeLimits) {

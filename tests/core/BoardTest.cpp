@@ -124,6 +124,52 @@ TEST_F(BoardTest, SavedCellRecordsRestoreTheBoardInAnyLetterCase) {
     EXPECT_EQ(SlotShape(1), nullptr);
 }
 
+// Content without a usable cell template: no board is built and no game starts, so nothing
+// ends the saved game (an empty board fits no shape) and it stays stored as it was.
+TEST_F(BoardTest, AMissingOrWrongCellTemplateBuildsNoBoardAndKeepsTheSavedGame) {
+    Start(GameMode::Mode_9X9);  // the board exists once a game has opened it
+    BoardGenerator& gen = *Board().boardGenerator;
+    const engine::Handle<engine::Node> shipped = gen.blockTemplate;
+    ModeLauncher::Instance()->GoHome();
+    Frame();
+    engine::Node* notACell = engine::Node::Create("NotACell");
+    ProgressData saved;
+    saved.gridData.assign(9,
+                          "True-GridA,True-GridA,True-GridA,True-GridB,True-GridB,True-GridB,"
+                          "True-GridA,True-GridA,False-Red");
+    saved.currentShapesInfo = {{false, "Single", 0}, {}, {}};
+    saved.score = 40;
+    const std::string key = GameProgressTracker::KeyOf(GameMode::Mode_9X9);
+    struct Case {
+        engine::Node* cellTemplate;
+        const char* says;
+    } cases[] = {
+        {nullptr, "the cell template (blockTemplate) is missing; no board is built"},
+        {notACell,
+         "the cell template (blockTemplate) \"NotACell\" has no Block component; no board is "
+         "built"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        logs.Clear();
+        engine::PlayerPrefs::SetString(key, saved.ToJson());
+        gen.blockTemplate = c.cellTemplate;
+        Start(GameMode::Mode_9X9);
+        Frame(180);
+        EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, c.says));
+        EXPECT_EQ(Side(), 0);
+        EXPECT_TRUE(SlotShape(0) == nullptr && SlotShape(1) == nullptr && SlotShape(2) == nullptr);
+        EXPECT_EQ(engine::PlayerPrefs::GetString(key), saved.ToJson());
+        gen.blockTemplate = shipped;
+        ModeLauncher::Instance()->GoHome();
+        Frame();
+    }
+    // The same run builds the board again once the template is back.
+    Start(GameMode::Mode_9X9);
+    EXPECT_EQ(Side(), 9);
+    EXPECT_EQ(BoardText().substr(0, 10), "........#\n");
+}
+
 TEST(ProgressDataTest, WritesTheKeysInOrderAndReadsMissingKeysAsDefaults) {
     ProgressData d;
     d.gridData = {"True-GridA,False-Pink", "False-GridB,True-GridB"};

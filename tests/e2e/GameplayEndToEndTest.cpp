@@ -1,10 +1,13 @@
 // Whole games in the real program: a first move on a fresh board, a line
-// completed from a saved game, and three clearing moves in a row that raise
-// the streak banner clear of the floating labels, read back from the scene dump.
+// completed from a saved game, three clearing moves in a row that raise the
+// streak banner clear of the floating labels, read back from the scene dump,
+// and a move saved however the program is ended right after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +70,18 @@ protected:
                 .dump());
         ASSERT_TRUE(store.Flush());
     }
+    /// The stored game holds the single cell that seed 7 deals first, dropped on the centre,
+    /// and its score; the stored best score is `best`.
+    void ExpectFirstMoveSaved(int best) const {
+        engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
+        const json saved = json::parse(store.GetString("gameProgress_Mode_9X9", "null"));
+        ASSERT_TRUE(saved.is_object()) << "no saved game";
+        EXPECT_EQ(saved["score"], 10);
+        std::string row = saved["gridData"][4].get<std::string>();
+        for (int c = 0; c < 4; ++c) row.erase(0, row.find(',') + 1);
+        EXPECT_EQ(row.substr(0, 6), "False-") << "the centre cell holds the piece";
+        EXPECT_EQ(store.GetInt("bestScore_Mode_9X9"), best);
+    }
 
     testsupport::TempDir dir;
 };
@@ -119,14 +134,50 @@ TEST_F(GameplayEndToEndTest, QuittingRightAfterAMoveLeavesItSavedWithItsBestScor
                              "data", "--script", e2e::Script("quit_after_move.script").string()},
                             dir.Path());
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
-        const json saved = json::parse(store.GetString("gameProgress_Mode_9X9", "null"));
-        ASSERT_TRUE(saved.is_object()) << "no saved game";
-        EXPECT_EQ(saved["score"], 10);
-        std::string row = saved["gridData"][4].get<std::string>();
-        for (int c = 0; c < 4; ++c) row.erase(0, row.find(',') + 1);
-        EXPECT_EQ(row.substr(0, 6), "False-") << "the centre cell holds the piece";
-        EXPECT_EQ(store.GetInt("bestScore_Mode_9X9"), std::max(earlierBest, 10));
+        ExpectFirstMoveSaved(std::max(earlierBest, 10));
+    }
+}
+
+// The host ends the program 0.2 s after a move, before the save that follows a move: by
+// SIGTERM or SIGINT, or by SIGKILL after the window lost the focus or the program went to
+// the background (where a phone may end it unasked). Each leaves the move saved and the best
+// score equal to the game's. The script holds the game clock until the signal arrives; a
+// SIGKILL with nothing before it shows that the hold comes before that save.
+TEST_F(GameplayEndToEndTest, EndedByTheHostRightAfterAMoveLeavesItSavedWithItsBestScore) {
+    struct Case {
+        const char* name;
+        const char* script;  // after the move; a host event is handled in the frame after its time
+        const char* holdsAt;
+        int signal;
+        int exitCode;
+        bool saved;
+    } cases[] = {
+        {"SIGTERM", "at 1.7 hold 60\n", "1.70", SIGTERM, 128 + SIGTERM, true},
+        {"SIGINT", "at 1.7 hold 60\n", "1.70", SIGINT, 128 + SIGINT, true},
+        {"focus lost, then SIGKILL", "at 1.7 focus lost\nat 1.75 hold 60\n", "1.75", SIGKILL, -1,
+         true},
+        {"background, then SIGKILL", "at 1.7 background\nat 1.75 hold 60\n", "1.75", SIGKILL, -1,
+         true},
+        {"SIGKILL alone", "at 1.7 hold 60\n", "1.70", SIGKILL, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.Path() / "data");
+        e2e::SeedNoDailyRewardDue(dir.Path() / "data");
+        std::ofstream(dir.Path() / "host.script", std::ios::trunc)
+            << "at 1.0 drag 190 1590 540 1050 0.5\n"
+            << c.script;
+        const e2e::RunResult run = e2e::RunTessivoUntilSignalled(
+            {"--headless", "--mode", "Mode_9X9", "--seed", "7", "--data-dir", "data", "--script",
+             "host.script"},
+            dir.Path(), std::string("the script holds at ") + c.holdsAt + " s", c.signal);
+        ASSERT_EQ(run.exitCode, c.exitCode) << run.output;
+        if (c.saved) {
+            ExpectFirstMoveSaved(10);
+        } else {
+            engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
+            EXPECT_FALSE(store.HasKey("gameProgress_Mode_9X9"));
+        }
     }
 }
 

@@ -31,6 +31,15 @@ TEST(InputScriptTest, NumbersOutOfRangeAreRefusedWithTheirLine) {
         {"at 1 drag 1 2 3 4 1e400",
          "line 1: drag needs x1 y1 x2 y2 (each within +-100000) and seconds"},
         {"at 1 drag 1 2 3e5 4 1", "line 1: drag needs x1 y1 x2 y2"},
+        {"at 1 focus lost\nat 2 focus gained\nat 3 background\nat 4 foreground", ""},
+        {"at 1 focus", "line 1: focus needs \"lost\" or \"gained\""},
+        {"at 1 focus away", "line 1: focus needs \"lost\" or \"gained\""},
+        {"at 1 background now", "line 1: unexpected \"now\""},
+        {"at 1 hold 0\nat 2 hold 600", ""},
+        {"at 1 hold", "line 1: hold needs the longest wait, 0 to 600 seconds"},
+        {"at 1 hold -1", "line 1: hold needs the longest wait, 0 to 600 seconds"},
+        {"at 1 hold 601", "line 1: hold needs the longest wait, 0 to 600 seconds"},
+        {"at 1 hold 1e400", "line 1: hold needs the longest wait, 0 to 600 seconds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -39,6 +48,41 @@ TEST(InputScriptTest, NumbersOutOfRangeAreRefusedWithTheirLine) {
         EXPECT_EQ(script.has_value(), *c.error == '\0') << error;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+}
+
+// Focus and background changes reach the host before the frame of their time, in the
+// script's order, so that frame already runs as a real window's would; a hold comes after
+// its frame, with its longest wait.
+TEST(InputScriptTest, HostEventsPrecedeTheirFrameAndAHoldFollowsIt) {
+    std::string error;
+    auto script = InputScript::Parse(
+        "at 1.7 hold 30\nat 1.5 focus lost\nat 1.6 background\nat 2 foreground\n"
+        "at 2 focus gained\nat 2.5 quit\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    using Kind = InputScript::Command::Kind;
+    std::string seen;
+    const auto host = [&](const InputScript::Command& c) {
+        if (c.kind == Kind::Focus) seen += c.on ? "focus gained|" : "focus lost|";
+        if (c.kind == Kind::Background) seen += c.on ? "background|" : "foreground|";
+    };
+    InputScript::Actions actions;
+    actions.hold = [&](double seconds) { seen += "hold " + std::to_string(int(seconds)) + "|"; };
+    actions.quit = [&] { seen += "quit|"; };
+    for (const auto& [now, name] : {std::pair{1.0, "1"},
+                                    {1.5, "1.5"},
+                                    {1.6, "1.6"},
+                                    {1.7, "1.7"},
+                                    {2.0, "2"},
+                                    {2.5, "2.5"}}) {
+        script->Feed(now, host);
+        seen += std::string("frame ") + name + "|";
+        script->AfterFrame(now, actions);
+    }
+    EXPECT_EQ(seen,
+              "frame 1|focus lost|frame 1.5|background|frame 1.6|frame 1.7|hold 30|foreground|"
+              "focus gained|frame 2|frame 2.5|quit|");
+    EXPECT_TRUE(script->Finished());
 }
 
 TEST(InputScriptTest, AFolderOrAMissingFileIsNoScript) {

@@ -6,60 +6,29 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "FuzzApplication.h"
 #include "core/Block.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
 #include "core/GameProgressTracker.h"
 #include "core/ScoreManager.h"
-#include "engine/app/Application.h"
-#include "engine/backend/null/NullBackend.h"
-#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/Clock.h"
 #include "ui/GameComponents.h"
 #include "ui/ModeLauncher.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // One application with the main scene for the whole run, in a folder of its own.
-struct Sandbox {
-    fs::path root;
-    std::unique_ptr<engine::Application> app;
-
-    Sandbox() {
-        std::string folder = (fs::temp_directory_path() / "progressfuzz-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-        root = folder;
-        engine::Log::SetLevel(engine::LogLevel::Off);
-        engine::AppConfig config;
-        config.clock = std::make_unique<engine::SteppedClock>(1.0 / 60.0);
-        config.backend = std::make_unique<engine::NullBackend>();
-        config.dataDir = root / "data";
-        config.cacheDir = root / "cache";
-        config.contentDir = TESSIVO_CONTENT_DIR;
-        config.seed = 1;
-        app = std::make_unique<engine::Application>(std::move(config));
+fuzzsupport::FuzzSandbox& Box() {
+    static fuzzsupport::FuzzSandbox box("progressfuzz", {}, [](fuzzsupport::FuzzSandbox& made) {
         RegisterGameComponents();
         if (!engine::SceneManager::LoadScene("Main")) std::abort();
-        app->Step();
-    }
-    ~Sandbox() {
-        app.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-Sandbox& Box() {
-    static Sandbox box;
+        made.app->Step();
+    });
     return box;
 }
 
@@ -89,7 +58,7 @@ int OccupiedInRecord(const ProgressData& d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    Sandbox& box = Box();
+    fuzzsupport::FuzzSandbox& box = Box();
     static constexpr GameMode kModes[] = {GameMode::Mode_6X6, GameMode::Mode_8X8,
                                           GameMode::Mode_9X9, GameMode::Mode_12X12};
     const GameMode mode = kModes[data[0] % 4];

@@ -20,6 +20,8 @@ using Kind = InputScript::Command::Kind;
 constexpr double kMaxSeconds = 1e6;
 constexpr double kMaxCoordinate = 1e5;
 constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+// A hold waits for a test's signal, which comes within moments; ten minutes is a mistake.
+constexpr double kMaxHoldSeconds = 600;
 
 bool ReadNumbers(std::istringstream& in, int count, std::vector<double>& out) {
     for (int i = 0; i < count; ++i) {
@@ -76,6 +78,20 @@ std::optional<InputScript::Command> ParseCommand(std::istringstream& in, std::st
         c.kind = Kind::Phase;
     } else if (verb == "quit") {
         c.kind = Kind::Quit;
+    } else if (verb == "focus") {
+        std::string change;
+        in >> change;
+        if (change != "lost" && change != "gained")
+            return why = "focus needs \"lost\" or \"gained\"", std::nullopt;
+        c.kind = Kind::Focus;
+        c.on = change == "gained";
+    } else if (verb == "background" || verb == "foreground") {
+        c.kind = Kind::Background;
+        c.on = verb == "background";
+    } else if (verb == "hold") {
+        if (!(in >> c.duration) || !(c.duration >= 0 && c.duration <= kMaxHoldSeconds))
+            return why = "hold needs the longest wait, 0 to 600 seconds", std::nullopt;
+        c.kind = Kind::Hold;
     } else {
         return why = verb.empty() ? "missing command" : "unknown command \"" + verb + "\"",
                std::nullopt;
@@ -85,8 +101,10 @@ std::optional<InputScript::Command> ParseCommand(std::istringstream& in, std::st
     return c;
 }
 
+/// Fed before a frame (pointer, keys and host events), as against acted on after one.
 bool IsInput(Kind k) {
-    return k != Kind::Screenshot && k != Kind::Dump && k != Kind::Quit && k != Kind::Phase;
+    return k != Kind::Screenshot && k != Kind::Dump && k != Kind::Quit && k != Kind::Phase &&
+           k != Kind::Hold;
 }
 
 void PushPointer(InputEvent::Type type, Vector2 reference) {
@@ -146,7 +164,7 @@ std::optional<InputScript> InputScript::Load(const std::string& file, std::strin
     return Parse(ss.str(), error);
 }
 
-void InputScript::Start(const Command& c) {
+void InputScript::Start(const Command& c, const std::function<void(const Command&)>& host) {
     switch (c.kind) {
         case Kind::Drag:
             PushPointer(InputEvent::Type::PointerDown, c.from);
@@ -169,12 +187,16 @@ void InputScript::Start(const Command& c) {
             Input::Push({InputEvent::Type::KeyDown, 0, {}, c.key});
             Input::Push({InputEvent::Type::KeyUp, 0, {}, c.key});
             break;
+        case Kind::Focus:
+        case Kind::Background:
+            if (host) host(c);
+            break;
         default:
             break;
     }
 }
 
-void InputScript::Feed(double now) {
+void InputScript::Feed(double now, const std::function<void(const Command&)>& host) {
     constexpr double kEpsilon = 1e-9;
     if (drag_) {
         const Command& d = drag_->command;
@@ -194,13 +216,11 @@ void InputScript::Feed(double now) {
         }
         if (c.at > now + kEpsilon) break;
         ++nextInput_;
-        Start(c);
+        Start(c, host);
     }
 }
 
-void InputScript::AfterFrame(double now, const std::function<void(const std::string&)>& screenshot,
-                             const std::function<void(const std::string&)>& dump,
-                             const std::function<void()>& quit) {
+void InputScript::AfterFrame(double now, const Actions& actions) {
     constexpr double kEpsilon = 1e-9;
     while (nextAction_ < commands_.size()) {
         const Command& c = commands_[nextAction_];
@@ -210,9 +230,10 @@ void InputScript::AfterFrame(double now, const std::function<void(const std::str
         }
         if (c.at > now + kEpsilon) break;
         ++nextAction_;
-        if (c.kind == Kind::Screenshot && screenshot) screenshot(c.path);
-        if (c.kind == Kind::Dump && dump) dump(c.path);
-        if (c.kind == Kind::Quit && quit) quit();
+        if (c.kind == Kind::Screenshot && actions.screenshot) actions.screenshot(c.path);
+        if (c.kind == Kind::Dump && actions.dump) actions.dump(c.path);
+        if (c.kind == Kind::Quit && actions.quit) actions.quit();
+        if (c.kind == Kind::Hold && actions.hold) actions.hold(c.duration);
     }
 }
 

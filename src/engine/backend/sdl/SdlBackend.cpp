@@ -191,6 +191,19 @@ void SdlBackend::HandleKey(const SDL_Event& e) {
     Input::Push(event);
 }
 
+bool SdlBackend::QueueFocusChange(bool focused) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool SdlBackend::QueueBackgroundChange(bool background) {
+    SDL_Event e{};
+    e.type = background ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    return SDL_PushEvent(&e) == 1;
+}
+
 void SdlBackend::SetPaused(bool paused, HostEvents& out) {
     if (paused == paused_) return;
     paused_ = paused;

@@ -76,6 +76,11 @@ public:
     void SetWindowSize(int width, int height);
     /// True when running without a visible window (asked for, or no display was found).
     bool IsHeadless() const;
+    /// Queues the event a window system sends when the window loses or regains the focus,
+    /// or a phone's host when it sends the program to the background and back: the next
+    /// PollEvents handles it as a real one. False when SDL refused it.
+    bool QueueFocusChange(bool focused);
+    bool QueueBackgroundChange(bool background);
     /// Whether the last frame drawn redrew only where it changed.
     bool LastFramePartial() const { return lastFramePartial_; }
     /// Draws the whole of the next frame, changed or not.
