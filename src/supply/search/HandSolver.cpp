@@ -375,6 +375,18 @@ bool HandSolver::MayFitAfterPair(StartFit& x, StartFit& y, const StartFit& last)
         startLines = StartLines::Of(start, g);
     }
     if (!startLines.usable) return true;
+    return FitsAnywhere(PairRoom(x, y), *last.piece, g);
+}
+
+const BitBoard& HandSolver::PairRoom(StartFit& x, StartFit& y) const {
+    // Kept with the piece of the lower number: the pair in either order is one entry.
+    StartFit& low = x.local <= y.local ? x : y;
+    StartFit& high = x.local <= y.local ? y : x;
+    const auto at = static_cast<std::size_t>(high.local);
+    if (low.roomWith.size() <= at) low.roomWith.resize(at + 1);
+    auto& [known, room] = low.roomWith[at];
+    if (known) return room;
+    known = true;
     const LineCovers &cx = Covers(x), &cy = Covers(y);
     const LineCovers& yAfterX = CoversAfter(y, cx.Alone());
     const LineCovers& xAfterY = CoversAfter(x, cy.Alone());
@@ -386,7 +398,8 @@ bool HandSolver::MayFitAfterPair(StartFit& x, StartFit& y, const StartFit& last)
             LineCovers::Complete(cy, xAfterY, line, empty))
             completable |= std::uint64_t{1} << line;
     }
-    return FitsAnywhere(StartLines::Emptied(start, g, completable), *last.piece, g);
+    room = StartLines::Emptied(start, g, completable);
+    return room;
 }
 
 bool HandSolver::FitsAfterPair(StartFit& first, StartFit& second, const StartFit& last) const {

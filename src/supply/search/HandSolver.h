@@ -81,6 +81,9 @@ struct StartFit {
     /// The same for the placements fitting the start board with some lines emptied (the
     /// lines another piece completes by itself), by those lines; filled on first use.
     std::vector<std::pair<std::uint64_t, LineCovers>> coversAfter;
+    /// By the local number of the other piece of a pair: the start board with every line
+    /// emptied that the two might complete between them; filled on first use.
+    std::vector<std::pair<bool, BitBoard>> roomWith;
 };
 
 /// The placements that proved a hand solvable: pieces in placement order and where the
@@ -152,6 +155,7 @@ private:
     /// (or between them): the start board with every line emptied that the two
     /// placements might complete between them, line by line, has no room for it.
     bool MayFitAfterPair(StartFit& x, StartFit& y, const StartFit& last) const;
+    const BitBoard& PairRoom(StartFit& x, StartFit& y) const;
     /// Whether `last`, fitting nowhere now, fits after `first` and `second` in that order.
     bool FitsAfterPair(StartFit& first, StartFit& second, const StartFit& last) const;
     static constexpr std::size_t kMostClearedBoards = 256;
