@@ -55,6 +55,7 @@ void HandSolver::Reset(const BitGeometry& geometry, const BitBoard& startBoard) 
     startClean = fewestRowEmpty > 0 && fewestColumnEmpty > 0 && fewestBoxRoom > 0;
     nearKnown = false;  // surveyed on first need: open boards rarely ask
     startLinesKnown = false;
+    roomTests = roomRefused = 0;
 }
 
 void HandSolver::SurveyNearLines() const {
@@ -375,7 +376,14 @@ bool HandSolver::MayFitAfterPair(StartFit& x, StartFit& y, const StartFit& last)
         startLines = StartLines::Of(start, g);
     }
     if (!startLines.usable) return true;
-    return FitsAnywhere(PairRoom(x, y), *last.piece, g);
+    // Where the test rules out few sets (crowded boards, whose pairs' own boards are
+    // few and cheap to list) it costs more than it saves, and is left off.
+    if (roomTests >= kRoomTestsBeforeJudging && roomRefused * kRoomRefusedShare < roomTests)
+        return true;
+    ++roomTests;
+    if (FitsAnywhere(PairRoom(x, y), *last.piece, g)) return true;
+    ++roomRefused;
+    return false;
 }
 
 const BitBoard& HandSolver::PairRoom(StartFit& x, StartFit& y) const {
@@ -422,9 +430,9 @@ bool HandSolver::LinesMayMakeRoom(StartFit& a, StartFit& b, StartFit& c) const {
     if (fits == 2) {
         StartFit &x = *fitting[0], &y = *fitting[1], &w = *waiting[0];
         if (!FitsAnywhere(Relaxed(x, &y), *w.piece, g)) return false;
-        if (!MayFitAfterPair(x, y, w)) return false;
         // Second only after a first placement that clears; else last, after the pair.
         if (AfterFreeing(x, w).fits != 0 || AfterFreeing(y, w).fits != 0) return true;
+        if (!MayFitAfterPair(x, y, w)) return false;
         if (FitsAfterPair(x, y, w)) return true;
         // When neither clears by itself, the clear comes with whichever goes second, and
         // both orders leave the same boards.

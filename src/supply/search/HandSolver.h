@@ -176,7 +176,12 @@ private:
     /// The start board's lines as masks; filled on first use.
     mutable StartLines startLines;
     mutable bool startLinesKnown = false;
-    bool startClean = true;  ///< no full row, column or box on the start board
+    /// Sets MayFitAfterPair has tested in this search, and ruled out.
+    mutable int roomTests = 0;
+    mutable int roomRefused = 0;
+    static constexpr int kRoomTestsBeforeJudging = 32;
+    static constexpr int kRoomRefusedShare = 2;  ///< kept on while it rules out half
+    bool startClean = true;                      ///< no full row, column or box on the start board
     void SurveyNearLines() const;
 
     // The start board's lines that two pieces might complete, surveyed on first use.
