@@ -1,9 +1,13 @@
-// fittable_compare --boards N --seed S
+// fittable_compare --boards N --seed S [--worst K] [--deal "LABEL"] [--compare 0]
 // Runs the reference and the fast hand search on the corpus, checks that every answer
 // is identical and prints the speed ratio per corpus class; then times the fast search
 // alone on the whole corpus, with the building and shuffling of its candidate list (a
-// deal slower than half a millisecond is timed three times and its fastest run kept).
-// Exits non-zero when any answer differs.
+// deal slower than half a millisecond is timed three times and its fastest run kept),
+// and lists the K slowest deals (5 unless told). Exits non-zero when any answer differs.
+// --compare 0 leaves out the comparison with the reference and only times.
+// --deal runs only the fast search on the one deal named as the slowest list names it
+// ("fill50 12x12/3 mixed rot+dup board 1249"), once: for counting its instructions
+// (valgrind --tool=callgrind --toggle-collect='*FastFittableSearch::FindHand*').
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +38,9 @@ struct Args {
     double budgetSeconds = 8.0;  ///< reference time allowed per corpus class
     bool all = false;            ///< run the reference on crowded classes whatever it costs
     std::string only;            ///< run only classes whose label contains this
+    int worst = 5;               ///< slowest deals listed
+    std::string deal;            ///< run only this deal, once, without the reference
+    bool compare = true;         ///< compare with the reference before timing
 };
 
 Args ParseArgs(int argc, char** argv) {
@@ -49,6 +56,12 @@ Args ParseArgs(int argc, char** argv) {
             args.only = argv[i + 1];
         else if (!std::strcmp(argv[i], "--all"))
             args.all = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--worst"))
+            args.worst = std::max(0, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--deal"))
+            args.deal = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--compare"))
+            args.compare = std::atoi(argv[i + 1]) != 0;
     }
     return args;
 }
@@ -173,19 +186,34 @@ void CompareClass(const Args& args, const Catalogues& catalogues, BoardCache& ca
 constexpr double kRetimeAboveMs = 0.5;
 constexpr int kRetimes = 2;
 
-void TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache& cache) {
+std::string DealName(BoardClass cls, BoardMode mode, CatalogueKind kind, DealOptions options,
+                     int board) {
+    return std::string(ClassName(cls)) + " " + ModeName(mode) + " " +
+           std::string(CatalogueName(kind)) + " " + OptionsName(options) + " board " +
+           std::to_string(board);
+}
+
+struct TimedDeal {
+    double ms = 0;
+    std::string name;
+};
+
+/// Times the fast search on every deal of the corpus; with `args.deal` set, only runs
+/// that deal once. Returns false when `args.deal` names no deal.
+bool TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache& cache) {
     static constexpr CatalogueKind kKinds[] = {CatalogueKind::Standard, CatalogueKind::Advanced,
                                                CatalogueKind::Mixed};
     FastFittableSearch fast;
     std::vector<double> ms, gameMs;  // gameMs: the catalogue each mode really deals
-    double slowestMs = 0;
-    std::string slowest;
+    std::vector<TimedDeal> deals;
     for (CatalogueKind kind : kKinds) {
         const auto shapes = Catalogue(catalogues, kind);
         for (BoardMode mode : kBoardModes)
             for (BoardClass cls : kBoardClasses)
                 for (DealOptions options : kDealOptions)
                     for (int board = 0; board < args.boards; ++board) {
+                        std::string name = DealName(cls, mode, kind, options, board);
+                        if (!args.deal.empty() && name != args.deal) continue;
                         const std::uint64_t seed = BoardSeed(args.seed, board);
                         const Matrix& grid = cache.Get(cls, mode, kind, seed);
                         // A deal builds and shuffles its candidate list each time, so that is timed
@@ -199,23 +227,32 @@ void TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache
                         // The same deal does the same work: a slow one is timed again and
                         // the fastest kept, so that a pause of the shared machine is not
                         // taken for the search's own cost.
-                        for (int again = 0; again < kRetimes && ms.back() > kRetimeAboveMs; ++again)
+                        for (int again = 0;
+                             args.deal.empty() && again < kRetimes && ms.back() > kRetimeAboveMs;
+                             ++again)
                             ms.back() = std::min(ms.back(), TimeMs(deal));
                         if (kind == GameCatalogue(mode)) gameMs.push_back(ms.back());
-                        if (ms.back() > slowestMs) {
-                            slowestMs = ms.back();
-                            slowest = std::string(ClassName(cls)) + " " + ModeName(mode) + " " +
-                                      std::string(CatalogueName(kind)) + " " +
-                                      OptionsName(options) + " board " + std::to_string(board);
-                        }
+                        deals.push_back({ms.back(), std::move(name)});
                     }
     }
-    std::printf("slowest deal: %s\n", slowest.c_str());
-    std::printf("game_deal_ms p50=%.4f p99=%.4f max=%.4f boards=%zu\n", Percentile(gameMs, 0.5),
-                Percentile(gameMs, 0.99), *std::max_element(gameMs.begin(), gameMs.end()),
-                gameMs.size());
+    if (deals.empty()) {
+        std::fprintf(stderr, "fittable_compare: no deal is named \"%s\"\n", args.deal.c_str());
+        return false;
+    }
+    const std::size_t listed = std::min(deals.size(), static_cast<std::size_t>(args.worst));
+    std::partial_sort(deals.begin(), deals.begin() + static_cast<std::ptrdiff_t>(listed),
+                      deals.end(),
+                      [](const TimedDeal& x, const TimedDeal& y) { return x.ms > y.ms; });
+    std::printf("slowest deal: %s\n", deals.front().name.c_str());
+    for (std::size_t i = 0; i < listed; ++i)
+        std::printf("slow deal %zu: %.4f ms %s\n", i + 1, deals[i].ms, deals[i].name.c_str());
+    if (!gameMs.empty())
+        std::printf("game_deal_ms p50=%.4f p99=%.4f max=%.4f boards=%zu\n", Percentile(gameMs, 0.5),
+                    Percentile(gameMs, 0.99), *std::max_element(gameMs.begin(), gameMs.end()),
+                    gameMs.size());
     std::printf("deal_ms p50=%.4f p99=%.4f max=%.4f boards=%zu\n", Percentile(ms, 0.5),
                 Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()), ms.size());
+    return true;
 }
 
 }  // namespace
@@ -230,6 +267,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     BoardCache cache(catalogues);
+    if (!args.deal.empty() || !args.compare)
+        return TimeFastOnCorpus(args, catalogues, cache) ? 0 : 2;
     Totals totals;
     for (BoardMode mode : kBoardModes)
         for (BoardClass cls : kBoardClasses)
@@ -239,6 +278,6 @@ int main(int argc, char** argv) {
     std::printf("speedup median=%.1f worst=%.1f identical=%d/%d\n", Median(totals.classSpeedups),
                 worst == totals.classSpeedups.end() ? 0.0 : *worst, totals.identical,
                 totals.boards);
-    TimeFastOnCorpus(args, catalogues, cache);
+    if (!TimeFastOnCorpus(args, catalogues, cache)) return 2;
     return totals.identical == totals.boards ? 0 : 1;
 }

@@ -45,9 +45,6 @@ int MostInOneBox(const BitPiece& piece, int side) {
     return most;
 }
 
-constexpr int kColumnLines = BitGeometry::kMaxSide;
-constexpr std::size_t kBoxLines = 2 * BitGeometry::kMaxSide;
-
 }  // namespace
 
 void HandSolver::Reset(const BitGeometry& geometry, const BitBoard& startBoard) {
@@ -57,6 +54,8 @@ void HandSolver::Reset(const BitGeometry& geometry, const BitBoard& startBoard) 
     // A full row, column or box is one with no room.
     startClean = fewestRowEmpty > 0 && fewestColumnEmpty > 0 && fewestBoxRoom > 0;
     nearKnown = false;  // surveyed on first need: open boards rarely ask
+    startLinesKnown = false;
+    roomTests = roomRefused = 0;
 }
 
 void HandSolver::SurveyNearLines() const {
@@ -346,6 +345,71 @@ const ClearedPair& HandSolver::ClearedAfter(StartFit& first, StartFit& second) c
     return pair;
 }
 
+const LineCovers& HandSolver::Covers(StartFit& fit) const {
+    if (!fit.coversKnown) {
+        fit.coversKnown = true;
+        fit.covers.Build(startLines, start, *fit.piece, g);
+    }
+    return fit.covers;
+}
+
+const LineCovers& HandSolver::CoversAfter(StartFit& fit, std::uint64_t emptied) const {
+    if (emptied == 0) return Covers(fit);
+    for (const auto& [lines, covers] : fit.coversAfter)
+        if (lines == emptied) return covers;
+    fit.coversAfter.emplace_back(emptied, LineCovers{});
+    LineCovers& covers = fit.coversAfter.back().second;
+    covers.Build(startLines, StartLines::Emptied(start, g, emptied), *fit.piece, g);
+    return covers;
+}
+
+// A line completed by the first placement has all its start-empty cells under that
+// placement. One completed by the second has them under the two placements together,
+// the first fitting the start board and the second fitting the board the first left,
+// which holds at least the start board's cells outside the lines the first piece can
+// complete by itself. A cell filled at the start is free for `last` only once a line
+// through it has been completed.
+bool HandSolver::MayFitAfterPair(StartFit& x, StartFit& y, const StartFit& last) const {
+    if (!startClean) return true;
+    if (!startLinesKnown) {
+        startLinesKnown = true;
+        startLines = StartLines::Of(start, g);
+    }
+    if (!startLines.usable) return true;
+    // Where the test rules out few sets (crowded boards, whose pairs' own boards are
+    // few and cheap to list) it costs more than it saves, and is left off.
+    if (roomTests >= kRoomTestsBeforeJudging && roomRefused * kRoomRefusedShare < roomTests)
+        return true;
+    ++roomTests;
+    if (FitsAnywhere(PairRoom(x, y), *last.piece, g)) return true;
+    ++roomRefused;
+    return false;
+}
+
+const BitBoard& HandSolver::PairRoom(StartFit& x, StartFit& y) const {
+    // Kept with the piece of the lower number: the pair in either order is one entry.
+    StartFit& low = x.local <= y.local ? x : y;
+    StartFit& high = x.local <= y.local ? y : x;
+    const auto at = static_cast<std::size_t>(high.local);
+    if (low.roomWith.size() <= at) low.roomWith.resize(at + 1);
+    auto& [known, room] = low.roomWith[at];
+    if (known) return room;
+    known = true;
+    const LineCovers &cx = Covers(x), &cy = Covers(y);
+    const LineCovers& yAfterX = CoversAfter(y, cx.Alone());
+    const LineCovers& xAfterY = CoversAfter(x, cy.Alone());
+    std::uint64_t completable = 0;
+    for (std::uint64_t rest = startLines.present; rest != 0; rest &= rest - 1) {
+        const int line = __builtin_ctzll(rest);
+        const std::uint16_t empty = startLines.empty[static_cast<std::size_t>(line)];
+        if (LineCovers::Complete(cx, yAfterX, line, empty) ||
+            LineCovers::Complete(cy, xAfterY, line, empty))
+            completable |= std::uint64_t{1} << line;
+    }
+    room = StartLines::Emptied(start, g, completable);
+    return room;
+}
+
 bool HandSolver::FitsAfterPair(StartFit& first, StartFit& second, const StartFit& last) const {
     const ClearedPair& pair = ClearedAfter(first, second);
     if (pair.tooMany) return true;
@@ -368,6 +432,7 @@ bool HandSolver::LinesMayMakeRoom(StartFit& a, StartFit& b, StartFit& c) const {
         if (!FitsAnywhere(Relaxed(x, &y), *w.piece, g)) return false;
         // Second only after a first placement that clears; else last, after the pair.
         if (AfterFreeing(x, w).fits != 0 || AfterFreeing(y, w).fits != 0) return true;
+        if (!MayFitAfterPair(x, y, w)) return false;
         if (FitsAfterPair(x, y, w)) return true;
         // When neither clears by itself, the clear comes with whichever goes second, and
         // both orders leave the same boards.
@@ -383,6 +448,7 @@ bool HandSolver::LinesMayMakeRoom(StartFit& a, StartFit& b, StartFit& c) const {
         if ((next.fits & AfterFreeing(first, third).fits) == 0 &&
             (next.mayClear == 0 || !FitsAnywhere(Relaxed(first, &second), *third.piece, g)))
             return false;
+        if (!MayFitAfterPair(first, second, third)) return false;
         return FitsAfterPair(first, second, third);
     };
     return then(*waiting[0], *waiting[1]) ||

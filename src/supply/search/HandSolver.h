@@ -9,12 +9,9 @@
 
 #include "supply/search/BitBoard.h"
 #include "supply/search/BitPiece.h"
+#include "supply/search/LineCovers.h"
 
 namespace BlockModules::Scripts {
-
-/// Rows, columns and boxes of a board as one index: rows first, then columns, then
-/// boxes (band by band).
-inline constexpr int kLineSlots = 3 * BitGeometry::kMaxSide;
 
 /// How much of each line of the start board one piece can fill: what bounds the lines
 /// a few placements could complete.
@@ -78,6 +75,15 @@ struct StartFit {
     /// Corners where it might clear on the start board; filled on first use.
     mutable Placements clearingAtStart;
     mutable bool clearingAtStartKnown = false;
+    /// What its placements fitting the start board fill of each line; filled on first use.
+    LineCovers covers;
+    bool coversKnown = false;
+    /// The same for the placements fitting the start board with some lines emptied (the
+    /// lines another piece completes by itself), by those lines; filled on first use.
+    std::vector<std::pair<std::uint64_t, LineCovers>> coversAfter;
+    /// By the local number of the other piece of a pair: the start board with every line
+    /// emptied that the two might complete between them; filled on first use.
+    std::vector<std::pair<bool, BitBoard>> roomWith;
 };
 
 /// The placements that proved a hand solvable: pieces in placement order and where the
@@ -143,6 +149,13 @@ private:
     static constexpr int kFirstUsesBeforeKeeping = 2;
     /// What `first` then `second` can leave when one of them clears (see ClearedPair).
     const ClearedPair& ClearedAfter(StartFit& first, StartFit& second) const;
+    const LineCovers& Covers(StartFit& fit) const;
+    const LineCovers& CoversAfter(StartFit& fit, std::uint64_t emptied) const;
+    /// False when `last`, fitting nowhere now, can fit after neither order of `x` and `y`
+    /// (or between them): the start board with every line emptied that the two
+    /// placements might complete between them, line by line, has no room for it.
+    bool MayFitAfterPair(StartFit& x, StartFit& y, const StartFit& last) const;
+    const BitBoard& PairRoom(StartFit& x, StartFit& y) const;
     /// Whether `last`, fitting nowhere now, fits after `first` and `second` in that order.
     bool FitsAfterPair(StartFit& first, StartFit& second, const StartFit& last) const;
     static constexpr std::size_t kMostClearedBoards = 256;
@@ -160,7 +173,15 @@ private:
 
     BitGeometry g;
     BitBoard start;
-    bool startClean = true;  ///< no full row, column or box on the start board
+    /// The start board's lines as masks; filled on first use.
+    mutable StartLines startLines;
+    mutable bool startLinesKnown = false;
+    /// Sets MayFitAfterPair has tested in this search, and ruled out.
+    mutable int roomTests = 0;
+    mutable int roomRefused = 0;
+    static constexpr int kRoomTestsBeforeJudging = 32;
+    static constexpr int kRoomRefusedShare = 2;  ///< kept on while it rules out half
+    bool startClean = true;                      ///< no full row, column or box on the start board
     void SurveyNearLines() const;
 
     // The start board's lines that two pieces might complete, surveyed on first use.
