@@ -1,7 +1,8 @@
 // Where the shell's controls sit: button rows that swap sides in a
 // right-to-left language, panels kept inside the display's safe area (on an
 // upright screen and on a letterboxed landscape one), and the home screen's
-// corner buttons apart.
+// corner buttons apart; and the texts of the daily reward, the theme list
+// and the settings panel in every shipped language.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +11,15 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
+#include "localization/orvane/LocalizationExtentions.h"
 #include "localization/orvane/LocalizationManager.h"
 #include "support/GameFixture.h"
 #include "ui/CanvasSafeAreaHandler.h"
 #include "ui/FitToSafeArea.h"
 #include "ui/RightToLeftRow.h"
+#include "ui/SelectTheme.h"
+#include "ui/SettingsScreen.h"
+#include "ui/ThemeButton.h"
 #include "ui/UIController.h"
 #include "ui/UIExtentions.h"
 
@@ -67,6 +72,14 @@ protected:
         ASSERT_TRUE(l->currentLanaguage);
         ASSERT_EQ(l->currentLanaguage->languageCode, code);
         Frame();
+    }
+    static std::string Tag(const std::string& tag) {
+        return LocalizationManager::Instance()->GetTextWithTag(tag).value_or("<missing " + tag +
+                                                                             ">");
+    }
+    std::string Label(const std::string& path) {
+        auto* text = Find(path).GetComponent<engine::Text>();
+        return text ? text->text : "<no text>";
     }
     void ShowScreen(const engine::Handle<engine::Node>& panel) {
         UIExtentions::Activate(panel.Get(), true);
@@ -206,6 +219,78 @@ TEST_F(ShellLayoutTest, HomeCornerButtonsStayClearOfEachOtherAndOfTheGemBalance)
         EXPECT_LE(r.xMax(), 1080);
         EXPECT_GE(r.yMin(), 0);
     }
+}
+
+TEST_F(ShellLayoutTest, TheDailyRewardSpeaksTheChosenLanguage) {
+    UIController* ui = UIController::Instance();
+    RunFor(1.0);  // a fresh player's reward is due at start
+    ASSERT_TRUE(ui->dailyRewardScreen->ActiveInHierarchy());
+    const std::string window = "/Canvas/DailyRewardScreen/Window";
+    for (const char* code : {"AR", "DE", "EN", "ZH"}) {
+        SCOPED_TRACE(code);
+        UseLanguage(code);
+        EXPECT_EQ(Label(window + "/Title"), Tag("txtDailyReward"));
+        EXPECT_EQ(Label(window + "/Subtitle"), Tag("txtDailyRewardHint"));
+        EXPECT_EQ(Label(window + "/Continue/Label"), Tag("txtContinue"));
+        for (const int day : {1, 4, 7}) {
+            const std::string n = std::to_string(day);
+            EXPECT_EQ(
+                Label(window + "/Days/Day" + n + "/DayText"),
+                Orvane::Localization::LocalizationExtentions::FormatWith(Tag("txtDay"), n, ""));
+        }
+    }
+    EXPECT_NE(Tag("txtDay"), "Day {0}") << "the last language was not English";
+}
+
+TEST_F(ShellLayoutTest, ThemeNamesShowTranslatedAndCapitalisedInEveryLanguage) {
+    UIController* ui = UIController::Instance();
+    ASSERT_TRUE(ui->selectThemeScreen);
+    RunFor(0.2);
+    auto* list = ui->selectThemeScreen->GetComponent<SelectTheme>();
+    ASSERT_NE(list, nullptr);
+    for (const auto& lang : LocalizationManager::Instance()->allLocalizedLanaguages) {
+        SCOPED_TRACE(lang->languageCode);
+        UseLanguage(lang->languageCode);
+        ShowScreen(ui->selectThemeScreen);
+        const std::vector<ThemeButton*> buttons = list->Buttons();
+        ASSERT_GE(buttons.size(), 5u);
+        for (ThemeButton* button : buttons) {
+            SCOPED_TRACE(button->ThemeName());
+            const auto text = LocalizationManager::Instance()->GetTextWithTag(
+                ThemeButton::NameTag(button->ThemeName()));
+            ASSERT_TRUE(text.has_value()) << "the theme's name has no translation";
+            EXPECT_EQ(button->txtThemeName->text, *text);
+            EXPECT_NE(button->txtThemeName->text, button->ThemeName()) << "raw content name shown";
+        }
+        UIExtentions::Deactivate(ui->selectThemeScreen.Get());
+        Frame();
+    }
+    EXPECT_EQ(ThemeButton::NameTag("ocean"), "txtThemeOcean");
+    EXPECT_EQ(ThemeButton::DisplayName("no such theme"), "No such theme");
+}
+
+TEST_F(ShellLayoutTest, TheSettingsThemesRowShowsBetweenItsNeighboursAndOpensTheThemeList) {
+    UIController* ui = UIController::Instance();
+    RunFor(1.0);
+    UIExtentions::Deactivate(ui->dailyRewardScreen.Get());
+    ShowScreen(ui->settingScreen);
+    engine::Node& themes = Find("/Canvas/Settings/Window/Themes");
+    ASSERT_TRUE(themes.ActiveInHierarchy());
+    const Rect row = ReferenceRect(themes);
+    const Rect window = ReferenceRect(Find("/Canvas/Settings/Window"));
+    for (const char* neighbour : {"Language", "HelpRow", "Close", "Version"}) {
+        SCOPED_TRACE(neighbour);
+        EXPECT_FALSE(
+            Overlap(row, ReferenceRect(Find(std::string("/Canvas/Settings/Window/") + neighbour))));
+    }
+    const Rect help = ReferenceRect(Find("/Canvas/Settings/Window/HelpRow"));
+    EXPECT_GT(help.yMin(), row.yMax()) << "Support and Privacy sit below the Themes row";
+    EXPECT_LE(ReferenceRect(Find("/Canvas/Settings/Window/Version")).yMax(), window.yMax());
+    RunFor(0.3);  // the input gate opens again
+    ui->settingScreen->GetComponent<SettingsScreen>()->OnThemeButtonPressed();
+    Frame();
+    EXPECT_TRUE(ui->selectThemeScreen->ActiveInHierarchy());
+    EXPECT_EQ(ui->Peek(), ui->selectThemeScreen->name);
 }
 
 }  // namespace
