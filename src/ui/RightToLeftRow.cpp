@@ -17,11 +17,16 @@ bool RightToLeftRow::IsRightToLeftLanguage(std::string_view languageCode) {
 }
 
 void RightToLeftRow::Awake() {
-    for (const auto& child : GetNode()->Children()) {
+    const auto keep = [this](engine::Node* child) {
         const engine::RectTransform& r = child->transform;
         leftToRight_.push_back(
-            {child.get(), r.AnchorMin(), r.AnchorMax(), r.Pivot(), r.AnchoredPosition()});
+            {child, r.AnchorMin(), r.AnchorMax(), r.Pivot(), r.AnchoredPosition()});
+    };
+    if (rowChildren.empty()) {
+        for (const auto& child : GetNode()->Children()) keep(child.get());
     }
+    for (const auto& child : rowChildren)
+        if (engine::Node* n = child.Get()) keep(n);
 }
 
 void RightToLeftRow::OnEnable() {

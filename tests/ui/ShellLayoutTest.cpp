@@ -99,19 +99,29 @@ TEST_F(ShellLayoutTest, ButtonRowsSwapSidesInRightToLeftLanguages) {
     struct Case {
         const char* path;
         float leftToRightX;
+        /// Corner buttons keep their corner: the gem balance owns the other one.
+        bool swaps = true;
     };
     const Case cases[] = {{"/Canvas/Settings/Window/HelpRow/Support", -205},
                           {"/Canvas/Settings/Window/HelpRow/Privacy", 205},
                           {"/Canvas/CommonMessageScreen/Window/Positive", -215},
                           {"/Canvas/CommonMessageScreen/Window/Negative", 215},
-                          {"/Canvas/CommonMessageScreen/Window/Title", 0}};
+                          {"/Canvas/CommonMessageScreen/Window/Title", 0},
+                          {"/Canvas/HomePanel/BtnClassic", -235},
+                          {"/Canvas/HomePanel/BtnTimed", 235},
+                          {"/Canvas/HomePanel/BtnBlast", -235},
+                          {"/Canvas/HomePanel/BtnAdvanced", 235},
+                          {"/Canvas/HomePanel/SoundButton", -250},
+                          {"/Canvas/HomePanel/MusicButton", 250},
+                          {"/Canvas/HomePanel/SettingsButton", 40, false},
+                          {"/Canvas/HomePanel/ThemeButton", 200, false}};
     for (const char* code : {"EN", "AR", "FR", "AR", "EN"}) {
         UseLanguage(code);
         const bool rtl = std::string(code) == "AR";
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(code) + " " + c.path);
             EXPECT_FLOAT_EQ(Find(c.path).transform.AnchoredPosition().x,
-                            rtl ? -c.leftToRightX : c.leftToRightX);
+                            rtl && c.swaps ? -c.leftToRightX : c.leftToRightX);
         }
     }
 }
