@@ -7,6 +7,7 @@
 
 #include "core/GameTypes.h"
 #include "engine/ui/Text.h"
+#include "localization/orvane/LocalizationManager.h"
 
 class HomeScreen : public engine::Component {
 public:
@@ -28,8 +29,14 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
 private:
     void StartMode(GameMode mode);
+
+    using Languages = Orvane::Localization::LocalizationManager;
+    // The "Best" label follows the language, also one applied after the panel shows.
+    engine::Event<Languages::LanguagePtr, bool>::Subscription initialized_;
+    engine::Event<Languages::LanguagePtr>::Subscription changed_;
 };

@@ -30,12 +30,16 @@ void RightToLeftRow::Awake() {
 }
 
 void RightToLeftRow::OnEnable() {
+    // A language chosen at start-up (stored or given) is applied without a change event.
+    initialized_ = LocalizationManager::OnLocalizationInitializedEvent.Subscribe(
+        [this](const LocalizationManager::LanguagePtr&, bool) { Apply(); });
     changed_ = LocalizationManager::OnLanguageChangedEvent.Subscribe(
         [this](const LocalizationManager::LanguagePtr&) { Apply(); });
     Apply();
 }
 
 void RightToLeftRow::OnDisable() {
+    initialized_.Reset();
     changed_.Reset();
 }
 

@@ -42,5 +42,7 @@ private:
 
     std::vector<Layout> leftToRight_;
     bool mirrored_ = false;
+    engine::Event<Orvane::Localization::LocalizationManager::LanguagePtr, bool>::Subscription
+        initialized_;
     engine::Event<Orvane::Localization::LocalizationManager::LanguagePtr>::Subscription changed_;
 };

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
+#include "localization/LanguageChoice.h"
 #include "localization/orvane/LocalizationExtentions.h"
 #include "localization/orvane/LocalizationManager.h"
 #include "support/GameFixture.h"
@@ -96,6 +97,7 @@ TEST_F(ShellLayoutTest, ButtonRowsSwapSidesInRightToLeftLanguages) {
     UIController* ui = UIController::Instance();
     ShowScreen(ui->settingScreen);
     ShowScreen(ui->commonMessageScreen);
+    ShowScreen(ui->dailyRewardScreen);
     struct Case {
         const char* path;
         float leftToRightX;
@@ -107,6 +109,8 @@ TEST_F(ShellLayoutTest, ButtonRowsSwapSidesInRightToLeftLanguages) {
                           {"/Canvas/CommonMessageScreen/Window/Positive", -215},
                           {"/Canvas/CommonMessageScreen/Window/Negative", 215},
                           {"/Canvas/CommonMessageScreen/Window/Title", 0},
+                          {"/Canvas/DailyRewardScreen/Window/Days/Day1", -345},
+                          {"/Canvas/DailyRewardScreen/Window/Days/Day7", 230},
                           {"/Canvas/HomePanel/BtnClassic", -235},
                           {"/Canvas/HomePanel/BtnTimed", 235},
                           {"/Canvas/HomePanel/BtnBlast", -235},
@@ -124,6 +128,16 @@ TEST_F(ShellLayoutTest, ButtonRowsSwapSidesInRightToLeftLanguages) {
                             rtl && c.swaps ? -c.leftToRightX : c.leftToRightX);
         }
     }
+}
+
+TEST_F(ShellLayoutTest, ALanguageGivenAtStartUpMirrorsTheRowsAlreadyShown) {
+    Localization::LanguageOverride::code = "AR";
+    LocalizationManager::Instance();
+    RunFor(0.2);
+    Localization::LanguageOverride::code.clear();
+    ASSERT_EQ(LocalizationManager::Instance()->currentLanaguage->languageCode, "AR");
+    EXPECT_FLOAT_EQ(Find("/Canvas/HomePanel/BtnClassic").transform.AnchoredPosition().x, 235);
+    EXPECT_FLOAT_EQ(Find("/Canvas/HomePanel/SoundButton").transform.AnchoredPosition().x, 250);
 }
 
 TEST_F(ShellLayoutTest, ARowShownLaterTakesTheCurrentDirection) {
@@ -262,6 +276,8 @@ TEST_F(ShellLayoutTest, ThemeNamesShowTranslatedAndCapitalisedInEveryLanguage) {
         SCOPED_TRACE(lang->languageCode);
         UseLanguage(lang->languageCode);
         ShowScreen(ui->selectThemeScreen);
+        EXPECT_EQ(Label("/Canvas/SelectTheme/Title"), Tag("txtThemes"));
+        EXPECT_EQ(Label("/Canvas/SelectTheme/Close/Label"), Tag("txtClose"));
         const std::vector<ThemeButton*> buttons = list->Buttons();
         ASSERT_GE(buttons.size(), 5u);
         for (ThemeButton* button : buttons) {
