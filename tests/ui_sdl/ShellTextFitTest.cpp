@@ -3,57 +3,36 @@
 // its rectangle (a label that shrinks to fit may shrink, down to its minimum).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "localization/orvane/LocalizationManager.h"
-#include "support/TempDir.h"
+#include "sdl/SdlFixture.h"
 #include "ui/GameComponents.h"
 
 namespace {
 
 using Orvane::Localization::LocalizationManager;
 
-class ShellTextFitTest : public ::testing::Test {
+class ShellTextFitTest : public sdltest::SdlTest {
 protected:
-    ShellTextFitTest() {
-        engine::sdl::SdlBackendOptions options;
-        options.headless = true;
-        options.width = 540;
-        options.height = 960;
-        options.vsync = false;
-        auto backend = std::make_unique<engine::sdl::SdlBackend>(options);
-        backend_ = backend.get();
-        engine::AppConfig config;
-        config.clock = std::make_unique<engine::SteppedClock>(1.0 / 60.0);
-        config.backend = std::move(backend);
-        config.dataDir = temp_.Path() / "data";
-        config.cacheDir = temp_.Path() / "cache";
-        config.contentDir = TESSIVO_CONTENT_DIR;
-        config.seed = 12345;
-        app_ = std::make_unique<engine::Application>(std::move(config));
+    ShellTextFitTest() : SdlTest(sdltest::Headless(), TESSIVO_CONTENT_DIR) {
         RegisterGameComponents();
         EXPECT_TRUE(engine::SceneManager::LoadScene("Main"));
         LocalizationManager::Instance();  // made on first use, as the shell's screens do
         RunFor(1.0);  // the language list loads and the first launch's popup comes up
     }
-    ~ShellTextFitTest() override {
-        engine::DrawList::textScale = 1.0f;
-        app_.reset();
-    }
+    ~ShellTextFitTest() override { engine::DrawList::textScale = 1.0f; }
 
     void RunFor(double seconds) {
         const double end = engine::Time::unscaledTime + seconds - 1e-9;
-        while (engine::Time::unscaledTime < end) app_->Step();
+        while (engine::Time::unscaledTime < end) Frame();
     }
     static engine::Node* Canvas() {
         engine::Node* canvas = nullptr;
@@ -69,18 +48,12 @@ protected:
         RunFor(0.5);  // panels fade and slide in
         const std::string prefix = "/Canvas/" + panel.name + "/";
         std::vector<std::string> clipped;
-        for (std::string& label : backend_->OverflowingTexts())
+        for (std::string& label : Backend().OverflowingTexts())
             if (label.starts_with(prefix)) clipped.push_back(std::move(label));
         panel.SetActive(was);
-        app_->Step();
+        Frame();
         return clipped;
     }
-
-    engine::sdl::SdlBackend* backend_ = nullptr;
-
-private:
-    testsupport::TempDir temp_;
-    std::unique_ptr<engine::Application> app_;
 };
 
 TEST_F(ShellTextFitTest, NoLabelOfAnyPanelClipsAtLargeTextInAnyLanguage) {
@@ -93,16 +66,13 @@ TEST_F(ShellTextFitTest, NoLabelOfAnyPanelClipsAtLargeTextInAnyLanguage) {
     std::vector<engine::Node*> panels;
     for (const auto& child : canvas->Children()) panels.push_back(child.get());
     ASSERT_GE(panels.size(), 10u);
-    int labelsSeen = 0;
     for (const auto& language : languages->allLocalizedLanaguages) {
         SCOPED_TRACE(language->languageCode);
         languages->SetLocalizedLanguage(language);
         for (engine::Node* panel : panels) {
             for (const std::string& label : ClippedIn(*panel)) ADD_FAILURE() << "clipped " << label;
-            ++labelsSeen;
         }
     }
-    EXPECT_GT(labelsSeen, 0);
 }
 
 TEST_F(ShellTextFitTest, ALabelTooLongForItsRectIsReported) {
