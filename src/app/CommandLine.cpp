@@ -112,6 +112,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         ->delimiter(',')
         ->expected(4)
         ->check(CLI::Range(0, static_cast<int>(kMaxWindowSide)));
+    cli.add_option("--text-scale", textScale,
+                   "Draw every text this many times its size (1.0 to 2.0), as a phone's large "
+                   "text setting does")
+        ->check(CLI::Range(1.0, 2.0));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -30,6 +30,8 @@ struct CommandLine {
     /// Window pixels kept clear at the left, top, right and bottom edges, as a
     /// notched phone would; empty for none.
     std::vector<int> safeAreaInsets;
+    /// The player's text size: every label's font size times this (1 to 2).
+    double textScale = 1.0;
 
     /// Parses argv; returns an exit code when the program should stop at once
     /// (--help, --version, a bad option), else empty.

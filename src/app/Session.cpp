@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -64,6 +65,7 @@ Session::Session(const CommandLine& options) : options_(options) {
     platform::DeviceInfo::SetCurrent(
         std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
     Localization::LanguageOverride::code = options.language;
+    engine::DrawList::textScale = static_cast<float>(options.textScale);
     // After the backend, whose own handlers these replace.
     engine::QuitSignal::Install();
 }

@@ -1,6 +1,7 @@
 #include "profile/DailyRewardPanel.h"
 
 #include "engine/scene/Node.h"
+#include "localization/orvane/LocalizedTextFormatted.h"
 #include "profile/CurrencyManager.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/GemFlight.h"
@@ -31,7 +32,13 @@ void Tint(engine::Image* image, std::string_view tag) {
 void DailyRewardPanel::SetReward(int day, int dueDay, int reward) {
     day_ = day;
     rewardAmount = reward;
-    if (engine::Text* t = txtDay.Get()) t->text = FormatDay(dayFormat, day);
+    if (engine::Text* t = txtDay.Get()) {
+        t->text = FormatDay(dayFormat, day);
+        // A translated label takes the day number into its own wording.
+        using Orvane::Localization::LocalizedTextFormatted;
+        if (auto* localized = t->GetNode()->GetComponent<LocalizedTextFormatted>())
+            localized->SetValues(std::to_string(day));
+    }
     if (engine::Text* t = txtReward.Get()) t->text = std::to_string(reward);
     CancelInvoke("Collect");
     if (day > dueDay) {

@@ -47,7 +47,16 @@ void HomeScreen::Start() {
 }
 
 void HomeScreen::OnEnable() {
+    initialized_ = Languages::OnLocalizationInitializedEvent.Subscribe(
+        [this](const Languages::LanguagePtr&, bool) { Refresh(); });
+    changed_ = Languages::OnLanguageChangedEvent.Subscribe(
+        [this](const Languages::LanguagePtr&) { Refresh(); });
     Refresh();
+}
+
+void HomeScreen::OnDisable() {
+    initialized_.Reset();
+    changed_.Reset();
 }
 
 void HomeScreen::Refresh() {

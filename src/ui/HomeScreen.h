@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Text.h"
+#include "localization/orvane/LocalizationManager.h"
 #include "model/GameTypes.h"
 
 class HomeScreen : public engine::Component {
@@ -28,8 +29,14 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
 private:
     void StartMode(GameMode mode);
+
+    using Languages = Orvane::Localization::LocalizationManager;
+    // The "Best" label follows the language, also one applied after the panel shows.
+    engine::Event<Languages::LanguagePtr, bool>::Subscription initialized_;
+    engine::Event<Languages::LanguagePtr>::Subscription changed_;
 };

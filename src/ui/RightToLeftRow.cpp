@@ -17,20 +17,29 @@ bool RightToLeftRow::IsRightToLeftLanguage(std::string_view languageCode) {
 }
 
 void RightToLeftRow::Awake() {
-    for (const auto& child : GetNode()->Children()) {
+    const auto keep = [this](engine::Node* child) {
         const engine::RectTransform& r = child->transform;
         leftToRight_.push_back(
-            {child.get(), r.AnchorMin(), r.AnchorMax(), r.Pivot(), r.AnchoredPosition()});
+            {child, r.AnchorMin(), r.AnchorMax(), r.Pivot(), r.AnchoredPosition()});
+    };
+    if (rowChildren.empty()) {
+        for (const auto& child : GetNode()->Children()) keep(child.get());
     }
+    for (const auto& child : rowChildren)
+        if (engine::Node* n = child.Get()) keep(n);
 }
 
 void RightToLeftRow::OnEnable() {
+    // A language chosen at start-up (stored or given) is applied without a change event.
+    initialized_ = LocalizationManager::OnLocalizationInitializedEvent.Subscribe(
+        [this](const LocalizationManager::LanguagePtr&, bool) { Apply(); });
     changed_ = LocalizationManager::OnLanguageChangedEvent.Subscribe(
         [this](const LocalizationManager::LanguagePtr&) { Apply(); });
     Apply();
 }
 
 void RightToLeftRow::OnDisable() {
+    initialized_.Reset();
     changed_.Reset();
 }
 

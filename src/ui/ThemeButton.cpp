@@ -1,11 +1,34 @@
 #include "ui/ThemeButton.h"
 
+#include <cctype>
+
 #include "framework/InputManager.h"
+#include "localization/orvane/LocalizationManager.h"
 #include "persistence/ZoltPrefs.h"
 #include "profile/CurrencyManager.h"
 #include "profile/GemFlight.h"
 #include "profile/ThemeManager.h"
 #include "profile/UIFeedback.h"
+
+std::string ThemeButton::NameTag(const std::string& themeName) {
+    // Built from the name: the tags themselves are in the language files.
+    std::string tag = std::string("txt") + "Theme" + themeName;
+    if (tag.size() > 8)
+        tag[8] = static_cast<char>(std::toupper(static_cast<unsigned char>(tag[8])));
+    return tag;
+}
+
+std::string ThemeButton::DisplayName(const std::string& themeName) {
+    using Orvane::Localization::LocalizationManager;
+    if (LocalizationManager* l = LocalizationManager::ExistingInstance()) {
+        if (auto text = l->GetTextWithTag(NameTag(themeName)); text && !text->empty()) return *text;
+    }
+    // Without a translation the content's name still reads as a name.
+    std::string name = themeName;
+    if (!name.empty())
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
 
 void ThemeButton::Reflect(engine::FieldVisitor& v) {
     v.Field("txtThemeName", txtThemeName);
@@ -34,7 +57,7 @@ void ThemeButton::SetTheme(const ThemeConfig& config, bool unlocked, bool active
     config_ = config;
     unlocked_ = unlocked;
     active_ = active;
-    if (engine::Text* t = txtThemeName.Get()) t->text = config.themeName;
+    if (engine::Text* t = txtThemeName.Get()) t->text = DisplayName(config.themeName);
     if (engine::Image* i = imgDemo.Get()) i->sprite = config.demoSprite;
     if (engine::Text* t = txtUnlockCost.Get()) t->text = std::to_string(config.unlockCost);
     ShowState();

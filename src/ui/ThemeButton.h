@@ -30,6 +30,10 @@ public:
 
     void SetTheme(const ThemeConfig& config, bool unlocked, bool active);
     void OnButtonPressed();
+    /// The tag of a theme's shown name: txtTheme and the name capitalised.
+    static std::string NameTag(const std::string& themeName);
+    /// The theme's name in the current language; the capitalised name without one.
+    static std::string DisplayName(const std::string& themeName);
     const std::string& ThemeName() const { return config_.themeName; }
 
 protected:

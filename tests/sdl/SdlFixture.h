@@ -53,7 +53,9 @@ inline std::string Describe(Rgba c) {
 
 class SdlTest : public ::testing::Test {
 protected:
-    explicit SdlTest(engine::sdl::SdlBackendOptions options = Headless()) {
+    /// `content` is the content folder; empty: a temporary one the test writes.
+    explicit SdlTest(engine::sdl::SdlBackendOptions options = Headless(),
+                     std::filesystem::path content = {}) {
         std::filesystem::create_directories(ContentDir());
         auto backend = std::make_unique<engine::sdl::SdlBackend>(std::move(options));
         backend_ = backend.get();
@@ -62,7 +64,7 @@ protected:
         config.backend = std::move(backend);
         config.dataDir = temp_.Path() / "data";
         config.cacheDir = temp_.Path() / "cache";
-        config.contentDir = ContentDir();
+        config.contentDir = content.empty() ? ContentDir() : std::move(content);
         config.seed = 12345;
         app_ = std::make_unique<engine::Application>(std::move(config));
     }

@@ -1,7 +1,8 @@
 // Where the shell's controls sit: button rows that swap sides in a
 // right-to-left language, panels kept inside the display's safe area (on an
 // upright screen and on a letterboxed landscape one), and the home screen's
-// corner buttons apart.
+// corner buttons apart; and the texts of the daily reward, the theme list
+// and the settings panel in every shipped language.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,11 +12,16 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
+#include "localization/LanguageChoice.h"
+#include "localization/orvane/LocalizationExtentions.h"
 #include "localization/orvane/LocalizationManager.h"
 #include "support/GameFixture.h"
 #include "ui/CanvasSafeAreaHandler.h"
 #include "ui/FitToSafeArea.h"
 #include "ui/RightToLeftRow.h"
+#include "ui/SelectTheme.h"
+#include "ui/SettingsScreen.h"
+#include "ui/ThemeButton.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -68,6 +74,14 @@ protected:
         ASSERT_EQ(l->currentLanaguage->languageCode, code);
         Frame();
     }
+    static std::string Tag(const std::string& tag) {
+        return LocalizationManager::Instance()->GetTextWithTag(tag).value_or("<missing " + tag +
+                                                                             ">");
+    }
+    std::string Label(const std::string& path) {
+        auto* text = Find(path).GetComponent<engine::Text>();
+        return text ? text->text : "<no text>";
+    }
     void ShowScreen(const engine::Handle<engine::Node>& panel) {
         UIExtentions::Activate(panel.Get(), true);
         Frame();
@@ -83,24 +97,47 @@ TEST_F(ShellLayoutTest, ButtonRowsSwapSidesInRightToLeftLanguages) {
     UIController* ui = UIController::Instance();
     ShowScreen(ui->settingScreen);
     ShowScreen(ui->commonMessageScreen);
+    ShowScreen(ui->dailyRewardScreen);
     struct Case {
         const char* path;
         float leftToRightX;
+        /// Corner buttons keep their corner: the gem balance owns the other one.
+        bool swaps = true;
     };
     const Case cases[] = {{"/Canvas/Settings/Window/HelpRow/Support", -205},
                           {"/Canvas/Settings/Window/HelpRow/Privacy", 205},
                           {"/Canvas/CommonMessageScreen/Window/Positive", -215},
                           {"/Canvas/CommonMessageScreen/Window/Negative", 215},
-                          {"/Canvas/CommonMessageScreen/Window/Title", 0}};
+                          {"/Canvas/CommonMessageScreen/Window/Title", 0},
+                          {"/Canvas/DailyRewardScreen/Window/Days/Day1", -345},
+                          {"/Canvas/DailyRewardScreen/Window/Days/Day7", 230},
+                          {"/Canvas/HomePanel/BtnClassic", -235},
+                          {"/Canvas/HomePanel/BtnTimed", 235},
+                          {"/Canvas/HomePanel/BtnBlast", -235},
+                          {"/Canvas/HomePanel/BtnAdvanced", 235},
+                          {"/Canvas/HomePanel/SoundButton", -250},
+                          {"/Canvas/HomePanel/MusicButton", 250},
+                          {"/Canvas/HomePanel/SettingsButton", 40, false},
+                          {"/Canvas/HomePanel/ThemeButton", 200, false}};
     for (const char* code : {"EN", "AR", "FR", "AR", "EN"}) {
         UseLanguage(code);
         const bool rtl = std::string(code) == "AR";
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(code) + " " + c.path);
             EXPECT_FLOAT_EQ(Find(c.path).transform.AnchoredPosition().x,
-                            rtl ? -c.leftToRightX : c.leftToRightX);
+                            rtl && c.swaps ? -c.leftToRightX : c.leftToRightX);
         }
     }
+}
+
+TEST_F(ShellLayoutTest, ALanguageGivenAtStartUpMirrorsTheRowsAlreadyShown) {
+    Localization::LanguageOverride::code = "AR";
+    LocalizationManager::Instance();
+    RunFor(0.2);
+    Localization::LanguageOverride::code.clear();
+    ASSERT_EQ(LocalizationManager::Instance()->currentLanaguage->languageCode, "AR");
+    EXPECT_FLOAT_EQ(Find("/Canvas/HomePanel/BtnClassic").transform.AnchoredPosition().x, 235);
+    EXPECT_FLOAT_EQ(Find("/Canvas/HomePanel/SoundButton").transform.AnchoredPosition().x, 250);
 }
 
 TEST_F(ShellLayoutTest, ARowShownLaterTakesTheCurrentDirection) {
@@ -206,6 +243,80 @@ TEST_F(ShellLayoutTest, HomeCornerButtonsStayClearOfEachOtherAndOfTheGemBalance)
         EXPECT_LE(r.xMax(), 1080);
         EXPECT_GE(r.yMin(), 0);
     }
+}
+
+TEST_F(ShellLayoutTest, TheDailyRewardSpeaksTheChosenLanguage) {
+    UIController* ui = UIController::Instance();
+    RunFor(1.0);  // a fresh player's reward is due at start
+    ASSERT_TRUE(ui->dailyRewardScreen->ActiveInHierarchy());
+    const std::string window = "/Canvas/DailyRewardScreen/Window";
+    for (const char* code : {"AR", "DE", "EN", "ZH"}) {
+        SCOPED_TRACE(code);
+        UseLanguage(code);
+        EXPECT_EQ(Label(window + "/Title"), Tag("txtDailyReward"));
+        EXPECT_EQ(Label(window + "/Subtitle"), Tag("txtDailyRewardHint"));
+        EXPECT_EQ(Label(window + "/Continue/Label"), Tag("txtContinue"));
+        for (const int day : {1, 4, 7}) {
+            const std::string n = std::to_string(day);
+            EXPECT_EQ(
+                Label(window + "/Days/Day" + n + "/DayText"),
+                Orvane::Localization::LocalizationExtentions::FormatWith(Tag("txtDay"), n, ""));
+        }
+    }
+    EXPECT_NE(Tag("txtDay"), "Day {0}") << "the last language was not English";
+}
+
+TEST_F(ShellLayoutTest, ThemeNamesShowTranslatedAndCapitalisedInEveryLanguage) {
+    UIController* ui = UIController::Instance();
+    ASSERT_TRUE(ui->selectThemeScreen);
+    RunFor(0.2);
+    auto* list = ui->selectThemeScreen->GetComponent<SelectTheme>();
+    ASSERT_NE(list, nullptr);
+    for (const auto& lang : LocalizationManager::Instance()->allLocalizedLanaguages) {
+        SCOPED_TRACE(lang->languageCode);
+        UseLanguage(lang->languageCode);
+        ShowScreen(ui->selectThemeScreen);
+        EXPECT_EQ(Label("/Canvas/SelectTheme/Title"), Tag("txtThemes"));
+        EXPECT_EQ(Label("/Canvas/SelectTheme/Close/Label"), Tag("txtClose"));
+        const std::vector<ThemeButton*> buttons = list->Buttons();
+        ASSERT_GE(buttons.size(), 5u);
+        for (ThemeButton* button : buttons) {
+            SCOPED_TRACE(button->ThemeName());
+            const auto text = LocalizationManager::Instance()->GetTextWithTag(
+                ThemeButton::NameTag(button->ThemeName()));
+            ASSERT_TRUE(text.has_value()) << "the theme's name has no translation";
+            EXPECT_EQ(button->txtThemeName->text, *text);
+            EXPECT_NE(button->txtThemeName->text, button->ThemeName()) << "raw content name shown";
+        }
+        UIExtentions::Deactivate(ui->selectThemeScreen.Get());
+        Frame();
+    }
+    EXPECT_EQ(ThemeButton::NameTag("ocean"), "txtThemeOcean");
+    EXPECT_EQ(ThemeButton::DisplayName("no such theme"), "No such theme");
+}
+
+TEST_F(ShellLayoutTest, TheSettingsThemesRowShowsBetweenItsNeighboursAndOpensTheThemeList) {
+    UIController* ui = UIController::Instance();
+    RunFor(1.0);
+    UIExtentions::Deactivate(ui->dailyRewardScreen.Get());
+    ShowScreen(ui->settingScreen);
+    engine::Node& themes = Find("/Canvas/Settings/Window/Themes");
+    ASSERT_TRUE(themes.ActiveInHierarchy());
+    const Rect row = ReferenceRect(themes);
+    const Rect window = ReferenceRect(Find("/Canvas/Settings/Window"));
+    for (const char* neighbour : {"Language", "HelpRow", "Close", "Version"}) {
+        SCOPED_TRACE(neighbour);
+        EXPECT_FALSE(
+            Overlap(row, ReferenceRect(Find(std::string("/Canvas/Settings/Window/") + neighbour))));
+    }
+    const Rect help = ReferenceRect(Find("/Canvas/Settings/Window/HelpRow"));
+    EXPECT_GT(help.yMin(), row.yMax()) << "Support and Privacy sit below the Themes row";
+    EXPECT_LE(ReferenceRect(Find("/Canvas/Settings/Window/Version")).yMax(), window.yMax());
+    RunFor(0.3);  // the input gate opens again
+    ui->settingScreen->GetComponent<SettingsScreen>()->OnThemeButtonPressed();
+    Frame();
+    EXPECT_TRUE(ui->selectThemeScreen->ActiveInHierarchy());
+    EXPECT_EQ(ui->Peek(), ui->selectThemeScreen->name);
 }
 
 }  // namespace

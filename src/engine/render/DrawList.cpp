@@ -206,7 +206,7 @@ void DrawList::AddText(const Text& text, float alpha) {
     TextDraw& d = cmd->text;
     d.text = text.text;
     d.font = text.font;
-    d.fontSize = text.fontSize * scale;
+    d.fontSize = text.fontSize * scale * textScale;
     d.minSize = text.minSize * scale;
     d.layoutSize = text.GetTransform().Size() * scale;
     d.alignment = TextScript::IsRightToLeftParagraph(text.text) ? MirroredAnchor(text.alignment)

@@ -32,6 +32,8 @@ public:
     /// style): commands with equal hashes draw the same pixels, so a frame need
     /// only redraw where the hashes differ from the last frame's.
     static std::uint64_t Hash(const DrawCommand& command);
+    /// The player's text size: every label's font size is multiplied by it.
+    static inline float textScale = 1.0f;
 
 private:
     struct RootCanvas {

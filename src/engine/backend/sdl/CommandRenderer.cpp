@@ -215,6 +215,16 @@ CommandRenderer::Plan CommandRenderer::Prepare(const DrawCommand& command) {
     return plan;
 }
 
+bool CommandRenderer::Overflows(const DrawCommand& command) {
+    if (command.kind != DrawCommand::Kind::Text) return false;
+    const TextShape shape = TextShapeOf(command, ScreenCorners(command));
+    if (!shape.image.texture) return false;
+    const TextStyle style = StyleOf(command.text);
+    const float across = Vector2::Distance(shape.block[3], shape.block[2]);
+    const float down = Vector2::Distance(shape.block[3], shape.block[0]);
+    return across > style.boxWidth + 1.5f || down > style.boxHeight + 1.5f;
+}
+
 void CommandRenderer::Draw(const DrawCommand& command) {
     const Corners screen = ScreenCorners(command);
     if (command.kind == DrawCommand::Kind::Image)

@@ -54,6 +54,9 @@ public:
     /// The path and the pixels of a command, without drawing it.
     Plan Prepare(const DrawCommand& command);
     void Draw(const DrawCommand& command);
+    /// True when a label's rendered text, after any best fit, is wider or taller
+    /// than its rectangle (by more than a pixel of rounding): it shows clipped.
+    bool Overflows(const DrawCommand& command);
 
 private:
     using Corners = std::array<Vector2, 4>;

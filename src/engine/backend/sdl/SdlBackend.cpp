@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/TextRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/Screen.h"
 
 namespace engine::sdl {
@@ -350,6 +351,17 @@ bool SdlBackend::MatchCommands(std::vector<bool>& keptNow, std::vector<bool>& ke
         }
     }
     return true;
+}
+
+std::vector<std::string> SdlBackend::OverflowingTexts() {
+    std::vector<std::string> out;
+    for (const DrawCommand& command : drawList_.Commands()) {
+        if (!command.node || !painter_->Overflows(command)) continue;
+        std::string path;
+        for (const Node* n = command.node; n; n = n->Parent()) path = "/" + n->name + path;
+        out.push_back(path + ": " + std::string(command.text.text));
+    }
+    return out;
 }
 
 bool SdlBackend::Render() {

@@ -87,6 +87,9 @@ public:
     void RedrawAll() { shown_.clear(); }
     /// The paths the commands of the last drawn frame took.
     const DrawPathCounts& LastFramePaths() const;
+    /// The labels of the last frame drawn whose text does not fit their rectangle:
+    /// the path of each node from its root, a colon, and the text.
+    std::vector<std::string> OverflowingTexts();
 
 private:
     void HandleWindowEvent(const SDL_Event& event, HostEvents& out);
