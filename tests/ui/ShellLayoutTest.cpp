@@ -5,6 +5,7 @@
 // and the settings panel in every shipped language.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "core/UIExtentions.h"
@@ -233,12 +234,15 @@ TEST_F(ShellLayoutTest, ALandscapeWindowCentresTheUprightCanvasAtFullHeight) {
 TEST_F(ShellLayoutTest, HomeCornerButtonsStayClearOfEachOtherAndOfTheGemBalance) {
     const Rect settings = ReferenceRect(Find("/Canvas/HomePanel/SettingsButton"));
     const Rect theme = ReferenceRect(Find("/Canvas/HomePanel/ThemeButton"));
+    const Rect rate = ReferenceRect(Find("/Canvas/HomePanel/RateButton"));
     // The balance shows over the home screen with the theme list and the daily reward.
     const Rect balance = ReferenceRect(Find("/Canvas/CurrencyBalanceButton"));
-    EXPECT_FALSE(Overlap(settings, theme));
-    EXPECT_FALSE(Overlap(theme, balance));
-    EXPECT_FALSE(Overlap(settings, balance));
-    for (const Rect& r : {settings, theme, balance}) {
+    const Rect all[] = {settings, theme, rate, balance};
+    for (std::size_t i = 0; i < std::size(all); ++i) {
+        for (std::size_t j = i + 1; j < std::size(all); ++j)
+            EXPECT_FALSE(Overlap(all[i], all[j])) << "corner items " << i << " and " << j;
+    }
+    for (const Rect& r : all) {
         EXPECT_GE(r.xMin(), 0);
         EXPECT_LE(r.xMax(), 1080);
         EXPECT_GE(r.yMin(), 0);
