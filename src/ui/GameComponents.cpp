@@ -31,6 +31,7 @@
 #include "tutorial/TutorialComponents.h"
 #include "ui/CanvasSafeAreaHandler.h"
 #include "ui/CommonMessageScreen.h"
+#include "ui/ConsentSetting.h"
 #include "ui/FitToSafeArea.h"
 #include "ui/HomeScreen.h"
 #include "ui/ModeLauncher.h"
@@ -82,7 +83,11 @@ void RegisterShellComponents() {
         .Handler("OnSelectLanguageButtonPressed", &SettingsScreen::OnSelectLanguageButtonPressed)
         .Handler("OnThemeButtonPressed", &SettingsScreen::OnThemeButtonPressed)
         .Handler("OnSupportButtonPressed", &SettingsScreen::OnSupportButtonPressed)
-        .Handler("OnPrivacyPolicyButtonPressed", &SettingsScreen::OnPrivacyPolicyButtonPressed);
+        .Handler("OnPrivacyPolicyButtonPressed", &SettingsScreen::OnPrivacyPolicyButtonPressed)
+        .Handler("OnDataSettingsButtonPressed", &SettingsScreen::OnDataSettingsButtonPressed);
+    r.Register<ConsentSetting>("ConsentSetting")
+        .Handler("OnPrivacyOptionsButtonPressed", &ConsentSetting::OnPrivacyOptionsButtonPressed)
+        .Handler("OnCloseButtonPressed", &ConsentSetting::OnCloseButtonPressed);
     r.Register<SelectMode>("SelectMode")
         .Handler("OnCloseButtonPressed", &SelectMode::OnCloseButtonPressed)
         .Handler("OnClassicModeButtonPressed", &SelectMode::OnClassicModeButtonPressed)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/UIExtentions.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Node.h"
 #include "localization/orvane/LocalizationManager.h"
 #include "platform/DeviceInfo.h"
@@ -31,6 +32,7 @@ void Show(engine::Node* node, bool shown) {
 }  // namespace
 
 void SettingsScreen::Reflect(engine::FieldVisitor& v) {
+    v.Field("dataSettingsOption", dataSettingsOption);
     v.Field("vibrationToggleButton", vibrationToggleButton);
     v.Field("selectLanguageButton", selectLanguageButton);
     v.Field("themeButton", themeButton);
@@ -38,6 +40,7 @@ void SettingsScreen::Reflect(engine::FieldVisitor& v) {
 }
 
 void SettingsScreen::Start() {
+    Show(dataSettingsOption.Get(), engine::PlayerPrefs::GetInt(kConsentRequiredKey, 0) != 0);
     ProfileManager* profile = ProfileManager::Instance();
     Show(vibrationToggleButton.Get(), profile && profile->GetAppSettings().enableVibrations);
     Show(selectLanguageButton.Get(), SeveralLanguages());
@@ -72,6 +75,11 @@ void SettingsScreen::OnPrivacyPolicyButtonPressed() {
     if (!ShellInput::PassPress()) return;
     if (ProfileManager* profile = ProfileManager::Instance())
         NavigateToUrl(profile->GetAppSettings().privacyPolicyURL);
+}
+
+void SettingsScreen::OnDataSettingsButtonPressed() {
+    if (!ShellInput::PassPress()) return;
+    if (UIController* ui = UIController::ExistingInstance()) ui->ShowConsentDialogue();
 }
 
 void SettingsScreen::NavigateToUrl(std::string url) {

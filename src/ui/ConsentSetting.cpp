@@ -1,0 +1,20 @@
+#include "ui/ConsentSetting.h"
+
+#include "core/UIExtentions.h"
+#include "platform/UrlOpener.h"
+#include "profile/ProfileManager.h"
+#include "ui/ShellInput.h"
+
+void ConsentSetting::OnPrivacyOptionsButtonPressed() {
+    if (!ShellInput::PassPress()) return;
+    ProfileManager* profile = ProfileManager::Instance();
+    if (!profile) return;
+    // No consent form exists on this platform: the privacy policy page is where the player
+    // reads and manages what is collected. The opener refuses anything but web and mail links.
+    // The opener names a refused or failed address in the log itself.
+    platform::UrlOpener::Current()->OpenUrl(profile->GetAppSettings().privacyPolicyURL);
+}
+
+void ConsentSetting::OnCloseButtonPressed() {
+    if (ShellInput::PassPress()) UIExtentions::Deactivate(GetNode());
+}
