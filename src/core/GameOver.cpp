@@ -6,17 +6,17 @@
 #include "core/UIExtentions.h"
 #include "engine/core/Format.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/tween/Tweens.h"
 #include "framework/InputManager.h"
 #include "localization/orvane/LocalizedText.h"
+#include "profile/BalanceButtonFade.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
+#include "profile/ShellInput.h"
 #include "profile/UIFeedback.h"
 
 namespace {
 constexpr float kRewardDelay = 1.0f;
 constexpr float kReviewDelay = 2.0f;
-constexpr float kBalanceFade = 0.3f;
 }  // namespace
 
 int GameOver::RewardFor(int linesCompleted) {
@@ -82,27 +82,12 @@ void GameOver::CheckForReview() {
 }
 
 void GameOver::OnEnable() {
-    FadeBalance(1.0f);
+    BalanceButtonFade::FadeTo(currencyBalanceButton.Get(), 1.0f, 0);
 }
 
 void GameOver::OnDisable() {
     if (engine::Node* animation = rewardAnimation.Get()) animation->SetActive(false);
-    FadeBalance(0.0f);
-}
-
-void GameOver::FadeBalance(float alpha) {
-    engine::CanvasGroup* group = currencyBalanceButton.Get();
-    if (!group) return;
-    engine::Tweens::Kill(group);
-    if (alpha > 0) group->GetNode()->SetAsLastSibling();
-    engine::Tweens::Fade(group, alpha, kBalanceFade);
-}
-
-bool GameOver::PassGate() const {
-    InputManager* gate = InputManager::Instance();
-    if (gate && !gate->canInput(0.25f, true)) return false;
-    if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
-    return true;
+    BalanceButtonFade::FadeTo(currencyBalanceButton.Get(), 0.0f, 0);
 }
 
 void GameOver::OnContinueButtonPressed() {
@@ -113,13 +98,13 @@ void GameOver::OnContinueButtonPressed() {
 }
 
 void GameOver::OnHomeButtonPressed() {
-    if (!PassGate()) return;
+    if (!ShellInput::PassPress()) return;
     UIExtentions::Deactivate(GetNode());
     OnHomeRequestedEvent.Raise();
 }
 
 void GameOver::OnReplayButtonPressed() {
-    if (!PassGate()) return;
+    if (!ShellInput::PassPress()) return;
     StartCoroutine(RestartGame());
 }
 

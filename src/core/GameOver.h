@@ -71,6 +71,4 @@ protected:
 private:
     GamePlayUI* Ui();
     Collaborator<GamePlayUI> ui_;
-    bool PassGate() const;
-    void FadeBalance(float alpha);
 };

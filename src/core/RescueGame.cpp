@@ -3,17 +3,16 @@
 #include "core/GamePlayUI.h"
 #include "core/InGameMessage.h"
 #include "core/UIExtentions.h"
-#include "engine/tween/Tweens.h"
 #include "framework/InputManager.h"
 #include "localization/orvane/LocalizedText.h"
 #include "localization/orvane/LocalizedTextFormatted.h"
+#include "profile/BalanceButtonFade.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
-#include "profile/UIFeedback.h"
+#include "profile/ShellInput.h"
 
 namespace {
 constexpr float kResumeDelay = 1.5f;
-constexpr float kBalanceFade = 0.3f;
 }  // namespace
 
 int RescueGame::Price() {
@@ -44,36 +43,21 @@ void RescueGame::OnEnable() {
         if (text && ui) text->SetTxtTag(InGameMessage::ReasonTag(ui->currentGameOverReason));
     }
     if (engine::Node* note = notEnoughGems.Get()) note->SetActive(false);
-    FadeBalance(1.0f);
+    BalanceButtonFade::FadeTo(currencyBalanceButton.Get(), 1.0f, 0);
 }
 
 void RescueGame::OnDisable() {
     attemptedRescueWithGems = false;
-    FadeBalance(0.0f);
+    BalanceButtonFade::FadeTo(currencyBalanceButton.Get(), 0.0f, 0);
     if (isRescueDone) {
         if (GamePlayUI* ui = ui_.Peek()) ui->ResumeGame();
         isRescueDone = false;
     }
 }
 
-void RescueGame::FadeBalance(float alpha) {
-    engine::CanvasGroup* group = currencyBalanceButton.Get();
-    if (!group) return;
-    engine::Tweens::Kill(group);
-    if (alpha > 0) group->GetNode()->SetAsLastSibling();
-    engine::Tweens::Fade(group, alpha, kBalanceFade);
-}
-
-bool RescueGame::PassGate() const {
-    InputManager* gate = InputManager::Instance();
-    if (gate && !gate->canInput(0.25f, true)) return false;
-    if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
-    return true;
-}
-
 void RescueGame::OnContinueWithGemsButtonPressed() {
     // One payment per offer: a second press while the rescue is on its way pays nothing.
-    if (attemptedRescueWithGems || !PassGate()) return;
+    if (attemptedRescueWithGems || !ShellInput::PassPress()) return;
     CurrencyManager* currency = CurrencyManager::Instance();
     if (!currency || !currency->DeductGems(Price())) {
         if (engine::Node* note = notEnoughGems.Get()) note->SetActive(true);
@@ -85,7 +69,7 @@ void RescueGame::OnContinueWithGemsButtonPressed() {
 }
 
 void RescueGame::OnContinueWithWatchVideoButtonPressed() {
-    PassGate();
+    ShellInput::PassPress();
 }
 
 void RescueGame::OnRewardedAdRewarded(const std::string& watchVidoTag) {
@@ -103,7 +87,7 @@ void RescueGame::ResumeGameWithRescue() {
 }
 
 void RescueGame::OnCloseButtonPressed() {
-    if (attemptedRescueWithGems || !PassGate()) return;
+    if (attemptedRescueWithGems || !ShellInput::PassPress()) return;
     isRescueDone = false;
     UIExtentions::Deactivate(GetNode());
     if (GamePlayUI* ui = Ui()) ui->OnRescueCancelled();

@@ -2,7 +2,7 @@
 
 #include "core/UIExtentions.h"
 #include "localization/orvane/LocalizedText.h"
-#include "ui/ShellInput.h"
+#include "profile/ShellInput.h"
 
 namespace {
 

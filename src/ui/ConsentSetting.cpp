@@ -3,7 +3,7 @@
 #include "core/UIExtentions.h"
 #include "platform/UrlOpener.h"
 #include "profile/ProfileManager.h"
-#include "ui/ShellInput.h"
+#include "profile/ShellInput.h"
 
 void ConsentSetting::OnPrivacyOptionsButtonPressed() {
     if (!ShellInput::PassPress()) return;

@@ -6,9 +6,9 @@
 #include "engine/scene/Node.h"
 #include "framework/InputManager.h"
 #include "profile/ProfileManager.h"
+#include "profile/ShellInput.h"
 #include "supply/BlockSettingsController.h"
 #include "ui/CommonDialogueInfo.h"
-#include "ui/ShellInput.h"
 #include "ui/UIController.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/GamePlayUI.h"
 #include "core/UIExtentions.h"
 #include "engine/scene/Node.h"
-#include "ui/ShellInput.h"
+#include "profile/ShellInput.h"
 #include "ui/UIController.h"
 
 GamePlayUI* PauseGame::Game() {

@@ -2,7 +2,7 @@
 
 #include "localization/orvane/LocalizedText.h"
 #include "profile/ProfileManager.h"
-#include "ui/ShellInput.h"
+#include "profile/ShellInput.h"
 
 void ProfileToggleButton::Reflect(engine::FieldVisitor& v) {
     v.Field("iconImage", iconImage);

@@ -7,7 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Node.h"
 #include "profile/ProfileManager.h"
-#include "ui/ShellInput.h"
+#include "profile/ShellInput.h"
 
 namespace {
 

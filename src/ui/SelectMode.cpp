@@ -2,7 +2,7 @@
 
 #include "core/UIExtentions.h"
 #include "framework/InputManager.h"
-#include "ui/ShellInput.h"
+#include "profile/ShellInput.h"
 #include "ui/UIController.h"
 
 void SelectMode::OnCloseButtonPressed() {

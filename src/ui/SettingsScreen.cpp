@@ -9,7 +9,7 @@
 #include "platform/DeviceInfo.h"
 #include "platform/UrlOpener.h"
 #include "profile/ProfileManager.h"
-#include "ui/ShellInput.h"
+#include "profile/ShellInput.h"
 #include "ui/SupportFeedback.h"
 #include "ui/UIController.h"
 

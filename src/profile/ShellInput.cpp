@@ -1,4 +1,4 @@
-#include "ui/ShellInput.h"
+#include "profile/ShellInput.h"
 
 #include "framework/InputManager.h"
 #include "profile/UIFeedback.h"
