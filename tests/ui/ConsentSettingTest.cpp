@@ -16,11 +16,11 @@
 #include "platform/UrlOpener.h"
 #include "profile/DailyRewards.h"
 #include "profile/ProfileManager.h"
+#include "profile/ShellInput.h"
 #include "support/GameFixture.h"
 #include "ui/ConsentSetting.h"
 #include "ui/ReviewAppScreen.h"
 #include "ui/SettingsScreen.h"
-#include "ui/ShellInput.h"
 #include "ui/UIController.h"
 
 namespace {
