@@ -113,6 +113,9 @@ TEST_F(SdlFramePathTest, AnIdleWindowDrawsNothingWhileATweenInFlightIsDrawnEvery
         MakeImage(canvas, {100, 100, 200, 200}, {1, 1, 1, 1}, "sprites/square.svg");
     Frame();
     EXPECT_TRUE(App().LastFrameDrawn()) << "the first frame is drawn";
+    Frame();
+    EXPECT_TRUE(App().LastFrameDrawn())
+        << "the next one redraws the new square from a raster of its own size";
     for (int i = 0; i < 30; ++i) {
         Frame();
         EXPECT_FALSE(App().LastFrameDrawn()) << "idle frame " << i;

@@ -149,9 +149,12 @@ void CommandRenderer::BeginFrame() {
 }
 
 bool CommandRenderer::SteadyText(const DrawCommand& command, const TextStyle& style) {
-    // The label and its size, not its place: a moving label keeps its rendering.
-    const std::uint64_t key = std::hash<std::string_view>{}(command.text.text) ^
-                              (static_cast<std::uint64_t>(style.pixelSize) << 1) ^
+    // The label's node and size, not its place or its text: a moving label keeps
+    // its rendering, and one whose text changes at a steady size (a score
+    // counting up) is rendered once per text, at its own size.
+    const std::uint64_t who = command.node ? std::hash<const void*>{}(command.node)
+                                           : std::hash<std::string_view>{}(command.text.text);
+    const std::uint64_t key = who ^ (static_cast<std::uint64_t>(style.pixelSize) << 1) ^
                               (static_cast<std::uint64_t>(std::lround(style.boxWidth)) << 21) ^
                               (static_cast<std::uint64_t>(std::lround(style.boxHeight)) << 41);
     const auto [entry, fresh] = textSeen_.try_emplace(key, frame_, frame_);
@@ -166,8 +169,14 @@ CommandRenderer::TextShape CommandRenderer::TextShapeOf(const DrawCommand& comma
     TextStyle rendered = style;
     float shrink = 1.0f;
     if (!SteadyText(command, style)) {
+        shape.provisional = true;
         rendered.pixelSize = RasterSize::StepUp(static_cast<float>(style.pixelSize));
-        shrink = static_cast<float>(style.pixelSize) / static_cast<float>(rendered.pixelSize);
+        // From the unrounded size: a label scaled by a tween keeps the ratio of
+        // its box to its font, so each step lays out in the same box.
+        shrink =
+            command.text.fontSize * Camera::CanvasScale() / static_cast<float>(rendered.pixelSize);
+        if (!(shrink > 0))
+            shrink = static_cast<float>(style.pixelSize) / static_cast<float>(rendered.pixelSize);
         rendered.minPixelSize =
             std::max(1, static_cast<int>(std::lround(style.minPixelSize / shrink)));
         rendered.boxWidth = style.boxWidth / shrink;
@@ -215,6 +224,21 @@ CommandRenderer::Plan CommandRenderer::Prepare(const DrawCommand& command) {
     return plan;
 }
 
+bool CommandRenderer::PaintsOver(const DrawCommand& command, const SDL_Rect& area) {
+    if (command.kind != DrawCommand::Kind::Image || command.image.sprite.empty()) return false;
+    const Color c = command.color;
+    if (Byte(c.r) != 255 || Byte(c.g) != 255 || Byte(c.b) != 255 || Byte(c.a) != 255) return false;
+    const ImageShape shape = ShapeOf(command, ScreenCorners(command));
+    SDL_Rect covered{0, 0, 0, 0};
+    if (!shape.fast || !SDL_IntersectRect(&*shape.fast, &area, &covered) ||
+        !SDL_RectEquals(&covered, &area))
+        return false;
+    const PixelTexture* source =
+        sprites_.Peek(command.image.sprite, {Vector2::Distance(shape.shown[0], shape.shown[1]),
+                                             Vector2::Distance(shape.shown[0], shape.shown[3])});
+    return source && source->Opaque();
+}
+
 bool CommandRenderer::Overflows(const DrawCommand& command) {
     if (command.kind != DrawCommand::Kind::Text) return false;
     const TextShape shape = TextShapeOf(command, ScreenCorners(command));
@@ -225,46 +249,61 @@ bool CommandRenderer::Overflows(const DrawCommand& command) {
     return across > style.boxWidth + 1.5f || down > style.boxHeight + 1.5f;
 }
 
-void CommandRenderer::Draw(const DrawCommand& command) {
+bool CommandRenderer::Draw(const DrawCommand& command) {
     const Corners screen = ScreenCorners(command);
-    if (command.kind == DrawCommand::Kind::Image)
-        DrawImage(command, screen);
-    else
-        DrawText(command, screen);
+    return command.kind == DrawCommand::Kind::Image ? DrawImage(command, screen)
+                                                    : DrawText(command, screen);
 }
 
-void CommandRenderer::DrawImage(const DrawCommand& command, const Corners& screen) {
+bool CommandRenderer::DrawImage(const DrawCommand& command, const Corners& screen) {
     const ImageDraw& image = command.image;
     const ImageShape shape = ShapeOf(command, screen);
-    SDL_Texture* texture = nullptr;
+    PixelTexture* source = nullptr;
+    bool exact = true;
     if (!image.sprite.empty()) {
-        texture = sprites_.Get(image.sprite, {Vector2::Distance(shape.shown[0], shape.shown[1]),
-                                              Vector2::Distance(shape.shown[0], shape.shown[3])});
-        if (!texture) return;  // unreadable sprite, already reported
+        source = sprites_.Get(image.sprite,
+                              {Vector2::Distance(shape.shown[0], shape.shown[1]),
+                               Vector2::Distance(shape.shown[0], shape.shown[3])},
+                              &exact);
+        if (!source) return true;  // unreadable sprite, already reported
     }
-    if (shape.fast)
-        return texture ? Copy(texture, *shape.fast, command.color)
-                       : Fill(*shape.fast, command.color);
-    mesh_.clear();
-    ImageMesh::Build(screen, image, mesh_);
-    Submit(texture, command.color);
+    SDL_Texture* texture = source ? source->Get() : nullptr;
+    if (shape.fast && source)
+        Copy(*source, *shape.fast, command.color);
+    else if (shape.fast)
+        Fill(*shape.fast, command.color);
+    else {
+        mesh_.clear();
+        ImageMesh::Build(screen, image, mesh_);
+        Submit(texture, command.color);
+    }
+    return exact;
 }
 
-void CommandRenderer::DrawText(const DrawCommand& command, const Corners& screen) {
+bool CommandRenderer::DrawText(const DrawCommand& command, const Corners& screen) {
     const TextShape shape = TextShapeOf(command, screen);
-    if (!shape.image.texture) return;
-    if (shape.fast) return Copy(shape.image.texture, *shape.fast, command.color);
-    mesh_.clear();
-    ImageMesh::Build(shape.block, ImageDraw{}, mesh_);
-    Submit(shape.image.texture, command.color);
+    if (!shape.image.texture) return true;
+    if (shape.fast) {
+        Copy(*shape.image.source, *shape.fast, command.color);
+    } else {
+        mesh_.clear();
+        ImageMesh::Build(shape.block, ImageDraw{}, mesh_);
+        Submit(shape.image.texture, command.color);
+    }
+    return !shape.provisional;
 }
 
-void CommandRenderer::Copy(SDL_Texture* texture, const SDL_Rect& rect, Color tint) {
+void CommandRenderer::Copy(PixelTexture& source, const SDL_Rect& rect, Color color) {
     if (rect.w <= 0 || rect.h <= 0) return;
-    const Uint8 r = Byte(tint.r), g = Byte(tint.g), b = Byte(tint.b), a = Byte(tint.a);
+    const Tint tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    // Pixels tinted ahead are blended plainly, without SDL's modulating blitter.
+    if (!tint.IsWhite())
+        if (SDL_Texture* tinted = source.Tinted(tint)) return CopyParts(source, tinted, rect);
+    SDL_Texture* texture = source.Get();
+    const Uint8 r = tint.r, g = tint.g, b = tint.b, a = tint.a;
     // An untinted copy keeps SDL's plain blitters; an opaque texture made
     // translucent has to blend for this copy.
-    const bool tinted = (r & g & b & a) != 255;
+    const bool tinted = !tint.IsWhite();
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &mode);
     const bool blendNow = mode == SDL_BLENDMODE_NONE && a != 255;
@@ -273,13 +312,26 @@ void CommandRenderer::Copy(SDL_Texture* texture, const SDL_Rect& rect, Color tin
         SDL_SetTextureAlphaMod(texture, a);
     }
     if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, texture, nullptr, &rect);
+    CopyParts(source, texture, rect);
     // Geometry takes its tint from the vertices alone; leave the texture as it was.
     if (tinted) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
     if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+}
+
+void CommandRenderer::CopyParts(const PixelTexture& source, SDL_Texture* texture,
+                                const SDL_Rect& rect) {
+    if (rect.w != source.Width() || rect.h != source.Height()) {
+        SDL_RenderCopy(renderer_, texture, nullptr, &rect);
+        return;
+    }
+    // Unscaled, each part lands on its own pixels; the clear rest changes nothing.
+    for (const SDL_Rect& part : source.Parts()) {
+        const SDL_Rect to{rect.x + part.x, rect.y + part.y, part.w, part.h};
+        SDL_RenderCopy(renderer_, texture, &part, &to);
+    }
 }
 
 void CommandRenderer::Fill(const SDL_Rect& rect, Color tint) {

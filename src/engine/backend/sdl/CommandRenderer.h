@@ -6,7 +6,10 @@
 //   sprite or text, upright, whole    SDL_RenderCopy with the tint as the
 //                                     texture's colour and alpha modulation:
 //                                     a (scaled) blit, no per-pixel triangle
-//                                     setup, and SDL batches the copies
+//                                     setup, and SDL batches the copies; the
+//                                     software renderer copies a texture
+//                                     tinted ahead instead (PixelTexture), as
+//                                     its modulating blitter is slow
 //   rotated, sheared, mirrored,       SDL_RenderGeometry: the texture mapped
 //   partly filled (bar or sweep)      onto triangles, tint in the vertex
 //                                     colours; only geometry draws these
@@ -28,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backend/sdl/PixelTexture.h"
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/backend/sdl/TextRenderer.h"
 #include "engine/render/DrawCommand.h"
@@ -53,7 +57,14 @@ public:
     void BeginFrame();
     /// The path and the pixels of a command, without drawing it.
     Plan Prepare(const DrawCommand& command);
-    void Draw(const DrawCommand& command);
+    /// Draws the command; false when it was drawn from a provisional rendering
+    /// (a sprite's or label's size step, scaled) that the next drawing at the
+    /// same size replaces with its own, so the frame after should redraw it.
+    bool Draw(const DrawCommand& command);
+    /// True when drawing the command paints every pixel of `area` opaquely (an
+    /// untinted, opaque sprite already loaded, copied upright over all of it):
+    /// whatever lies below there need not be drawn first.
+    bool PaintsOver(const DrawCommand& command, const SDL_Rect& area);
     /// True when a label's rendered text, after any best fit, is wider or taller
     /// than its rectangle (by more than a pixel of rounding): it shows clipped.
     bool Overflows(const DrawCommand& command);
@@ -67,6 +78,8 @@ private:
     };
     struct TextShape {
         TextImage image;
+        /// Rendered at a size step and scaled, until its size holds.
+        bool provisional = false;
         Corners block;
         std::optional<SDL_Rect> fast;
     };
@@ -77,9 +90,12 @@ private:
     /// True when the label was asked for at this style in an earlier frame.
     bool SteadyText(const DrawCommand& command, const TextStyle& style);
 
-    void DrawImage(const DrawCommand& command, const Corners& screen);
-    void DrawText(const DrawCommand& command, const Corners& screen);
-    void Copy(SDL_Texture* texture, const SDL_Rect& rect, Color tint);
+    bool DrawImage(const DrawCommand& command, const Corners& screen);
+    bool DrawText(const DrawCommand& command, const Corners& screen);
+    void Copy(PixelTexture& source, const SDL_Rect& rect, Color color);
+    /// Copies `texture` (the source's, or a tinted copy of it) onto `rect`; only
+    /// where the source shows when it is not scaled.
+    void CopyParts(const PixelTexture& source, SDL_Texture* texture, const SDL_Rect& rect);
     void Fill(const SDL_Rect& rect, Color tint);
     void Submit(SDL_Texture* texture, Color tint);
 

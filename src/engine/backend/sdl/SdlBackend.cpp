@@ -291,8 +291,11 @@ void LimitAreas(std::vector<SDL_Rect>& areas, std::size_t most) {
 
 /// Each area of a partial frame costs a pass over the commands: a few are worth it.
 constexpr std::size_t kMostAreas = 6;
-/// Past this many pairs of changed commands, matching them costs more than drawing everything.
+/// Past this many pairs of changed commands, the longest common run costs too
+/// much to find; the commands are matched where they meet again nearby instead.
 constexpr std::size_t kMostCompared = 1u << 16;
+/// How far ahead the nearby matching looks for commands added or removed.
+constexpr std::size_t kMostSkipped = 32;
 
 }  // namespace
 
@@ -305,7 +308,7 @@ bool SdlBackend::ChangedAreas(std::uint64_t setting, std::vector<SDL_Rect>& area
     areas.clear();
     if (!display_->HasFrame() || setting != shownSetting_) return false;
     std::vector<bool> keptNow, keptBefore;
-    if (!MatchCommands(keptNow, keptBefore)) return false;
+    MatchCommands(keptNow, keptBefore);
     for (std::size_t i = 0; i < planned_.size(); ++i)
         if (!keptNow[i]) AddArea(areas, ToSdl(planned_[i].bounds));
     for (std::size_t i = 0; i < shown_.size(); ++i)
@@ -317,7 +320,7 @@ bool SdlBackend::ChangedAreas(std::uint64_t setting, std::vector<SDL_Rect>& area
            kPartialShare * static_cast<double>(Screen::width) * Screen::height;
 }
 
-bool SdlBackend::MatchCommands(std::vector<bool>& keptNow, std::vector<bool>& keptBefore) const {
+void SdlBackend::MatchCommands(std::vector<bool>& keptNow, std::vector<bool>& keptBefore) const {
     const std::size_t n = planned_.size(), m = shown_.size();
     keptNow.assign(n, false);
     keptBefore.assign(m, false);
@@ -330,8 +333,8 @@ bool SdlBackend::MatchCommands(std::vector<bool>& keptNow, std::vector<bool>& ke
     for (std::size_t i = 0; i < tail; ++i) keptNow[n - 1 - i] = keptBefore[m - 1 - i] = true;
     // The commands between keep the longest run they have in common, in order.
     const std::size_t a = n - head - tail, b = m - head - tail;
-    if (a == 0 || b == 0) return true;
-    if (a * b > kMostCompared) return false;
+    if (a == 0 || b == 0) return;
+    if (a * b > kMostCompared) return MatchNearby(head, a, b, keptNow, keptBefore);
     std::vector<std::uint16_t> common((a + 1) * (b + 1), 0);
     auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& {
         return common[i * (b + 1) + j];
@@ -350,7 +353,32 @@ bool SdlBackend::MatchCommands(std::vector<bool>& keptNow, std::vector<bool>& ke
             ++j;
         }
     }
-    return true;
+}
+
+void SdlBackend::MatchNearby(std::size_t head, std::size_t a, std::size_t b,
+                             std::vector<bool>& keptNow, std::vector<bool>& keptBefore) const {
+    auto same = [&](std::size_t i, std::size_t j) {
+        return SameDrawing(planned_[head + i], shown_[head + j]);
+    };
+    for (std::size_t i = 0, j = 0; i < a && j < b;) {
+        if (same(i, j)) {
+            keptNow[head + i++] = keptBefore[head + j++] = true;
+            continue;
+        }
+        // The nearest place the two lists meet again: commands added, or removed.
+        std::size_t skip = 1;
+        for (; skip <= kMostSkipped; ++skip) {
+            if (i + skip < a && same(i + skip, j)) {
+                i += skip;
+                break;
+            }
+            if (j + skip < b && same(i, j + skip)) {
+                j += skip;
+                break;
+            }
+        }
+        if (skip > kMostSkipped) ++i, ++j;  // both changed
+    }
 }
 
 std::vector<std::string> SdlBackend::OverflowingTexts() {
@@ -389,11 +417,13 @@ bool SdlBackend::Render() {
     sprites_->BeginFrame();
     if (partial) {
         for (const SDL_Rect& area : areas_) {
-            if (!display_->BeginPartialFrame(clearColor_, area)) return false;
+            const bool fill = !FirstPaintsOver(display_->CanvasPart(area));
+            if (!display_->BeginPartialFrame(clearColor_, area, fill)) return false;
             DrawCommands(&area);
         }
     } else {
-        if (!display_->BeginFrame(clearColor_)) return false;
+        if (!display_->BeginFrame(clearColor_, !FirstPaintsOver(display_->CanvasRect())))
+            return false;
         DrawCommands(nullptr);
     }
     display_->EndFrame();
@@ -405,11 +435,21 @@ bool SdlBackend::Render() {
     return lastFrameDrawn_ = true;
 }
 
+bool SdlBackend::FirstPaintsOver(const SDL_Rect& area) {
+    const std::vector<DrawCommand>& commands = drawList_.Commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const SDL_Rect bounds = ToSdl(planned_[i].bounds);
+        if (SDL_HasIntersection(&bounds, &area)) return painter_->PaintsOver(commands[i], area);
+    }
+    return false;
+}
+
 void SdlBackend::DrawCommands(const SDL_Rect* area) {
     const std::vector<DrawCommand>& commands = drawList_.Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const SDL_Rect bounds = ToSdl(planned_[i].bounds);
-        if (!area || SDL_HasIntersection(&bounds, area)) painter_->Draw(commands[i]);
+        if (!area || SDL_HasIntersection(&bounds, area))
+            if (!painter_->Draw(commands[i])) planned_[i].hash = ~DrawList::Hash(commands[i]);
     }
 }
 

@@ -103,9 +103,16 @@ private:
     bool ChangedAreas(std::uint64_t setting, std::vector<SDL_Rect>& areas) const;
     /// Marks the commands of this frame and of the last one that both draw, in
     /// the same order: a pixel that no unmarked command touches is unchanged, so
-    /// a command added or removed redraws only where it was. False when too
-    /// much changed to be worth matching.
-    bool MatchCommands(std::vector<bool>& keptNow, std::vector<bool>& keptBefore) const;
+    /// a command added or removed redraws only where it was.
+    void MatchCommands(std::vector<bool>& keptNow, std::vector<bool>& keptBefore) const;
+    /// True when the first command drawn in `area` paints all of it opaquely, so
+    /// the canvas colour need not be filled there first.
+    bool FirstPaintsOver(const SDL_Rect& area);
+    /// Matches the `a` and `b` commands after the first `head` of this frame and
+    /// the last in order, each where the lists meet again within a few commands:
+    /// a common run (not always the longest) at a cost that grows with the list.
+    void MatchNearby(std::size_t head, std::size_t a, std::size_t b, std::vector<bool>& keptNow,
+                     std::vector<bool>& keptBefore) const;
     /// Draws the frame's commands, only those touching `area` when given.
     void DrawCommands(const SDL_Rect* area);
 

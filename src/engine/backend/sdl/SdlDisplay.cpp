@@ -155,7 +155,14 @@ SDL_Rect SdlDisplay::CanvasRect() const {
             static_cast<int>(std::lround(offset.y + size.y)) - y};
 }
 
-bool SdlDisplay::BeginFrame(Color canvasColor) {
+SDL_Rect SdlDisplay::CanvasPart(const SDL_Rect& area) const {
+    const SDL_Rect canvas = CanvasRect();
+    SDL_Rect clip{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&area, &canvas, &clip)) clip = {canvas.x, canvas.y, 0, 0};
+    return clip;
+}
+
+bool SdlDisplay::BeginFrame(Color canvasColor, bool fillCanvas) {
     if (!IsOpen() || !EnsureTarget()) return false;
     SDL_Renderer* r = renderer_.get();
     SDL_SetRenderTarget(r, target_.get());
@@ -175,17 +182,15 @@ bool SdlDisplay::BeginFrame(Color canvasColor) {
     const float a = Mathf::Clamp01(canvasColor.a);
     SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
                            Byte(canvasColor.b * a), 255);
-    SDL_RenderFillRect(r, &canvas);
+    if (fillCanvas) SDL_RenderFillRect(r, &canvas);
     SDL_RenderSetClipRect(r, &canvas);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return true;
 }
 
-bool SdlDisplay::BeginPartialFrame(Color canvasColor, const SDL_Rect& area) {
+bool SdlDisplay::BeginPartialFrame(Color canvasColor, const SDL_Rect& area, bool fill) {
     if (!IsOpen() || !hasFrame_ || !EnsureTarget()) return false;
-    const SDL_Rect canvas = CanvasRect();
-    SDL_Rect clip{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&area, &canvas, &clip)) clip = {canvas.x, canvas.y, 0, 0};
+    const SDL_Rect clip = CanvasPart(area);
     SDL_Renderer* r = renderer_.get();
     SDL_SetRenderTarget(r, target_.get());
     SDL_RenderSetClipRect(r, &clip);
@@ -193,7 +198,7 @@ bool SdlDisplay::BeginPartialFrame(Color canvasColor, const SDL_Rect& area) {
     const float a = Mathf::Clamp01(canvasColor.a);
     SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
                            Byte(canvasColor.b * a), 255);
-    SDL_RenderFillRect(r, &clip);
+    if (fill) SDL_RenderFillRect(r, &clip);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return true;
 }

@@ -42,12 +42,16 @@ public:
     void SetWindowSize(int width, int height);
 
     /// Starts a frame: black everywhere, `canvasColor` over the letterboxed
-    /// canvas, and drawing clipped to the canvas.
-    bool BeginFrame(Color canvasColor);
+    /// canvas (unless `fillCanvas` is false: what is drawn first covers it), and
+    /// drawing clipped to the canvas.
+    bool BeginFrame(Color canvasColor, bool fillCanvas = true);
     /// Starts a frame that redraws only `area` of the last one (clipped to the
-    /// canvas): the area is filled with `canvasColor` and drawing is clipped to
-    /// it. False when there is no last frame to draw into.
-    bool BeginPartialFrame(Color canvasColor, const SDL_Rect& area);
+    /// canvas): the area is filled with `canvasColor` (unless `fill` is false)
+    /// and drawing is clipped to it. False when there is no last frame to draw into.
+    bool BeginPartialFrame(Color canvasColor, const SDL_Rect& area, bool fill = true);
+    /// The pixels of the canvas, and of `area` within it.
+    SDL_Rect CanvasRect() const;
+    SDL_Rect CanvasPart(const SDL_Rect& area) const;
     /// Shows the frame in the window.
     void EndFrame();
     /// Shows the last frame again (the window was uncovered); nothing when there is none.
@@ -64,7 +68,6 @@ private:
     bool CreateWindowAndRenderer(const DisplayOptions& options);
     WindowSize InitialWindowSize(const DisplayOptions& options) const;
     bool EnsureTarget();
-    SDL_Rect CanvasRect() const;
 
     bool headless_;
     bool videoReady_ = false;

@@ -50,20 +50,38 @@ bool IsOpaque(SDL_Surface& surface) {
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
-    : renderer_(renderer), textures_(budgetBytes) {}
+    : renderer_(renderer),
+      textures_(budgetBytes),
+      keepPixels_(PixelTexture::DrawsInSoftware(renderer)) {}
 
 SpriteCache::~SpriteCache() = default;
 
-SDL_Texture* SpriteCache::Get(std::string_view contentPath, Vector2 drawnSize) {
+PixelTexture* SpriteCache::Get(std::string_view contentPath, Vector2 drawnSize, bool* exact) {
     const std::string path(contentPath);
     if (broken_.contains(path)) return nullptr;
     // A bitmap has one texture at its own size; the renderer scales it.
     const auto [width, height] = IsSvg(path) ? RasterFor(path, drawnSize) : std::pair{0, 0};
+    if (exact)
+        *exact =
+            !IsSvg(path) || (width == std::max(1, static_cast<int>(std::lround(drawnSize.x))) &&
+                             height == std::max(1, static_cast<int>(std::lround(drawnSize.y))));
     const std::string key = KeyOf(path, width, height);
-    if (TexturePtr* t = textures_.Find(key)) return t->get();
-    SDL_Texture* loaded = Load(path, key, width, height);
+    if (PixelTexture* t = textures_.Find(key)) return t;
+    PixelTexture* loaded = Load(path, key, width, height);
     if (!loaded) broken_.insert(path);
     return loaded;
+}
+
+PixelTexture* SpriteCache::Peek(std::string_view contentPath, Vector2 drawnSize) {
+    const std::string path(contentPath);
+    if (!IsSvg(path)) return textures_.Find(KeyOf(path, 0, 0));
+    const int exactW = std::max(1, static_cast<int>(std::lround(drawnSize.x)));
+    const int exactH = std::max(1, static_cast<int>(std::lround(drawnSize.y)));
+    const std::string exact = KeyOf(path, exactW, exactH);
+    if (PixelTexture* t = textures_.Find(exact)) return t;
+    if (seenSizes_.contains(exact)) return nullptr;
+    return textures_.Find(
+        KeyOf(path, RasterSize::StepUp(drawnSize.x), RasterSize::StepUp(drawnSize.y)));
 }
 
 std::pair<int, int> SpriteCache::RasterFor(const std::string& path, Vector2 drawnSize) {
@@ -83,21 +101,18 @@ void SpriteCache::BeginFrame() {
     std::erase_if(seenSizes_, [this](const auto& entry) { return entry.second + 1 < frame_; });
 }
 
-SDL_Texture* SpriteCache::Load(const std::string& path, const std::string& key, int width,
-                               int height) {
+PixelTexture* SpriteCache::Load(const std::string& path, const std::string& key, int width,
+                                int height) {
     SurfacePtr surface = Rasterise(path, width, height);
     if (!surface) return nullptr;
-    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (!texture) {
+    const bool opaque = IsOpaque(*surface);
+    PixelTexture texture(renderer_, std::move(surface), keepPixels_, opaque);
+    if (!texture.Get()) {
         Log::Errorf("[SDL] cannot make a texture of {}: {}", path, SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture.get(),
-                            IsOpaque(*surface) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    const std::size_t bytes =
-        static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-    return textures_.Insert(key, std::move(texture), bytes).get();
+    const std::size_t bytes = texture.Bytes();
+    return &textures_.Insert(key, std::move(texture), bytes);
 }
 
 SurfacePtr SpriteCache::Rasterise(const std::string& path, int width, int height) {

@@ -5,7 +5,9 @@
 // size that changes every frame (a tween) is drawn from a raster rounded up
 // to a RasterSize step, reused until it crosses a step. Bitmaps are
 // loaded once at their own size. Rasters without any transparent pixel are
-// marked opaque, so copying them needs no blending. Textures are kept under a memory budget,
+// marked opaque, so copying them needs no blending. On the software renderer
+// the rasters' pixels are kept as well, for tinted copies (PixelTexture).
+// Textures are kept under a memory budget,
 // least recently used dropped first. A sprite that cannot be read is logged
 // once and then skipped.
 
@@ -17,6 +19,7 @@
 #include <unordered_set>
 
 #include "engine/backend/sdl/LruCache.h"
+#include "engine/backend/sdl/PixelTexture.h"
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/core/Math.h"
 
@@ -32,22 +35,28 @@ public:
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     /// The texture for a sprite drawn `drawnSize` pixels large; null when the
-    /// sprite cannot be read. Valid until the next call.
-    SDL_Texture* Get(std::string_view contentPath, Vector2 drawnSize);
+    /// sprite cannot be read. Valid until the next call. `exact` tells whether
+    /// it is the raster for that very size (always, for a bitmap) rather than a
+    /// step's, which a size seen again replaces.
+    PixelTexture* Get(std::string_view contentPath, Vector2 drawnSize, bool* exact = nullptr);
+    /// The texture Get would return now if it is loaded already; null otherwise.
+    /// Unlike Get, it loads nothing and does not count as asking for the size.
+    PixelTexture* Peek(std::string_view contentPath, Vector2 drawnSize);
     /// Starts a frame: sizes not asked for since the last frame are forgotten.
     void BeginFrame();
     /// Drops every texture (the renderer lost them).
     void Clear();
 
 private:
-    SDL_Texture* Load(const std::string& path, const std::string& key, int width, int height);
+    PixelTexture* Load(const std::string& path, const std::string& key, int width, int height);
     SurfacePtr Rasterise(const std::string& path, int width, int height);
     SvgDocument* Document(const std::string& path);
     /// The raster size for a vector sprite drawn `drawnSize` large.
     std::pair<int, int> RasterFor(const std::string& path, Vector2 drawnSize);
 
     SDL_Renderer* renderer_;
-    LruCache<TexturePtr> textures_;
+    LruCache<PixelTexture> textures_;
+    bool keepPixels_;
     std::unordered_map<std::string, std::unique_ptr<SvgDocument>> documents_;
     std::unordered_set<std::string> broken_;
     /// Exact sizes asked for, by key, with the frame they were last asked for in.

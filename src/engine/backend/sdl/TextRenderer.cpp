@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/render/LineBreaker.h"
@@ -13,6 +15,9 @@ namespace {
 constexpr std::size_t kOpenFonts = 24;
 constexpr std::size_t kTextBytes = 48u << 20;
 constexpr SDL_Color kWhite{255, 255, 255, 255};
+/// Font files up to this size are read once and opened from memory at every
+/// size: reading glyphs from the file costs a seek and a read each.
+constexpr std::uintmax_t kFontFileInMemory = 32u << 20;
 
 std::string KeyOf(std::string_view text, const TextStyle& s) {
     std::string key(text);
@@ -62,7 +67,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontOverride)
     : renderer_(renderer),
       fonts_(std::move(fontOverride)),
       openFonts_(kOpenFonts),
-      images_(kTextBytes) {
+      images_(kTextBytes),
+      keepPixels_(PixelTexture::DrawsInSoftware(renderer)) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Errorf("[SDL] cannot start SDL_ttf: {}", TTF_GetError());
 }
@@ -85,7 +91,8 @@ void TextRenderer::Clear() {
 
 TextImage TextRenderer::Render(std::string_view text, const TextStyle& style) {
     std::string key = KeyOf(text, style);
-    if (CachedText* hit = images_.Find(key)) return {hit->texture.get(), hit->width, hit->height};
+    if (PixelTexture* hit = images_.Find(key))
+        return {hit->Get(), hit, hit->Width(), hit->Height()};
     if (!ttfReady_) return {};
     const bool rightToLeft = TextScript::IsRightToLeftParagraph(text);
     const int size = style.bestFit ? FitSize(text, style, rightToLeft) : style.pixelSize;
@@ -95,21 +102,14 @@ TextImage TextRenderer::Render(std::string_view text, const TextStyle& style) {
 }
 
 TextImage TextRenderer::Store(std::string key, SurfacePtr surface) {
-    CachedText entry;
-    if (surface) {
-        entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-        if (!entry.texture) Log::Errorf("[SDL] cannot make a text texture: {}", SDL_GetError());
-    }
-    if (entry.texture) {
-        SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-        entry.width = surface->w;
-        entry.height = surface->h;
-    }
-    const std::size_t bytes =
-        static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4 + 1;
-    CachedText& stored = images_.Insert(std::move(key), std::move(entry), bytes);
-    return {stored.texture.get(), stored.width, stored.height};
+    const bool made = surface != nullptr;
+    PixelTexture entry(renderer_, std::move(surface), keepPixels_, false);
+    if (made && !entry.Get()) Log::Errorf("[SDL] cannot make a text texture: {}", SDL_GetError());
+    // An empty entry remembers that the text draws nothing.
+    const std::size_t bytes = entry.Bytes() + 1;
+    PixelTexture& stored = images_.Insert(std::move(key), std::move(entry), bytes);
+    if (!stored.Get()) return {};
+    return {stored.Get(), &stored, stored.Width(), stored.Height()};
 }
 
 TTF_Font* TextRenderer::Open(const FontFace& face, int pixelSize) {
@@ -117,13 +117,28 @@ TTF_Font* TextRenderer::Open(const FontFace& face, int pixelSize) {
     std::string key = face.file + '#' + std::to_string(face.index) + '#' +
                       std::to_string(pixelSize) + (face.syntheticBold ? "b" : "");
     if (FontPtr* hit = openFonts_.Find(key)) return hit->get();
-    FontPtr font(TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index));
+    const std::vector<char>* bytes = FontFile(face.file);
+    FontPtr font(bytes ? TTF_OpenFontIndexRW(
+                             SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1,
+                             pixelSize, face.index)
+                       : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index));
     if (!font) {
         Log::Errorf("[SDL] cannot open font {}: {}", face.file, TTF_GetError());
         return nullptr;
     }
     if (face.syntheticBold) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
     return openFonts_.Insert(std::move(key), std::move(font), 1).get();
+}
+
+const std::vector<char>* TextRenderer::FontFile(const std::string& file) {
+    if (const auto it = fontFiles_.find(file); it != fontFiles_.end()) return &it->second;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0 || size > kFontFileInMemory) return nullptr;
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return nullptr;
+    return &fontFiles_.emplace(file, std::move(bytes)).first->second;
 }
 
 void TextRenderer::Shape(TTF_Font* font, std::string_view text, bool rightToLeft) {

@@ -8,14 +8,17 @@
 // the line spacing and aligned within the block; best fit shrinks the size
 // until the block fits its box. Text is rendered white and tinted when drawn,
 // so colour changes reuse the texture. Textures and open fonts are kept under
-// budgets, least recently used first.
+// budgets, least recently used first; font files are read once and opened
+// from memory at each size.
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/backend/sdl/LruCache.h"
+#include "engine/backend/sdl/PixelTexture.h"
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/render/DirectionRuns.h"
 #include "engine/render/TextScript.h"
@@ -41,6 +44,8 @@ struct TextStyle {
 
 struct TextImage {
     SDL_Texture* texture = nullptr;
+    /// The texture with its kept pixels, for tinted copies.
+    PixelTexture* source = nullptr;
     int width = 0;
     int height = 0;
 };
@@ -83,13 +88,10 @@ private:
         float advance = 0;
         float Height() const;
     };
-    struct CachedText {
-        TexturePtr texture;
-        int width = 0;
-        int height = 0;
-    };
 
     TTF_Font* Open(const FontFace& face, int pixelSize);
+    /// The bytes of a font file read once; null when it is too large or unreadable.
+    const std::vector<char>* FontFile(const std::string& file);
     void Shape(TTF_Font* font, std::string_view text, bool rightToLeft);
     void Pieces(std::string_view line, const Pass& pass, std::vector<Piece>& out);
     void AddRun(const DirectionRun& run, const Pass& pass, std::vector<Piece>& out);
@@ -105,8 +107,11 @@ private:
     FontLocator fonts_;
     bool ttfReady_ = false;
     bool shapingWarned_ = false;
+    /// Outlives the fonts opened from it (declared before them).
+    std::unordered_map<std::string, std::vector<char>> fontFiles_;
     LruCache<FontPtr> openFonts_;
-    LruCache<CachedText> images_;
+    LruCache<PixelTexture> images_;
+    bool keepPixels_;
 };
 
 }  // namespace engine::sdl
