@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -149,9 +150,13 @@ void Session::Frame() {
     }
     if (options_.quitAfter >= 0 && now + 1e-9 >= options_.quitAfter) app_->Quit();
     if (options_.frames >= 0 && engine::Time::frameCount >= options_.frames) app_->Quit();
-    if (!app_->GetClock().IsStepped() && backend_)
-        backend_->WaitUntil(
-            app_->IdleUntil(pacer_.Deadline(start, 1.0 / engine::Application::targetFrameRate)));
+    if (!app_->GetClock().IsStepped() && backend_) {
+        const double paced = pacer_.Deadline(start, 1.0 / engine::Application::targetFrameRate);
+        double wake = app_->IdleUntil(paced);
+        // An idle wait ends for the script's next command as it would for real input.
+        if (script_) wake = std::min(wake, std::max(paced, script_->NextAt(now)));
+        backend_->WaitUntil(wake);
+    }
 }
 
 void Session::SendHostEvent(const engine::InputScript::Command& c) {

@@ -1,9 +1,11 @@
 // Scripts handed to the program: numbers the game cannot hold, and files
-// that are no script, are refused with the line (or the file's fault) named.
+// that are no script, are refused with the line (or the file's fault) named;
+// a program waiting between frames learns when the script next needs a frame.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "engine/input/InputScript.h"
@@ -83,6 +85,33 @@ TEST(InputScriptTest, HostEventsPrecedeTheirFrameAndAHoldFollowsIt) {
               "frame 1|focus lost|frame 1.5|background|frame 1.6|frame 1.7|hold 30|foreground|"
               "focus gained|frame 2|frame 2.5|quit|");
     EXPECT_TRUE(script->Finished());
+}
+
+TEST(InputScriptTest, AWaitingHostIsWokenForTheNextCommandAndEveryFrameOfADrag) {
+    // An idle program waits between frames; it must wake for scripted input as
+    // for real input, or the script's drag starts late.
+    std::string error;
+    auto script = InputScript::Parse(
+        "at 1 phase drag\nat 1 drag 100 100 500 500 0.5\nat 3 phase after\nat 4 quit\n", error);
+    ASSERT_TRUE(script) << error;
+    const double inf = std::numeric_limits<double>::infinity();
+    // The time each frame was fed with, and when the host is woken after it.
+    struct Step {
+        double fed, asked, wake;
+    } steps[] = {
+        {0.2, 0.2, 1.0},   // the phase and the drag are next
+        {0.99, 1.1, 1.1},  // the drag is due but not yet fed: wake at once
+        {1.1, 1.1, 1.1},   // the drag moves every frame
+        {1.7, 1.7, 3.0},   // released: the next phase
+        {3.0, 3.0, 4.0},   // then the quit
+        {4.0, 4.0, inf},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.asked);
+        script->Feed(s.fed);
+        script->AfterFrame(s.fed, {});
+        EXPECT_DOUBLE_EQ(script->NextAt(s.asked), s.wake);
+    }
 }
 
 TEST(InputScriptTest, AFolderOrAMissingFileIsNoScript) {

@@ -189,4 +189,68 @@ TEST_F(SdlFramePathTest, GraphicsComingAndGoingRedrawOnlyWhereTheyWere) {
     }
 }
 
+TEST_F(SdlFramePathTest, ManyChangedCommandsStillRedrawOnlyWhereTheyChanged) {
+    // Changes at both ends of a long list leave hundreds of commands between
+    // them to match; the frame still redraws only the changed cells.
+    WriteContent("sprites/square.svg", kSquareSvg);
+    engine::Node* canvas = MakeCanvas();
+    MakeImage(canvas, {0, 0, 1080, 1920}, {0.3f, 0.3f, 0.5f, 1});
+    std::vector<engine::Image*> cells;
+    for (int i = 0; i < 400; ++i)
+        cells.push_back(MakeImage(
+            canvas,
+            {20 + static_cast<float>(i % 20) * 52, 300 + static_cast<float>(i / 20) * 70, 40, 40},
+            {1, 1, 1, 1}, "sprites/square.svg"));
+    Frame(2);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        const float shade = 0.4f + 0.1f * static_cast<float>(i);
+        for (std::size_t at : {std::size_t{0}, std::size_t{133}, std::size_t{399}})
+            cells[at]->color = {shade, 1, 1, 1};
+        cells[static_cast<std::size_t>(200 + i)]->GetNode()->SetActive(false);
+        Frame();
+        ExpectPartialAsWhole("many-" + std::to_string(i));
+    }
+}
+
+TEST_F(SdlFramePathTest, ALabelCountingUpAtASteadySizeIsRenderedOncePerText) {
+    engine::Node* canvas = MakeCanvas();
+    engine::Text* score = MakeText(canvas, {100, 200, 800, 160}, "0", 120);
+    score->color = {1.0f, 0.8f, 0.3f, 1};
+    Frame(3);
+    const std::uint64_t before = Backend().TextsRendered();
+    for (int value = 1; value <= 12; ++value) {
+        score->text = std::to_string(value * 61);
+        Frame(2);
+    }
+    EXPECT_EQ(Backend().TextsRendered() - before, 12u)
+        << "one rendering per number, at the label's own size";
+}
+
+TEST_F(SdlFramePathTest, ASteadyTintIsAppliedOnceAndAFadeOncePerFrame) {
+    WriteContent("sprites/square.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+  <circle cx="5" cy="5" r="5" fill="#ff8000"/>
+</svg>)");
+    engine::Node* canvas = MakeCanvas();
+    engine::Image* steady =
+        MakeImage(canvas, {100, 300, 300, 300}, {0.5f, 0.9f, 1, 0.75f}, "sprites/square.svg");
+    Frame(3);
+    const auto applied = engine::sdl::SdlBackend::TintsApplied;
+    std::uint64_t before = applied();
+    for (int i = 0; i < 10; ++i) {
+        Backend().RedrawAll();
+        Frame();
+    }
+    EXPECT_EQ(applied() - before, 0u) << "a tint already applied is reused";
+    steady->GetNode()->SetActive(false);
+    engine::Image* fading =
+        MakeImage(canvas, {500, 300, 300, 300}, {1, 1, 1, 1}, "sprites/square.svg");
+    Frame(3);
+    engine::Tweens::Fade(fading, 0.0f, 1.0f);
+    before = applied();
+    Frame(10);
+    EXPECT_EQ(applied() - before, 10u) << "a fading sprite is tinted once per frame";
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/input/Input.h"
@@ -239,6 +240,29 @@ void InputScript::AfterFrame(double now, const Actions& actions) {
 
 bool InputScript::Finished() const {
     return nextInput_ >= commands_.size() && nextAction_ >= commands_.size() && !drag_;
+}
+
+double InputScript::NextAt(double now) const {
+    constexpr double kEpsilon = 1e-9;
+    if (drag_) return now;
+    double next = std::numeric_limits<double>::infinity();
+    // Input and actions not yet run, due or not (input is fed a frame after it is due).
+    for (std::size_t i = nextInput_; i < commands_.size(); ++i)
+        if (IsInput(commands_[i].kind)) {
+            next = std::min(next, commands_[i].at);
+            break;
+        }
+    for (std::size_t i = nextAction_; i < commands_.size(); ++i)
+        if (!IsInput(commands_[i].kind) && commands_[i].kind != Kind::Phase) {
+            next = std::min(next, commands_[i].at);
+            break;
+        }
+    for (const Command& c : commands_)
+        if (c.kind == Kind::Phase && c.at > now + kEpsilon) {
+            next = std::min(next, c.at);
+            break;
+        }
+    return std::max(now, next);
 }
 
 std::string_view InputScript::PhaseAt(double now) const {

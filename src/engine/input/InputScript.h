@@ -74,6 +74,10 @@ public:
     /// commands due.
     void AfterFrame(double now, const Actions& actions);
     bool Finished() const;
+    /// When the script next has something to do: `now` while a drag moves or a
+    /// command is due but not yet run, else the time of the next command or
+    /// phase; infinity when done. A host that waits between frames wakes by then.
+    double NextAt(double now) const;
     /// The name of the last phase marked at or before `now`; empty before the first.
     std::string_view PhaseAt(double now) const;
     const std::vector<Command>& Commands() const { return commands_; }

@@ -298,7 +298,8 @@ void CommandRenderer::Copy(PixelTexture& source, const SDL_Rect& rect, Color col
     const Tint tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     // Pixels tinted ahead are blended plainly, without SDL's modulating blitter.
     if (!tint.IsWhite())
-        if (SDL_Texture* tinted = source.Tinted(tint)) return CopyParts(source, tinted, rect);
+        if (SDL_Texture* tinted = source.Tinted(tint))
+            return CopyParts(source, tinted, rect, false);
     SDL_Texture* texture = source.Get();
     const Uint8 r = tint.r, g = tint.g, b = tint.b, a = tint.a;
     // An untinted copy keeps SDL's plain blitters; an opaque texture made
@@ -312,7 +313,7 @@ void CommandRenderer::Copy(PixelTexture& source, const SDL_Rect& rect, Color col
         SDL_SetTextureAlphaMod(texture, a);
     }
     if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    CopyParts(source, texture, rect);
+    CopyParts(source, texture, rect, !tinted);
     // Geometry takes its tint from the vertices alone; leave the texture as it was.
     if (tinted) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -322,16 +323,21 @@ void CommandRenderer::Copy(PixelTexture& source, const SDL_Rect& rect, Color col
 }
 
 void CommandRenderer::CopyParts(const PixelTexture& source, SDL_Texture* texture,
-                                const SDL_Rect& rect) {
+                                const SDL_Rect& rect, bool untinted) {
     if (rect.w != source.Width() || rect.h != source.Height()) {
         SDL_RenderCopy(renderer_, texture, nullptr, &rect);
         return;
     }
     // Unscaled, each part lands on its own pixels; the clear rest changes nothing.
-    for (const SDL_Rect& part : source.Parts()) {
-        const SDL_Rect to{rect.x + part.x, rect.y + part.y, part.w, part.h};
-        SDL_RenderCopy(renderer_, texture, &part, &to);
-    }
+    auto copy = [&](SDL_Texture* from, const std::vector<VisibleParts::Part>& parts) {
+        for (const VisibleParts::Part& part : parts) {
+            const SDL_Rect src{part.x, part.y, part.w, part.h};
+            const SDL_Rect to{rect.x + part.x, rect.y + part.y, part.w, part.h};
+            SDL_RenderCopy(renderer_, from, &src, &to);
+        }
+    };
+    copy(texture, source.Parts().blended);
+    copy(untinted && source.Plain() ? source.Plain() : texture, source.Parts().opaque);
 }
 
 void CommandRenderer::Fill(const SDL_Rect& rect, Color tint) {

@@ -93,9 +93,11 @@ private:
     bool DrawImage(const DrawCommand& command, const Corners& screen);
     bool DrawText(const DrawCommand& command, const Corners& screen);
     void Copy(PixelTexture& source, const SDL_Rect& rect, Color color);
-    /// Copies `texture` (the source's, or a tinted copy of it) onto `rect`; only
-    /// where the source shows when it is not scaled.
-    void CopyParts(const PixelTexture& source, SDL_Texture* texture, const SDL_Rect& rect);
+    /// Copies `texture` (the source's, or a tinted copy of it) onto `rect`; when
+    /// not scaled, only where the source shows, and its opaque parts from its
+    /// plain texture when `untinted`.
+    void CopyParts(const PixelTexture& source, SDL_Texture* texture, const SDL_Rect& rect,
+                   bool untinted);
     void Fill(const SDL_Rect& rect, Color tint);
     void Submit(SDL_Texture* texture, Color tint);
 

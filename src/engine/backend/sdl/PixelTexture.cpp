@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/backend/sdl/VisibleParts.h"
 #include "engine/core/Log.h"
 
 namespace engine::sdl {
@@ -52,20 +51,26 @@ PixelTexture::PixelTexture(SDL_Renderer* renderer, SurfacePtr surface, bool keep
     height_ = surface->h;
     SDL_SetTextureBlendMode(texture_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
-    parts_ = {SDL_Rect{0, 0, width_, height_}};
+    parts_ = {{VisibleParts::Part{0, 0, width_, height_}}, {}};
     if (!keepPixels) return;
     if (opaque) return;  // its fades need no tinted copy, and colour tints are rare
     if (surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface.get()))
         pixels_ = std::move(surface);
     else
         pixels_.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (pixels_) parts_ = VisibleParts::Of(*pixels_);
+    if (!pixels_) return;
+    parts_ = VisibleParts::Of(
+        {pixels_->pixels, pixels_->w, pixels_->h, pixels_->pitch, pixels_->format->Amask});
+    if (parts_.opaque.empty()) return;
+    SurfacePtr plain(SDL_ConvertSurfaceFormat(pixels_.get(), SDL_PIXELFORMAT_RGB888, 0));
+    if (plain) plain_.reset(SDL_CreateTextureFromSurface(renderer, plain.get()));
+    if (plain_) SDL_SetTextureBlendMode(plain_.get(), SDL_BLENDMODE_NONE);
 }
 
 std::size_t PixelTexture::Bytes() const {
     const std::size_t one =
         static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
-    return pixels_ ? one * (2 + applied_.size()) : one;
+    return pixels_ ? one * (3 + applied_.size()) : one;
 }
 
 SDL_Texture* PixelTexture::Tinted(Tint tint) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/VisibleParts.h"
 
 namespace engine::sdl {
 
@@ -35,8 +36,11 @@ public:
     /// True when every pixel is opaque: an untinted copy covers what lies below.
     bool Opaque() const { return opaque_; }
     /// Where it shows, in its own pixels (VisibleParts): an unscaled copy needs
-    /// to draw only these. The whole texture when no pixels are kept.
-    const std::vector<SDL_Rect>& Parts() const { return parts_; }
+    /// to draw only these. The whole texture, blended, when no pixels are kept.
+    const VisibleParts::Split& Parts() const { return parts_; }
+    /// The opaque parts without an alpha channel, for untinted copies (SDL's
+    /// plain row copy instead of its blender); null when there are none.
+    SDL_Texture* Plain() const { return plain_.get(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
     /// Bytes held: the texture, and the kept pixels with room for the tinted copies.
@@ -64,7 +68,8 @@ private:
     SurfacePtr pixels_;
     int width_ = 0, height_ = 0;
     bool opaque_ = false;
-    std::vector<SDL_Rect> parts_;
+    VisibleParts::Split parts_;
+    TexturePtr plain_;
     std::array<Applied, 2> applied_;
     std::uint64_t uses_ = 0;
     static inline std::uint64_t tintsApplied_ = 0;

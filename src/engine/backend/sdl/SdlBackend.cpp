@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/backend/sdl/CommandRenderer.h"
+#include "engine/backend/sdl/PixelTexture.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/SdlDisplay.h"
 #include "engine/backend/sdl/SdlRumble.h"
@@ -451,6 +452,14 @@ void SdlBackend::DrawCommands(const SDL_Rect* area) {
         if (!area || SDL_HasIntersection(&bounds, area))
             if (!painter_->Draw(commands[i])) planned_[i].hash = ~DrawList::Hash(commands[i]);
     }
+}
+
+std::uint64_t SdlBackend::TextsRendered() const {
+    return text_->Rendered();
+}
+
+std::uint64_t SdlBackend::TintsApplied() {
+    return PixelTexture::TintsApplied();
 }
 
 const DrawPathCounts& SdlBackend::LastFramePaths() const {

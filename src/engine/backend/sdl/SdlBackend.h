@@ -85,6 +85,10 @@ public:
     bool LastFramePartial() const { return lastFramePartial_; }
     /// Draws the whole of the next frame, changed or not.
     void RedrawAll() { shown_.clear(); }
+    /// Labels rendered since the backend started.
+    std::uint64_t TextsRendered() const;
+    /// Tints applied ahead to kept pixels (software renderer) since the program started.
+    static std::uint64_t TintsApplied();
     /// The paths the commands of the last drawn frame took.
     const DrawPathCounts& LastFramePaths() const;
     /// The labels of the last frame drawn whose text does not fit their rectangle:

@@ -94,6 +94,7 @@ TextImage TextRenderer::Render(std::string_view text, const TextStyle& style) {
     if (PixelTexture* hit = images_.Find(key))
         return {hit->Get(), hit, hit->Width(), hit->Height()};
     if (!ttfReady_) return {};
+    ++rendered_;
     const bool rightToLeft = TextScript::IsRightToLeftParagraph(text);
     const int size = style.bestFit ? FitSize(text, style, rightToLeft) : style.pixelSize;
     Block block;

@@ -11,6 +11,7 @@
 // budgets, least recently used first; font files are read once and opened
 // from memory at each size.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,6 +65,8 @@ public:
     bool ShapesComplexScripts() const;
     /// Drops every texture (the renderer lost them).
     void Clear();
+    /// Labels laid out and rendered so far (each costs glyph rasters and a texture).
+    std::uint64_t Rendered() const { return rendered_; }
 
 private:
     /// A stretch of one line drawn with one font in one direction.
@@ -112,6 +115,7 @@ private:
     LruCache<FontPtr> openFonts_;
     LruCache<PixelTexture> images_;
     bool keepPixels_;
+    std::uint64_t rendered_ = 0;
 };
 
 }  // namespace engine::sdl

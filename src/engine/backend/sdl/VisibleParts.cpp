@@ -6,58 +6,53 @@
 namespace engine::sdl {
 namespace {
 
-/// Past this share of showing tiles, one copy of the whole costs less than the parts.
-constexpr double kWorthSplitting = 0.75;
+enum class Tile { Clear, Mixed, Opaque };
 
-bool TileShows(const SDL_Surface& s, int tileX, int tileY) {
+/// A split pays for its extra copies only when at least this share of the
+/// tiles is clear or opaque.
+constexpr double kWorthSplitting = 0.25;
+
+Tile Classify(const VisibleParts::Pixels& s, int tileX, int tileY) {
     const int x0 = tileX * VisibleParts::kTile, y0 = tileY * VisibleParts::kTile;
-    const int x1 = std::min(s.w, x0 + VisibleParts::kTile),
-              y1 = std::min(s.h, y0 + VisibleParts::kTile);
-    const std::uint32_t alpha = s.format->Amask;
+    const int x1 = std::min(s.width, x0 + VisibleParts::kTile),
+              y1 = std::min(s.height, y0 + VisibleParts::kTile);
+    const std::uint32_t mask = s.alphaMask;
+    bool anyShown = false, allOpaque = true;
     for (int y = y0; y < y1; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const Uint8*>(s.pixels) + y * s.pitch);
-        for (int x = x0; x < x1; ++x)
-            if (row[x] & alpha) return true;
+            static_cast<const unsigned char*>(s.data) + y * s.pitch);
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t a = row[x] & mask;
+            anyShown = anyShown || a != 0;
+            allOpaque = allOpaque && a == mask;
+        }
     }
-    return false;
+    return allOpaque ? Tile::Opaque : anyShown ? Tile::Mixed : Tile::Clear;
 }
 
-/// Runs of showing tiles along one row of tiles, in pixels of the surface.
-std::vector<SDL_Rect> RowRuns(const SDL_Surface& s, int tileY, int tilesX, int& showing) {
-    std::vector<SDL_Rect> runs;
-    const int y = tileY * VisibleParts::kTile, h = std::min(VisibleParts::kTile, s.h - y);
-    for (int tx = 0; tx < tilesX; ++tx) {
-        if (!TileShows(s, tx, tileY)) continue;
-        ++showing;
-        const int x = tx * VisibleParts::kTile, w = std::min(VisibleParts::kTile, s.w - x);
-        if (!runs.empty() && runs.back().x + runs.back().w == x)
-            runs.back().w += w;
-        else
-            runs.push_back({x, y, w, h});
-    }
-    return runs;
-}
-
-bool SameColumns(const std::vector<SDL_Rect>& a, const std::vector<SDL_Rect>& b) {
-    return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](const SDL_Rect& p, const SDL_Rect& q) { return p.x == q.x && p.w == q.w; });
-}
-
-}  // namespace
-
-std::vector<SDL_Rect> VisibleParts::Of(const SDL_Surface& surface) {
-    const SDL_Rect whole{0, 0, surface.w, surface.h};
-    if (surface.format->BytesPerPixel != 4 || !surface.format->Amask || SDL_MUSTLOCK(&surface))
-        return {whole};
-    const int tilesX = (surface.w + kTile - 1) / kTile, tilesY = (surface.h + kTile - 1) / kTile;
-    int showing = 0;
-    std::vector<SDL_Rect> parts, above;
+/// Runs of `kind` tiles along each row of tiles, rows with the same runs joined.
+std::vector<VisibleParts::Part> Runs(const std::vector<Tile>& tiles, int tilesX, int width,
+                                     int height, Tile kind) {
+    constexpr int t = VisibleParts::kTile;
+    std::vector<VisibleParts::Part> parts, above;
     std::size_t aboveAt = 0;  // where the runs of the row above start in `parts`
-    for (int ty = 0; ty < tilesY; ++ty) {
-        std::vector<SDL_Rect> runs = RowRuns(surface, ty, tilesX, showing);
-        if (!runs.empty() && SameColumns(runs, above)) {
+    for (int ty = 0; ty * t < height; ++ty) {
+        std::vector<VisibleParts::Part> runs;
+        const int y = ty * t, h = std::min(t, height - y);
+        for (int tx = 0; tx < tilesX; ++tx) {
+            if (tiles[static_cast<std::size_t>(ty * tilesX + tx)] != kind) continue;
+            const int x = tx * t, w = std::min(t, width - x);
+            if (!runs.empty() && runs.back().x + runs.back().w == x)
+                runs.back().w += w;
+            else
+                runs.push_back({x, y, w, h});
+        }
+        const bool sameColumns =
+            std::equal(runs.begin(), runs.end(), above.begin(), above.end(),
+                       [](const VisibleParts::Part& p, const VisibleParts::Part& q) {
+                           return p.x == q.x && p.w == q.w;
+                       });
+        if (!runs.empty() && sameColumns) {
             for (std::size_t i = 0; i < runs.size(); ++i) parts[aboveAt + i].h += runs[i].h;
             continue;
         }
@@ -65,8 +60,25 @@ std::vector<SDL_Rect> VisibleParts::Of(const SDL_Surface& surface) {
         parts.insert(parts.end(), runs.begin(), runs.end());
         above = std::move(runs);
     }
-    if (showing > kWorthSplitting * tilesX * tilesY) return {whole};
     return parts;
+}
+
+}  // namespace
+
+VisibleParts::Split VisibleParts::Of(const Pixels& surface) {
+    const Split whole{{Part{0, 0, surface.width, surface.height}}, {}};
+    if (!surface.data || !surface.alphaMask) return whole;
+    const int tilesX = (surface.width + kTile - 1) / kTile,
+              tilesY = (surface.height + kTile - 1) / kTile;
+    std::vector<Tile> tiles;
+    tiles.reserve(static_cast<std::size_t>(tilesX * tilesY));
+    for (int ty = 0; ty < tilesY; ++ty)
+        for (int tx = 0; tx < tilesX; ++tx) tiles.push_back(Classify(surface, tx, ty));
+    const auto mixed = std::count(tiles.begin(), tiles.end(), Tile::Mixed);
+    if (static_cast<double>(mixed) > (1.0 - kWorthSplitting) * static_cast<double>(tiles.size()))
+        return whole;
+    return {Runs(tiles, tilesX, surface.width, surface.height, Tile::Mixed),
+            Runs(tiles, tilesX, surface.width, surface.height, Tile::Opaque)};
 }
 
 }  // namespace engine::sdl
