@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SdlFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/tween/Tweens.h"
@@ -17,6 +19,23 @@ constexpr char kSquareSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox
 
 class SdlFramePathTest : public sdltest::SdlTest {
 protected:
+    /// A solid backdrop over the canvas and `count` square sprites, `perRow` to a
+    /// row, from `origin` `step` apart.
+    std::vector<engine::Image*> BackdropAndSquares(engine::Node* canvas, int count, int perRow,
+                                                   engine::Vector2 origin, engine::Vector2 step,
+                                                   float side, engine::Color color) {
+        WriteContent("sprites/square.svg", kSquareSvg);
+        MakeImage(canvas, {0, 0, 1080, 1920}, {0.3f, 0.3f, 0.5f, 1});
+        std::vector<engine::Image*> squares;
+        for (int i = 0; i < count; ++i)
+            squares.push_back(
+                MakeImage(canvas,
+                          {origin.x + static_cast<float>(i % perRow) * step.x,
+                           origin.y + static_cast<float>(i / perRow) * step.y, side, side},
+                          color, "sprites/square.svg"));
+        return squares;
+    }
+
     /// The frame just drawn redrew only part of the screen, and is the same as drawn whole.
     void ExpectPartialAsWhole(const std::string& name) {
         auto partial = Shot("partial-" + name);
@@ -168,15 +187,9 @@ TEST_F(SdlFramePathTest, RedrawingOnlyWhatChangedGivesTheSameFrameAsRedrawingItA
 }
 
 TEST_F(SdlFramePathTest, GraphicsComingAndGoingRedrawOnlyWhereTheyWere) {
-    WriteContent("sprites/square.svg", kSquareSvg);
     engine::Node* canvas = MakeCanvas();
-    MakeImage(canvas, {0, 0, 1080, 1920}, {0.3f, 0.3f, 0.5f, 1});
-    std::vector<engine::Image*> cells;
-    for (int i = 0; i < 16; ++i)
-        cells.push_back(MakeImage(
-            canvas,
-            {40 + static_cast<float>(i % 4) * 200, 400 + static_cast<float>(i / 4) * 200, 240, 240},
-            {1, 1, 1, 0.8f}, "sprites/square.svg"));
+    const std::vector<engine::Image*> cells =
+        BackdropAndSquares(canvas, 16, 4, {40, 400}, {200, 200}, 240, {1, 1, 1, 0.8f});
     MakeText(canvas, {100, 200, 800, 120}, "Score 120", 80);
     Frame();
     for (int i = 0; i < 6; ++i) {
@@ -192,15 +205,9 @@ TEST_F(SdlFramePathTest, GraphicsComingAndGoingRedrawOnlyWhereTheyWere) {
 TEST_F(SdlFramePathTest, ManyChangedCommandsStillRedrawOnlyWhereTheyChanged) {
     // Changes at both ends of a long list leave hundreds of commands between
     // them to match; the frame still redraws only the changed cells.
-    WriteContent("sprites/square.svg", kSquareSvg);
     engine::Node* canvas = MakeCanvas();
-    MakeImage(canvas, {0, 0, 1080, 1920}, {0.3f, 0.3f, 0.5f, 1});
-    std::vector<engine::Image*> cells;
-    for (int i = 0; i < 400; ++i)
-        cells.push_back(MakeImage(
-            canvas,
-            {20 + static_cast<float>(i % 20) * 52, 300 + static_cast<float>(i / 20) * 70, 40, 40},
-            {1, 1, 1, 1}, "sprites/square.svg"));
+    const std::vector<engine::Image*> cells =
+        BackdropAndSquares(canvas, 400, 20, {20, 300}, {52, 70}, 40, {1, 1, 1, 1});
     Frame(2);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("step " + std::to_string(i));

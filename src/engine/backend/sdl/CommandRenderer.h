@@ -6,10 +6,14 @@
 //   sprite or text, upright, whole    SDL_RenderCopy with the tint as the
 //                                     texture's colour and alpha modulation:
 //                                     a (scaled) blit, no per-pixel triangle
-//                                     setup, and SDL batches the copies; the
-//                                     software renderer copies a texture
-//                                     tinted ahead instead (PixelTexture), as
-//                                     its modulating blitter is slow
+//                                     setup, and SDL batches the copies. On
+//                                     the software renderer a tinted copy
+//                                     takes a texture tinted ahead instead
+//                                     (PixelTexture), as SDL's modulating
+//                                     blitter is slow, and an unscaled copy
+//                                     draws only the parts that show, its
+//                                     opaque parts without blending
+//                                     (VisibleParts)
 //   rotated, sheared, mirrored,       SDL_RenderGeometry: the texture mapped
 //   partly filled (bar or sweep)      onto triangles, tint in the vertex
 //                                     colours; only geometry draws these
@@ -20,7 +24,10 @@
 // edges without seams or overlaps at any window size. A label whose size
 // changes every frame (a tween) is rendered at a RasterSize step and scaled,
 // instead of being laid out and rendered afresh at each size; once its size
-// holds for a frame it is rendered at that size. Prepare() tells, without
+// holds for a frame it is rendered at that size (a label whose text changes
+// at a steady size, a score counting up, is rendered at its size at once).
+// Draw() says when it drew from such a step, so the frame after redraws the
+// command at its own size. Prepare() tells, without
 // drawing, which path a command takes and which pixels it may touch, so a
 // frame can redraw only where something changed.
 
