@@ -96,9 +96,9 @@ TextImage TextRenderer::Render(std::string_view text, const TextStyle& style) {
     if (!ttfReady_) return {};
     ++rendered_;
     const bool rightToLeft = TextScript::IsRightToLeftParagraph(text);
-    const int size = style.bestFit ? FitSize(text, style, rightToLeft) : style.pixelSize;
     Block block;
-    Layout(text, Pass{style, size, rightToLeft}, block);
+    const int size = style.bestFit ? FitSize(text, style, rightToLeft, block) : style.pixelSize;
+    if (block.lines.empty()) Layout(text, Pass{style, size, rightToLeft}, block);
     return Store(std::move(key), Draw(block, style.align));
 }
 
@@ -232,20 +232,23 @@ void TextRenderer::Layout(std::string_view text, const Pass& pass, Block& out) {
     out.advance = static_cast<float>(lineSkip) * pass.style.lineSpacing;
 }
 
-int TextRenderer::FitSize(std::string_view text, const TextStyle& style, bool rightToLeft) {
-    const auto fits = [&](int size) {
-        Block block;
+int TextRenderer::FitSize(std::string_view text, const TextStyle& style, bool rightToLeft,
+                          Block& whenWhole) {
+    const auto fits = [&](int size, Block& block) {
         Layout(text, Pass{style, size, rightToLeft}, block);
         return static_cast<float>(block.width) <= style.boxWidth + 0.5f &&
                block.Height() <= style.boxHeight + 0.5f;
     };
     int lo = std::max(1, std::min(style.minPixelSize, style.pixelSize));
     int hi = std::max(lo, style.pixelSize);
-    if (fits(hi)) return hi;
+    // Most labels fit at their own size: that layout is the one to draw.
+    if (fits(hi, whenWhole)) return hi;
+    whenWhole = Block{};
     // Largest size that fits; the smallest allowed when none does.
     while (lo < hi - 1) {
         const int mid = lo + (hi - lo) / 2;
-        if (fits(mid))
+        Block trial;
+        if (fits(mid, trial))
             lo = mid;
         else
             hi = mid;

@@ -102,7 +102,10 @@ private:
                   std::vector<Piece>& out);
     int MeasureLine(std::string_view line, const Pass& pass);
     void Layout(std::string_view text, const Pass& pass, Block& out);
-    int FitSize(std::string_view text, const TextStyle& style, bool rightToLeft);
+    /// The largest size from the smallest allowed up to the style's at which the
+    /// text fits its box; when that is the style's own size, `whenWhole` holds
+    /// its layout (else it is left empty).
+    int FitSize(std::string_view text, const TextStyle& style, bool rightToLeft, Block& whenWhole);
     SurfacePtr Draw(const Block& block, LineAlign align);
     TextImage Store(std::string key, SurfacePtr surface);
 
