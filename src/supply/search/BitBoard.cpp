@@ -88,6 +88,12 @@ bool Placements::Any() const {
     return any != 0;
 }
 
+int Placements::Count() const {
+    int count = 0;
+    for (auto r : rows) count += CountBits(r);
+    return count;
+}
+
 bool Placements::First(int& row, int& column) const {
     for (int r = 0; r < BitGeometry::kMaxSide; ++r) {
         if (rows[static_cast<std::size_t>(r)] == 0) continue;
@@ -168,6 +174,7 @@ void BitBoard::Empty(const BitGeometry& g, const FullLines& lines) {
 }
 
 bool BitBoard::ClearFull(const BitGeometry& g) {
+    ++boardSteps;
     const FullLines full = FindFull(g);
     if (!full.Any()) return false;
     Empty(g, full);
@@ -175,6 +182,7 @@ bool BitBoard::ClearFull(const BitGeometry& g) {
 }
 
 bool BitBoard::PlaceAndClear(const BitPiece& piece, int row, int column, const BitGeometry& g) {
+    ++boardSteps;
     Place(piece, row, column);
     // Only the piece's rows, and the boxes its bounding box overlaps, can have become full.
     LineWindow window{row, row + piece.Rows() - 1};
@@ -206,6 +214,7 @@ int EmptyInBox(const BitBoard& board, const BitGeometry& g, int band, int box) {
 
 void FitPositions(const BitBoard& board, const BitPiece& piece, const BitGeometry& g,
                   Placements& out) {
+    ++boardSteps;
     // One lane per corner row; every lane is computed, past the last corner row too,
     // and the spare lanes are dropped at the end. Most pieces on boards up to 9 rows
     // have at most eight corner rows: then the second half is not computed at all.
@@ -247,6 +256,7 @@ bool FitsAnywhere(const BitBoard& board, const BitPiece& piece, const BitGeometr
 }
 
 bool MayClear(const BitBoard& board, const BitPiece& piece, const BitGeometry& g) {
+    ++boardSteps;
     // A line that is already full clears with any placement.
     std::array<std::uint16_t, kSide> empty{};
     for (int r = 0; r < g.rows; ++r) {
@@ -286,6 +296,7 @@ bool MayClear(const BitBoard& board, const BitPiece& piece, const BitGeometry& g
 void ClearingCorners(const BitBoard& board, const BitPiece& piece, const BitGeometry& g,
                      Placements& out, std::uint16_t rows, std::uint16_t columns,
                      std::uint16_t boxes) {
+    ++boardSteps;
     out.rows.fill(0);
     const int h = piece.Rows(), w = piece.Cols();
     const int cells = static_cast<int>(piece.Cells().size());

@@ -37,6 +37,7 @@ struct Placements {
     std::array<std::uint16_t, BitGeometry::kMaxSide> rows{};
 
     bool Any() const;
+    int Count() const;
     /// The first corner in row-major order; false when there is none.
     bool First(int& row, int& column) const;
     /// Calls visit(row, column) in row-major order, the order the reference scans in;
@@ -104,6 +105,11 @@ struct BitBoard {
     /// piece touches can be full, and only those are looked at.
     bool PlaceAndClear(const BitPiece& piece, int row, int column, const BitGeometry& g);
 };
+
+/// Board operations done on this thread (fits looked for, placements cleared, clears
+/// bounded): the hand search's measure of its own work, by which it judges when listing
+/// every solvable set pays.
+inline thread_local std::uint64_t boardSteps = 0;
 
 /// Set bits of a row word. A table rather than the builtin: without a POPCNT target
 /// the compiler calls a slow library routine.

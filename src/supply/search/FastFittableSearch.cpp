@@ -1,6 +1,8 @@
 #include "supply/search/FastFittableSearch.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace BlockModules::Scripts {
 namespace {
@@ -13,6 +15,13 @@ constexpr std::size_t kSurveyLimit = 1 << 15;
 /// The survey is taken once the walk has decided this share of the sets it would try:
 /// a walk that is about to succeed should not pay for all of them.
 constexpr std::size_t kSurveyShare = 8;
+/// The survey by placing places about as many second pieces as the square of the first
+/// places, and costs about as many board steps; one second placement costs about what
+/// deciding one set does. It is taken once the walk has decided a quarter of that
+/// estimate or spent that many steps, and given up past four times it (and a margin).
+constexpr std::size_t kPlacingShare = 4;
+constexpr std::size_t kPlacingBudget = 4;
+constexpr std::size_t kLeastPlacingBudget = 4096;
 
 /// Position of the sorted triple a <= b <= c among all such triples.
 std::size_t TripleIndex(int a, int b, int c) {
@@ -56,11 +65,16 @@ void FastFittableSearch::Begin(const Matrix& board, const BitBoard& start, int b
         geometry.boxSize != boxSize)
         geometry = BitGeometry(board.Rows(), board.Cols(), boxSize);
     solver.Reset(geometry, start);
+    startBoard = start;
+    startClean = !start.FindFull(geometry).Any();
+    decidedByPlacing = placementsTried = false;
     localAt.assign(count, kUnknown);
     locals.clear();
     decided = 0;
     witness = {};
     surveyDueAt = kSurveyAfter;
+    stepsAtStart = boardSteps;
+    placingDueSteps = UINT64_MAX;
     survey = SurveyState::NotYet;
 }
 
@@ -99,7 +113,9 @@ FastFittableSearch::Walk FastFittableSearch::FindSelection(
                     out = {i, j, k};
                     return Walk::Found;
                 }
-                if (survey != SurveyState::NotYet || decided < surveyDueAt) continue;
+                if (survey != SurveyState::NotYet ||
+                    (decided < surveyDueAt && boardSteps - stepsAtStart < placingDueSteps))
+                    continue;
                 if (!TakeSurvey(candidates)) return Walk::Unsupported;
                 if (survey != SurveyState::Done) continue;
                 if (std::find(inSolvable.begin(), inSolvable.end(), 1) == inSolvable.end())
@@ -114,26 +130,73 @@ FastFittableSearch::Walk FastFittableSearch::FindSelection(
 }
 
 /// Lists every solvable piece set the candidates can form. False when a candidate's
-/// piece is unsupported. Declines (leaving the walk as it was) when too many sets hold
-/// a piece that fits at the start, as on open boards, where the walk ends soon anyway,
-/// and puts itself off while the walk has decided fewer than a share of those sets.
+/// piece is unsupported. Two ways, each taken once the walk has spent about what it
+/// would cost, and put off (the walk asks again) until then:
+/// - by placing (PlacementSurvey): every set at once, at a cost that grows with the
+///   square of the places the pieces that fit at the start have between them; cheap on
+///   crowded boards, given up past a few times its estimate;
+/// - set by set, the sets holding a piece that fits at the start; declined when there are
+///   too many of them, as on open boards, where the walk ends soon anyway.
 bool FastFittableSearch::TakeSurvey(const std::vector<SearchCandidate>& candidates) {
     for (int p = 0; p < static_cast<int>(candidates.size()); ++p)
         if (LocalId(candidates, p) == kUnsupported) return false;
     const std::size_t count = locals.size();
-    std::size_t fitting = 0;
-    for (const StartFit& fit : locals) fitting += fit.fits;
-    const std::size_t sets = fitting * count * (count + 1) / 2;
-    if (sets > kSurveyLimit) {
-        survey = SurveyState::Declined;
-        return true;
-    }
-    if (static_cast<std::size_t>(decided) < sets / kSurveyShare) {
-        surveyDueAt = static_cast<int>(sets / kSurveyShare);  // ask again then
-        return true;
+    std::size_t fitting = 0, firstPlaces = 0;
+    for (const StartFit& fit : locals) {
+        fitting += fit.fits;
+        if (fit.fits) firstPlaces += static_cast<std::size_t>(fit.corners.Count());
     }
     copies.assign(count, 0);
     for (int local : localAt) ++copies[static_cast<std::size_t>(local)];
+    const auto walked = static_cast<std::size_t>(decided);
+    // Placing is taken once the walk has decided a share of the second placements it
+    // is estimated to make, or spent as many board steps as it is estimated to cost.
+    const std::size_t estimate = firstPlaces * firstPlaces;
+    const std::size_t placingDue = std::max<std::size_t>(kSurveyAfter, estimate / kPlacingShare);
+    if (!placementsTried && (walked >= placingDue || boardSteps - stepsAtStart >= estimate)) {
+        placementsTried = true;
+        placingDueSteps = UINT64_MAX;
+        if (SurveyByPlacing(kPlacingBudget * estimate + kLeastPlacingBudget)) return true;
+    }
+    std::size_t due = SIZE_MAX;
+    if (!placementsTried) {
+        due = placingDue;
+        placingDueSteps = estimate;
+    }
+    const std::size_t sets = fitting * count * (count + 1) / 2;
+    if (sets <= kSurveyLimit) {
+        if (walked >= sets / kSurveyShare) {
+            SurveySetBySet();
+            return true;
+        }
+        due = std::min(due, sets / kSurveyShare);
+    }
+    if (due == SIZE_MAX)
+        survey = SurveyState::Declined;
+    else
+        surveyDueAt = static_cast<int>(std::min<std::size_t>(due, INT_MAX));  // ask again then
+    return true;
+}
+
+bool FastFittableSearch::SurveyByPlacing(std::size_t budget) {
+    if (!placements.Take(geometry, startBoard, startClean, locals, budget)) return false;
+    decidedByPlacing = true;
+    const std::size_t count = locals.size();
+    inSolvable.assign(count, 0);
+    pairSolvable.assign(count * count, 0);
+    for (std::size_t a = 0; a < count; ++a)
+        for (std::size_t b = 0; b < count; ++b) {
+            const bool solvable =
+                placements.AnyWith(static_cast<int>(a), static_cast<int>(b), copies);
+            pairSolvable[a * count + b] = solvable;
+            inSolvable[a] |= solvable;
+        }
+    survey = SurveyState::Done;
+    return true;
+}
+
+void FastFittableSearch::SurveySetBySet() {
+    const std::size_t count = locals.size();
     inSolvable.assign(count, 0);
     pairSolvable.assign(count * count, 0);
     // A set whose three pairs are all known to be in solvable sets already can add
@@ -152,7 +215,6 @@ bool FastFittableSearch::TakeSurvey(const std::vector<SearchCandidate>& candidat
                     MarkSolvable(a, b, c);
     }
     survey = SurveyState::Done;
-    return true;
 }
 
 bool FastFittableSearch::Realisable(int a, int b, int c) const {
@@ -206,6 +268,7 @@ int FastFittableSearch::AddLocal(int pieceId) {
 bool FastFittableSearch::Solvable(int a, int b, int c) {
     std::uint32_t& entry = memo[TripleIndex(a, b, c)];
     if (entry >> 1 == search) return (entry & 1u) != 0;
+    if (decidedByPlacing) return placements.Solvable(a, b, c);
     ++decided;
     const bool solvable =
         solver.Solvable(&locals[static_cast<std::size_t>(a)], &locals[static_cast<std::size_t>(b)],

@@ -12,6 +12,7 @@
 #include "supply/search/HandSolver.h"
 #include "supply/search/IFittableSearch.h"
 #include "supply/search/PieceLibrary.h"
+#include "supply/search/PlacementSurvey.h"
 #include "supply/search/ReferenceFittableSearch.h"
 
 namespace BlockModules::Scripts {
@@ -33,6 +34,8 @@ private:
     int AddLocal(int pieceId);
     bool Solvable(int a, int b, int c);
     bool TakeSurvey(const std::vector<SearchCandidate>& candidates);
+    bool SurveyByPlacing(std::size_t budget);
+    void SurveySetBySet();
     bool Realisable(int a, int b, int c) const;
     void MarkSolvable(int a, int b, int c);
     HandResult Solutions(const std::array<int, 3>& selection);
@@ -57,6 +60,8 @@ private:
     Witness witness;      ///< of the last set the solver found solvable
     int decided = 0;      ///< selections decided by the solver (not the memo) in this search
     int surveyDueAt = 0;  ///< decided selections after which the survey is considered
+    std::uint64_t stepsAtStart = 0;     ///< boardSteps when this search began
+    std::uint64_t placingDueSteps = 0;  ///< walk steps after which placing is considered
 
     // The survey: once many selections have failed, every solvable piece set is
     // listed up front (each must hold a piece that fits on the start board), so the
@@ -66,6 +71,11 @@ private:
     std::vector<int> copies;                 ///< by local id: candidates holding that piece
     std::vector<std::uint8_t> inSolvable;    ///< by local id
     std::vector<std::uint8_t> pairSolvable;  ///< by local-id pair, a * locals + b
+    PlacementSurvey placements;
+    bool placementsTried = false;
+    bool decidedByPlacing = false;  ///< every set is decided by placing: it answers the walk
+    BitBoard startBoard;
+    bool startClean = true;
 };
 
 }  // namespace BlockModules::Scripts
