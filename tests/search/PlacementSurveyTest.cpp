@@ -143,9 +143,9 @@ TEST(PlacementSurveyTest, GivesUpPastItsBudget) {
     const BitPiece single(Matrix{{1}}), bar(Matrix{{1, 1}});
     const std::vector<StartFit> fits{solver.Prepare(single), solver.Prepare(bar)};
     PlacementSurvey survey;
-    // An empty board: every first placement has dozens of second ones, and two
-    // second placements are not enough to learn every set.
-    EXPECT_FALSE(survey.Take(g, start, true, fits, 2));
+    // An empty board: every first placement has dozens of second ones, and a few
+    // board steps are not enough to learn every set.
+    EXPECT_FALSE(survey.Take(g, start, true, fits, 8));
     ASSERT_TRUE(survey.Take(g, start, true, fits, 1u << 20));
     EXPECT_TRUE(survey.Solvable(0, 0, 0));
     EXPECT_TRUE(survey.Solvable(0, 1, 1));

@@ -15,13 +15,16 @@ constexpr std::size_t kSurveyLimit = 1 << 15;
 /// The survey is taken once the walk has decided this share of the sets it would try:
 /// a walk that is about to succeed should not pay for all of them.
 constexpr std::size_t kSurveyShare = 8;
-/// The survey by placing places about as many second pieces as the square of the first
-/// places, and costs about as many board steps; one second placement costs about what
-/// deciding one set does. It is taken once the walk has decided a quarter of that
-/// estimate or spent that many steps, and given up past four times it (and a margin).
+/// The survey by placing costs about as many board steps (see boardSteps) as the square
+/// of the first places, or several times that. It is taken once the walk has decided a
+/// quarter of that estimate in sets (one costs a few steps), and given up past a
+/// multiple of it (with a floor and a ceiling).
 constexpr std::size_t kPlacingShare = 4;
-constexpr std::size_t kPlacingBudget = 4;
-constexpr std::size_t kLeastPlacingBudget = 4096;
+constexpr std::size_t kPlacingBudget = 24;
+constexpr std::size_t kLeastPlacingBudget = 16384;
+/// Its cost varies widely around the estimate (open boards after a clear); past this
+/// many steps a walk is the better bet.
+constexpr std::size_t kMostPlacingSteps = 1 << 15;
 
 /// Position of the sorted triple a <= b <= c among all such triples.
 std::size_t TripleIndex(int a, int b, int c) {
@@ -73,8 +76,6 @@ void FastFittableSearch::Begin(const Matrix& board, const BitBoard& start, int b
     decided = 0;
     witness = {};
     surveyDueAt = kSurveyAfter;
-    stepsAtStart = boardSteps;
-    placingDueSteps = UINT64_MAX;
     survey = SurveyState::NotYet;
 }
 
@@ -113,9 +114,7 @@ FastFittableSearch::Walk FastFittableSearch::FindSelection(
                     out = {i, j, k};
                     return Walk::Found;
                 }
-                if (survey != SurveyState::NotYet ||
-                    (decided < surveyDueAt && boardSteps - stepsAtStart < placingDueSteps))
-                    continue;
+                if (survey != SurveyState::NotYet || decided < surveyDueAt) continue;
                 if (!TakeSurvey(candidates)) return Walk::Unsupported;
                 if (survey != SurveyState::Done) continue;
                 if (std::find(inSolvable.begin(), inSolvable.end(), 1) == inSolvable.end())
@@ -149,20 +148,18 @@ bool FastFittableSearch::TakeSurvey(const std::vector<SearchCandidate>& candidat
     copies.assign(count, 0);
     for (int local : localAt) ++copies[static_cast<std::size_t>(local)];
     const auto walked = static_cast<std::size_t>(decided);
-    // Placing is taken once the walk has decided a share of the second placements it
-    // is estimated to make, or spent as many board steps as it is estimated to cost.
+    // Placing is taken once the walk has decided a share of the steps it is estimated
+    // to cost.
     const std::size_t estimate = firstPlaces * firstPlaces;
     const std::size_t placingDue = std::max<std::size_t>(kSurveyAfter, estimate / kPlacingShare);
-    if (!placementsTried && (walked >= placingDue || boardSteps - stepsAtStart >= estimate)) {
+    if (!placementsTried && walked >= placingDue) {
         placementsTried = true;
-        placingDueSteps = UINT64_MAX;
-        if (SurveyByPlacing(kPlacingBudget * estimate + kLeastPlacingBudget)) return true;
+        if (SurveyByPlacing(
+                std::min(kPlacingBudget * estimate + kLeastPlacingBudget, kMostPlacingSteps)))
+            return true;
     }
     std::size_t due = SIZE_MAX;
-    if (!placementsTried) {
-        due = placingDue;
-        placingDueSteps = estimate;
-    }
+    if (!placementsTried) due = placingDue;
     const std::size_t sets = fitting * count * (count + 1) / 2;
     if (sets <= kSurveyLimit) {
         if (walked >= sets / kSurveyShare) {

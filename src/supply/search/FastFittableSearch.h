@@ -60,8 +60,6 @@ private:
     Witness witness;      ///< of the last set the solver found solvable
     int decided = 0;      ///< selections decided by the solver (not the memo) in this search
     int surveyDueAt = 0;  ///< decided selections after which the survey is considered
-    std::uint64_t stepsAtStart = 0;     ///< boardSteps when this search began
-    std::uint64_t placingDueSteps = 0;  ///< walk steps after which placing is considered
 
     // The survey: once many selections have failed, every solvable piece set is
     // listed up front (each must hold a piece that fits on the start board), so the

@@ -21,7 +21,7 @@ bool PlacementSurvey::Take(const BitGeometry& geometry, const BitBoard& start, b
     pieces = &fits;
     count = fits.size();
     words = (count + 63) / 64;
-    placed = 0;
+    stepsAtStart = boardSteps;
     budget = limit;
     table.assign(count * count * words, 0);
     cores.resize(count);
@@ -95,7 +95,7 @@ bool PlacementSurvey::After(const BitBoard& board, bool cleared, int first, std:
                 if ((clearing.rows[static_cast<std::size_t>(row)] >> column & 1u) == 0)
                     return false;
             }
-            if (++placed > budget) {
+            if (boardSteps - stepsAtStart > budget) {
                 over = true;
                 return true;
             }

@@ -18,8 +18,9 @@ namespace BlockModules::Scripts {
 class PlacementSurvey {
 public:
     /// Decides every set of three of `pieces` (by their local number) on `start`. Gives
-    /// up, learning nothing, once it has placed `budget` second pieces; returns whether it
-    /// got through. `startClean`: the start board has no full row, column or box.
+    /// up, learning nothing, once it has spent `budget` board steps (see boardSteps);
+    /// returns whether it got through. `startClean`: the start board has no full row, column or
+    /// box.
     bool Take(const BitGeometry& g, const BitBoard& start, bool startClean,
               const std::vector<StartFit>& pieces, std::size_t budget);
 
@@ -70,8 +71,8 @@ private:
     const std::vector<StartFit>* pieces = nullptr;
     std::size_t count = 0;
     std::size_t words = 0;
-    std::size_t placed = 0;
-    std::size_t budget = 0;
+    std::uint64_t stepsAtStart = 0;
+    std::uint64_t budget = 0;
     /// Most cells any piece has in one row, in one column, and in all.
     int widest = 0, tallest = 0, most = 0;
     /// By piece pair (a, b): the pieces c for which {a, b, c} can be placed.
