@@ -170,6 +170,7 @@ CommandRenderer::TextShape CommandRenderer::TextShapeOf(const DrawCommand& comma
     float shrink = 1.0f;
     if (!SteadyText(command, style)) {
         shape.provisional = true;
+        rendered.hinted = false;
         rendered.pixelSize = RasterSize::StepUp(static_cast<float>(style.pixelSize));
         // From the unrounded size: a label scaled by a tween keeps the ratio of
         // its box to its font, so each step lays out in the same box.
