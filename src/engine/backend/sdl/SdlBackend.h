@@ -87,6 +87,8 @@ public:
     void RedrawAll() { shown_.clear(); }
     /// Labels rendered since the backend started.
     std::uint64_t TextsRendered() const;
+    /// Sprite rasters made since the backend started.
+    std::uint64_t SpritesRasterised() const;
     /// Tints applied ahead to kept pixels (software renderer) since the program started.
     static std::uint64_t TintsApplied();
     /// The paths the commands of the last drawn frame took.

@@ -12,7 +12,7 @@
 namespace engine::sdl {
 namespace {
 
-constexpr std::size_t kOpenFonts = 24;
+constexpr std::size_t kOpenFonts = 48;
 constexpr std::size_t kTextBytes = 48u << 20;
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 /// Font files up to this size are read once and opened from memory at every
