@@ -234,6 +234,37 @@ TEST_F(SdlFramePathTest, ALabelCountingUpAtASteadySizeIsRenderedOncePerText) {
         << "one rendering per number, at the label's own size";
 }
 
+TEST_F(SdlFramePathTest, SpritesShrinkingInStepShareOneRasterPerSizeStep) {
+    engine::Node* canvas = MakeCanvas();
+    const std::vector<engine::Image*> squares =
+        BackdropAndSquares(canvas, 6, 3, {100, 300}, {420, 420}, 400, {1, 1, 1, 1});
+    Frame(3);
+    const std::uint64_t before = Backend().SpritesRasterised();
+    // 200 to 50 pixels over 30 frames: a new size every frame, the same for all six.
+    for (engine::Image* square : squares) engine::Tweens::Scale(square->GetNode(), 0.25f, 0.5f);
+    Frame(34);
+    EXPECT_LE(Backend().SpritesRasterised() - before, 11u)
+        << "two octaves of quarter-octave steps and the size they end at, not one raster a frame";
+}
+
+TEST_F(SdlFramePathTest, PiecesTurningInStepAreFilledOnceAFrameAndCopied) {
+    engine::Node* canvas = MakeCanvas();
+    const std::vector<engine::Image*> squares =
+        BackdropAndSquares(canvas, 6, 3, {100, 300}, {330, 330}, 200, {1, 1, 1, 0.8f});
+    Frame(3);
+    for (engine::Image* square : squares) {
+        engine::Tweens::Rotate(square->GetNode(), 60, 0.5f);
+        engine::Tweens::Fade(square, 0.3f, 0.5f);
+    }
+    Frame();
+    const std::uint64_t before = Backend().TurnedFilled();
+    Frame(10);
+    EXPECT_EQ(Backend().TurnedFilled() - before, 10u)
+        << "six squares at one angle and tint make one fill a frame, not six";
+    EXPECT_GT(Backend().LastFramePaths().geometry, 5);
+    ExpectPartialAsWhole("turning-in-step");
+}
+
 TEST_F(SdlFramePathTest, ASteadyTintIsAppliedOnceAndAFadeOncePerFrame) {
     WriteContent("sprites/square.svg",
                  R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">

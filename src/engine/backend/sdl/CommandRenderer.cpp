@@ -144,6 +144,7 @@ CommandRenderer::ImageShape CommandRenderer::ShapeOf(const DrawCommand& command,
 
 void CommandRenderer::BeginFrame() {
     ++frame_;
+    std::erase_if(turned_, [this](const Turned& t) { return t.frame + 1 < frame_; });
     std::erase_if(textSeen_,
                   [this](const auto& entry) { return entry.second.second + 1 < frame_; });
 }
@@ -170,6 +171,7 @@ CommandRenderer::TextShape CommandRenderer::TextShapeOf(const DrawCommand& comma
     float shrink = 1.0f;
     if (!SteadyText(command, style)) {
         shape.provisional = true;
+        rendered.hinted = false;
         rendered.pixelSize = RasterSize::StepUp(static_cast<float>(style.pixelSize));
         // From the unrounded size: a label scaled by a tween keeps the ratio of
         // its box to its font, so each step lays out in the same box.
@@ -360,12 +362,80 @@ void CommandRenderer::Submit(SDL_Texture* texture, Color tint) {
     const int count = static_cast<int>(vertices_.size());
     if (!texture || TextureUpright(mesh_)) {
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), count, nullptr, 0);
-    } else {
-        // One triangle per call: no two are ever taken for a rectangle copy.
-        for (int i = 0; i + 3 <= count; i += 3)
-            SDL_RenderGeometry(renderer_, texture, vertices_.data() + i, 3, nullptr, 0);
+    } else if (!software_ || !SubmitTurned(texture)) {
+        DrawTriangles(texture, vertices_.data(), count);
     }
     if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+}
+
+void CommandRenderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
+    // One triangle per call: no two are ever taken for a rectangle copy.
+    for (int i = 0; i + 3 <= count; i += 3)
+        SDL_RenderGeometry(renderer_, texture, vertices + i, 3, nullptr, 0);
+}
+
+bool CommandRenderer::SubmitTurned(SDL_Texture* texture) {
+    // The software renderer fills turned triangles pixel by pixel with a per-pixel
+    // tint and blend, several times the cost of a blended copy; pieces turning in
+    // step (cleared together) have the same shape, so it is filled once for them.
+    float minX = vertices_[0].position.x, minY = vertices_[0].position.y;
+    float maxX = minX, maxY = minY;
+    for (const SDL_Vertex& v : vertices_) {
+        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+    }
+    const int width = static_cast<int>(std::ceil(maxX - minX)) + 1;
+    const int height = static_cast<int>(std::ceil(maxY - minY)) + 1;
+    if (width > 512 || height > 512) return false;  // a raster that size costs what it saves
+    std::vector<float> shape;
+    shape.reserve(vertices_.size() * 4 + 4);
+    const SDL_Color c = vertices_[0].color;
+    for (Uint8 channel : {c.r, c.g, c.b, c.a}) shape.push_back(channel);
+    // Quantised a little, so float noise from each piece's own place matches.
+    auto snap = [](float v, float grid) { return std::round(v * grid) / grid; };
+    for (const SDL_Vertex& v : vertices_) {
+        shape.push_back(snap(v.position.x - minX, 64));
+        shape.push_back(snap(v.position.y - minY, 64));
+        shape.push_back(snap(v.tex_coord.x, 4096));
+        shape.push_back(snap(v.tex_coord.y, 4096));
+    }
+    const SDL_Rect to{static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)),
+                      width, height};
+    for (Turned& t : turned_) {
+        if (t.source == texture && t.shape == shape) {
+            t.frame = frame_;
+            SDL_RenderCopy(renderer_, t.raster.get(), nullptr, &to);
+            return true;
+        }
+    }
+    TexturePtr raster(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!raster) return false;
+    // Drawing into the raster replaces the frame's target, viewport and clip; all come back.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect viewport, clip;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (SDL_SetRenderTarget(renderer_, raster.get()) != 0) return false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    std::vector<SDL_Vertex> local = vertices_;
+    for (SDL_Vertex& v : local) v.position.x -= minX, v.position.y -= minY;
+    // Unblended: the raster keeps the tinted texels with their alpha, blended once when copied.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    DrawTriangles(texture, local.data(), static_cast<int>(local.size()));
+    ++turnedFilled_;
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(raster.get(), SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, raster.get(), nullptr, &to);
+    turned_.push_back({texture, std::move(shape), std::move(raster), width, height, frame_});
+    return true;
 }
 
 }  // namespace engine::sdl

@@ -16,7 +16,13 @@
 //                                     (VisibleParts)
 //   rotated, sheared, mirrored,       SDL_RenderGeometry: the texture mapped
 //   partly filled (bar or sweep)      onto triangles, tint in the vertex
-//                                     colours; only geometry draws these
+//                                     colours; only geometry draws these. On
+//                                     the software renderer a turned image is
+//                                     filled once into a raster per shape,
+//                                     tint and texture, which is then copied
+//                                     to the nearest whole pixel: pieces
+//                                     turning in step, and a piece redrawn in
+//                                     several changed areas, fill it once
 //
 // "Upright" means the on-screen rectangle has axis-aligned edges with the
 // texture's u running right and v down. The fast paths snap the rectangle to
@@ -58,7 +64,10 @@ public:
     };
 
     CommandRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& text)
-        : renderer_(renderer), sprites_(sprites), text_(text) {}
+        : renderer_(renderer),
+          sprites_(sprites),
+          text_(text),
+          software_(PixelTexture::DrawsInSoftware(renderer)) {}
 
     /// Starts a frame: labels not asked for since the last frame are forgotten.
     void BeginFrame();
@@ -75,6 +84,9 @@ public:
     /// True when a label's rendered text, after any best fit, is wider or taller
     /// than its rectangle (by more than a pixel of rounding): it shows clipped.
     bool Overflows(const DrawCommand& command);
+    /// Turned shapes filled as triangles so far (software renderer; each costs a
+    /// per-pixel fill, which every copy of the same shape then skips).
+    std::uint64_t TurnedFilled() const { return turnedFilled_; }
 
 private:
     using Corners = std::array<Vector2, 4>;
@@ -107,12 +119,29 @@ private:
                    bool untinted);
     void Fill(const SDL_Rect& rect, Color tint);
     void Submit(SDL_Texture* texture, Color tint);
+    /// Draws the turned triangles of `vertices_` from a raster of them made once
+    /// per shape, tint and texture (pieces turning in step share one), copied to
+    /// the nearest whole pixel; false when no raster can be made.
+    bool SubmitTurned(SDL_Texture* texture);
+    void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
 
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;
     TextRenderer& text_;
     std::vector<MeshVertex> mesh_;
     std::vector<SDL_Vertex> vertices_;
+    /// Rasters of turned shapes: their texture, tint and vertices from their
+    /// top-left corner, and the frame they were last drawn in.
+    struct Turned {
+        SDL_Texture* source = nullptr;
+        std::vector<float> shape;
+        TexturePtr raster;
+        int width = 0, height = 0;
+        std::uint64_t frame = 0;
+    };
+    std::vector<Turned> turned_;
+    std::uint64_t turnedFilled_ = 0;
+    bool software_ = false;
     /// Labels by text and style: the frames they were first and last asked for in.
     std::unordered_map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> textSeen_;
     std::uint64_t frame_ = 0;

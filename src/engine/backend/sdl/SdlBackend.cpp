@@ -458,6 +458,14 @@ std::uint64_t SdlBackend::TextsRendered() const {
     return text_->Rendered();
 }
 
+std::uint64_t SdlBackend::SpritesRasterised() const {
+    return sprites_->Rasterised();
+}
+
+std::uint64_t SdlBackend::TurnedFilled() const {
+    return painter_->TurnedFilled();
+}
+
 std::uint64_t SdlBackend::TintsApplied() {
     return PixelTexture::TintsApplied();
 }

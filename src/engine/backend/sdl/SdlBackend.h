@@ -87,6 +87,10 @@ public:
     void RedrawAll() { shown_.clear(); }
     /// Labels rendered since the backend started.
     std::uint64_t TextsRendered() const;
+    /// Sprite rasters made since the backend started.
+    std::uint64_t SpritesRasterised() const;
+    /// Turned shapes filled as triangles since the backend started (software renderer).
+    std::uint64_t TurnedFilled() const;
     /// Tints applied ahead to kept pixels (software renderer) since the program started.
     static std::uint64_t TintsApplied();
     /// The paths the commands of the last drawn frame took.

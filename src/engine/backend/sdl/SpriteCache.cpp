@@ -79,7 +79,7 @@ PixelTexture* SpriteCache::Peek(std::string_view contentPath, Vector2 drawnSize)
     const int exactH = std::max(1, static_cast<int>(std::lround(drawnSize.y)));
     const std::string exact = KeyOf(path, exactW, exactH);
     if (PixelTexture* t = textures_.Find(exact)) return t;
-    if (seenSizes_.contains(exact)) return nullptr;
+    if (Holds(exact)) return nullptr;
     return textures_.Find(
         KeyOf(path, RasterSize::StepUp(drawnSize.x), RasterSize::StepUp(drawnSize.y)));
 }
@@ -89,22 +89,31 @@ std::pair<int, int> SpriteCache::RasterFor(const std::string& path, Vector2 draw
     const int exactH = std::max(1, static_cast<int>(std::lround(drawnSize.y)));
     const std::string exact = KeyOf(path, exactW, exactH);
     if (textures_.Find(exact)) return {exactW, exactH};
-    // A size asked for twice is likely to stay: worth a raster of its own.
-    const auto [seen, fresh] = seenSizes_.try_emplace(exact, frame_);
-    seen->second = frame_;
-    if (!fresh) return {exactW, exactH};
+    const bool holds = Holds(exact);
+    seenSizes_.try_emplace(exact, frame_, frame_).first->second.second = frame_;
+    if (holds) return {exactW, exactH};
     return {RasterSize::StepUp(drawnSize.x), RasterSize::StepUp(drawnSize.y)};
+}
+
+bool SpriteCache::Holds(const std::string& key) const {
+    // A size asked for in the last frame too is likely to stay: worth a raster of
+    // its own. Nodes asking for one size within a frame (pieces shrinking in
+    // step) are not: they share the step's raster while the size moves.
+    const auto it = seenSizes_.find(key);
+    return it != seenSizes_.end() && it->second.first < frame_;
 }
 
 void SpriteCache::BeginFrame() {
     ++frame_;
-    std::erase_if(seenSizes_, [this](const auto& entry) { return entry.second + 1 < frame_; });
+    std::erase_if(seenSizes_,
+                  [this](const auto& entry) { return entry.second.second + 1 < frame_; });
 }
 
 PixelTexture* SpriteCache::Load(const std::string& path, const std::string& key, int width,
                                 int height) {
     SurfacePtr surface = Rasterise(path, width, height);
     if (!surface) return nullptr;
+    ++rasterised_;
     const bool opaque = IsOpaque(*surface);
     PixelTexture texture(renderer_, std::move(surface), keepPixels_, opaque);
     if (!texture.Get()) {

@@ -1,9 +1,10 @@
 #pragma once
 // Textures of sprites. Vector sprites are rasterised at the size they are
-// drawn on screen: a size seen before (in this frame or the last) gets a
-// raster of exactly that many pixels, so an upright copy is a plain blit; a
-// size that changes every frame (a tween) is drawn from a raster rounded up
-// to a RasterSize step, reused until it crosses a step. Bitmaps are
+// drawn on screen: a size asked for in the last frame too gets a raster of
+// exactly that many pixels, so an upright copy is a plain blit; a size that
+// changes every frame (a tween) is drawn from a raster rounded up to a
+// RasterSize step, reused until it crosses a step, and shared by every node
+// that asks for a size within that step in the frame. Bitmaps are
 // loaded once at their own size. Rasters without any transparent pixel are
 // marked opaque, so copying them needs no blending. On the software renderer
 // the rasters' pixels are kept as well, for tinted copies (PixelTexture).
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/backend/sdl/LruCache.h"
 #include "engine/backend/sdl/PixelTexture.h"
@@ -46,6 +48,8 @@ public:
     void BeginFrame();
     /// Drops every texture (the renderer lost them).
     void Clear();
+    /// Rasters made so far, bitmaps read included (each costs a pass over its pixels and more).
+    std::uint64_t Rasterised() const { return rasterised_; }
 
 private:
     PixelTexture* Load(const std::string& path, const std::string& key, int width, int height);
@@ -53,15 +57,18 @@ private:
     SvgDocument* Document(const std::string& path);
     /// The raster size for a vector sprite drawn `drawnSize` large.
     std::pair<int, int> RasterFor(const std::string& path, Vector2 drawnSize);
+    /// True when the exact size `key` was asked for in an earlier frame, the last or this one.
+    bool Holds(const std::string& key) const;
 
     SDL_Renderer* renderer_;
     LruCache<PixelTexture> textures_;
     bool keepPixels_;
     std::unordered_map<std::string, std::unique_ptr<SvgDocument>> documents_;
     std::unordered_set<std::string> broken_;
-    /// Exact sizes asked for, by key, with the frame they were last asked for in.
-    std::unordered_map<std::string, std::uint64_t> seenSizes_;
+    /// Exact sizes asked for, by key: the frames they were first and last asked for in.
+    std::unordered_map<std::string, std::pair<std::uint64_t, std::uint64_t>> seenSizes_;
     std::uint64_t frame_ = 0;
+    std::uint64_t rasterised_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -12,7 +12,7 @@
 namespace engine::sdl {
 namespace {
 
-constexpr std::size_t kOpenFonts = 24;
+constexpr std::size_t kOpenFonts = 48;
 constexpr std::size_t kTextBytes = 48u << 20;
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 /// Font files up to this size are read once and opened from memory at every
@@ -28,7 +28,7 @@ std::string KeyOf(std::string_view text, const TextStyle& s) {
     const int boxH = s.bestFit ? static_cast<int>(s.boxHeight) : 0;
     for (int v : {s.pixelSize, s.bestFit ? s.minPixelSize : 0, boxW, boxH,
                   static_cast<int>(s.align), static_cast<int>(std::lround(s.lineSpacing * 1000)),
-                  (s.bold ? 1 : 0) | (s.wrap ? 2 : 0)}) {
+                  (s.bold ? 1 : 0) | (s.wrap ? 2 : 0) | (s.hinted ? 4 : 0)}) {
         key += std::to_string(v);
         key += ',';
     }
@@ -113,10 +113,11 @@ TextImage TextRenderer::Store(std::string key, SurfacePtr surface) {
     return {stored.Get(), &stored, stored.Width(), stored.Height()};
 }
 
-TTF_Font* TextRenderer::Open(const FontFace& face, int pixelSize) {
+TTF_Font* TextRenderer::Open(const FontFace& face, int pixelSize, bool hinted) {
     pixelSize = std::max(1, pixelSize);
     std::string key = face.file + '#' + std::to_string(face.index) + '#' +
-                      std::to_string(pixelSize) + (face.syntheticBold ? "b" : "");
+                      std::to_string(pixelSize) + (face.syntheticBold ? "b" : "") +
+                      (hinted ? "" : "u");
     if (FontPtr* hit = openFonts_.Find(key)) return hit->get();
     const std::vector<char>* bytes = FontFile(face.file);
     FontPtr font(bytes ? TTF_OpenFontIndexRW(
@@ -128,6 +129,7 @@ TTF_Font* TextRenderer::Open(const FontFace& face, int pixelSize) {
         return nullptr;
     }
     if (face.syntheticBold) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+    if (!hinted) TTF_SetFontHinting(font.get(), TTF_HINTING_NONE);
     return openFonts_.Insert(std::move(key), std::move(font), 1).get();
 }
 
@@ -183,7 +185,7 @@ void TextRenderer::AddPiece(std::string_view text, bool rightToLeft, const Pass&
                             std::vector<Piece>& out) {
     if (text.empty()) return;
     const std::optional<FontFace> face = fonts_.ForText(pass.style.family, pass.style.bold, text);
-    TTF_Font* font = face ? Open(*face, pass.pixelSize) : nullptr;
+    TTF_Font* font = face ? Open(*face, pass.pixelSize, pass.style.hinted) : nullptr;
     if (!font) return;
     // Neighbours in one font are shaped as one piece, so kerning spans them.
     // Pieces of a run arrive in logical order, so the text simply grows.

@@ -41,6 +41,11 @@ struct TextStyle {
     float boxHeight = 0;
     LineAlign align = LineAlign::Left;
     float lineSpacing = 1.0f;
+    /// Glyph outlines fitted to the pixel grid. A rendering that is drawn scaled
+    /// (a label whose size a tween changes) goes without: the fitting program
+    /// runs afresh at every new size and costs most of a first rendering there,
+    /// and scaling undoes what it fits.
+    bool hinted = true;
 };
 
 struct TextImage {
@@ -92,7 +97,7 @@ private:
         float Height() const;
     };
 
-    TTF_Font* Open(const FontFace& face, int pixelSize);
+    TTF_Font* Open(const FontFace& face, int pixelSize, bool hinted);
     /// The bytes of a font file read once; null when it is too large or unreadable.
     const std::vector<char>* FontFile(const std::string& file);
     void Shape(TTF_Font* font, std::string_view text, bool rightToLeft);
