@@ -32,6 +32,9 @@ bool PlacementSurvey::Take(const BitGeometry& geometry, const BitBoard& start, b
         most = std::max(most, static_cast<int>(fit.piece->Cells().size()));
     }
     places.assign(count, 0);
+    fitting.assign(words, 0);
+    pendingAll.assign(words, 0);
+    pendingFitting.assign(words, 0);
     all.assign(words, 0);
     fitStart.assign(words, 0);
     for (std::size_t p = 0; p < count; ++p) {
@@ -61,9 +64,7 @@ bool PlacementSurvey::Take(const BitGeometry& geometry, const BitBoard& start, b
 
 bool PlacementSurvey::After(const BitBoard& board, bool cleared, int first, std::size_t firstKey) {
     // Nothing cleared: only cells were added, so only pieces that fit at the start can fit.
-    std::vector<Word> fitting(words);
     Fitting(board, cleared ? all.data() : fitStart.data(), fitting.data());
-    std::vector<Word> pendingAll(words), pendingFitting(words);
     const NearLines near = Near(board);
     bool over = false;
     ForEachBit(fitting.data(), words, [&](int second) {

@@ -83,6 +83,9 @@ private:
     std::vector<BitBoard> cores;
     /// By piece: its places on that board.
     std::vector<int> places;
+    /// Pieces (bits) that fit on that board, and those still to be tested third after
+    /// a second placement there (every piece, and those that fit); kept between calls.
+    std::vector<Word> fitting, pendingAll, pendingFitting;
 };
 
 }  // namespace BlockModules::Scripts

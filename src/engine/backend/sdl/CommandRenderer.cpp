@@ -277,7 +277,7 @@ bool CommandRenderer::DrawImage(const DrawCommand& command, const Corners& scree
     else {
         mesh_.clear();
         ImageMesh::Build(screen, image, mesh_);
-        Submit(texture, command.color);
+        Submit(source, command.color);
     }
     return exact;
 }
@@ -290,7 +290,7 @@ bool CommandRenderer::DrawText(const DrawCommand& command, const Corners& screen
     } else {
         mesh_.clear();
         ImageMesh::Build(shape.block, ImageDraw{}, mesh_);
-        Submit(shape.image.texture, command.color);
+        Submit(shape.image.source, command.color);
     }
     return !shape.provisional;
 }
@@ -348,7 +348,8 @@ void CommandRenderer::Fill(const SDL_Rect& rect, Color tint) {
     SDL_RenderFillRect(renderer_, &rect);
 }
 
-void CommandRenderer::Submit(SDL_Texture* texture, Color tint) {
+void CommandRenderer::Submit(const PixelTexture* source, Color tint) {
+    SDL_Texture* texture = source ? source->Get() : nullptr;
     const SDL_Color color{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
     vertices_.clear();
     for (const MeshVertex& v : mesh_) {
@@ -362,7 +363,7 @@ void CommandRenderer::Submit(SDL_Texture* texture, Color tint) {
     const int count = static_cast<int>(vertices_.size());
     if (!texture || TextureUpright(mesh_)) {
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), count, nullptr, 0);
-    } else if (!software_ || !SubmitTurned(texture)) {
+    } else if (!software_ || !SubmitTurned(*source)) {
         DrawTriangles(texture, vertices_.data(), count);
     }
     if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -374,7 +375,8 @@ void CommandRenderer::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vert
         SDL_RenderGeometry(renderer_, texture, vertices + i, 3, nullptr, 0);
 }
 
-bool CommandRenderer::SubmitTurned(SDL_Texture* texture) {
+bool CommandRenderer::SubmitTurned(const PixelTexture& source) {
+    SDL_Texture* texture = source.Get();
     // The software renderer fills turned triangles pixel by pixel with a per-pixel
     // tint and blend, several times the cost of a blended copy; pieces turning in
     // step (cleared together) have the same shape, so it is filled once for them.
@@ -402,7 +404,7 @@ bool CommandRenderer::SubmitTurned(SDL_Texture* texture) {
     const SDL_Rect to{static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)),
                       width, height};
     for (Turned& t : turned_) {
-        if (t.source == texture && t.shape == shape) {
+        if (t.source == source.Id() && t.shape == shape) {
             t.frame = frame_;
             SDL_RenderCopy(renderer_, t.raster.get(), nullptr, &to);
             return true;
@@ -434,7 +436,7 @@ bool CommandRenderer::SubmitTurned(SDL_Texture* texture) {
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(raster.get(), SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_, raster.get(), nullptr, &to);
-    turned_.push_back({texture, std::move(shape), std::move(raster), width, height, frame_});
+    turned_.push_back({source.Id(), std::move(shape), std::move(raster), frame_});
     return true;
 }
 

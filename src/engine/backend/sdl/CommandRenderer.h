@@ -118,11 +118,12 @@ private:
     void CopyParts(const PixelTexture& source, SDL_Texture* texture, const SDL_Rect& rect,
                    bool untinted);
     void Fill(const SDL_Rect& rect, Color tint);
-    void Submit(SDL_Texture* texture, Color tint);
+    /// Draws `mesh_` with the source's texture (none: solid), tinted.
+    void Submit(const PixelTexture* source, Color tint);
     /// Draws the turned triangles of `vertices_` from a raster of them made once
     /// per shape, tint and texture (pieces turning in step share one), copied to
     /// the nearest whole pixel; false when no raster can be made.
-    bool SubmitTurned(SDL_Texture* texture);
+    bool SubmitTurned(const PixelTexture& source);
     void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
 
     SDL_Renderer* renderer_;
@@ -130,13 +131,12 @@ private:
     TextRenderer& text_;
     std::vector<MeshVertex> mesh_;
     std::vector<SDL_Vertex> vertices_;
-    /// Rasters of turned shapes: their texture, tint and vertices from their
-    /// top-left corner, and the frame they were last drawn in.
+    /// Rasters of turned shapes: their texture (PixelTexture::Id), tint and
+    /// vertices from their top-left corner, and the frame they were last drawn in.
     struct Turned {
-        SDL_Texture* source = nullptr;
+        std::uint64_t source = 0;
         std::vector<float> shape;
         TexturePtr raster;
-        int width = 0, height = 0;
         std::uint64_t frame = 0;
     };
     std::vector<Turned> turned_;

@@ -33,6 +33,9 @@ public:
     PixelTexture(SDL_Renderer* renderer, SurfacePtr surface, bool keepPixels, bool opaque);
 
     SDL_Texture* Get() const { return texture_.get(); }
+    /// Unique to this texture for the program's life, unlike its address, which a
+    /// texture made after this one is dropped may take.
+    std::uint64_t Id() const { return id_; }
     /// True when every pixel is opaque: an untinted copy covers what lies below.
     bool Opaque() const { return opaque_; }
     /// Where it shows, in its own pixels (VisibleParts): an unscaled copy needs
@@ -72,7 +75,9 @@ private:
     TexturePtr plain_;
     std::array<Applied, 2> applied_;
     std::uint64_t uses_ = 0;
+    std::uint64_t id_ = ++made_;
     static inline std::uint64_t tintsApplied_ = 0;
+    static inline std::uint64_t made_ = 0;
 };
 
 }  // namespace engine::sdl

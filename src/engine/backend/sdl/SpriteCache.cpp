@@ -47,6 +47,12 @@ bool IsOpaque(SDL_Surface& surface) {
     return opaque;
 }
 
+/// The pixel size of a raster made for exactly `drawnSize`.
+std::pair<int, int> ExactSize(Vector2 drawnSize) {
+    return {std::max(1, static_cast<int>(std::lround(drawnSize.x))),
+            std::max(1, static_cast<int>(std::lround(drawnSize.y)))};
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
@@ -61,10 +67,7 @@ PixelTexture* SpriteCache::Get(std::string_view contentPath, Vector2 drawnSize, 
     if (broken_.contains(path)) return nullptr;
     // A bitmap has one texture at its own size; the renderer scales it.
     const auto [width, height] = IsSvg(path) ? RasterFor(path, drawnSize) : std::pair{0, 0};
-    if (exact)
-        *exact =
-            !IsSvg(path) || (width == std::max(1, static_cast<int>(std::lround(drawnSize.x))) &&
-                             height == std::max(1, static_cast<int>(std::lround(drawnSize.y))));
+    if (exact) *exact = !IsSvg(path) || std::pair{width, height} == ExactSize(drawnSize);
     const std::string key = KeyOf(path, width, height);
     if (PixelTexture* t = textures_.Find(key)) return t;
     PixelTexture* loaded = Load(path, key, width, height);
@@ -75,8 +78,7 @@ PixelTexture* SpriteCache::Get(std::string_view contentPath, Vector2 drawnSize, 
 PixelTexture* SpriteCache::Peek(std::string_view contentPath, Vector2 drawnSize) {
     const std::string path(contentPath);
     if (!IsSvg(path)) return textures_.Find(KeyOf(path, 0, 0));
-    const int exactW = std::max(1, static_cast<int>(std::lround(drawnSize.x)));
-    const int exactH = std::max(1, static_cast<int>(std::lround(drawnSize.y)));
+    const auto [exactW, exactH] = ExactSize(drawnSize);
     const std::string exact = KeyOf(path, exactW, exactH);
     if (PixelTexture* t = textures_.Find(exact)) return t;
     if (Holds(exact)) return nullptr;
@@ -85,8 +87,7 @@ PixelTexture* SpriteCache::Peek(std::string_view contentPath, Vector2 drawnSize)
 }
 
 std::pair<int, int> SpriteCache::RasterFor(const std::string& path, Vector2 drawnSize) {
-    const int exactW = std::max(1, static_cast<int>(std::lround(drawnSize.x)));
-    const int exactH = std::max(1, static_cast<int>(std::lround(drawnSize.y)));
+    const auto [exactW, exactH] = ExactSize(drawnSize);
     const std::string exact = KeyOf(path, exactW, exactH);
     if (textures_.Find(exact)) return {exactW, exactH};
     const bool holds = Holds(exact);
