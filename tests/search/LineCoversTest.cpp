@@ -55,31 +55,61 @@ std::vector<int> LinesOf(const FullLines& full, const BitGeometry& g) {
     return out;
 }
 
+/// Fills one random row, column or box of `board`.
+void FillALine(std::mt19937& random, const BitGeometry& g, BitBoard& board) {
+    switch (random() % 3) {
+        case 0:
+            board.rows[random() % static_cast<unsigned>(g.rows)] = g.fullRow;
+            break;
+        case 1: {
+            const auto column = static_cast<std::uint16_t>(1u << random() % g.cols);
+            for (int r = 0; r < g.rows; ++r) board.rows[static_cast<std::size_t>(r)] |= column;
+            break;
+        }
+        default: {
+            const int band = static_cast<int>(random() % static_cast<unsigned>(g.bandCount));
+            const auto box = g.boxColumns[random() % static_cast<unsigned>(g.boxesPerBand)];
+            for (int r = band * g.boxSize; r < (band + 1) * g.boxSize; ++r)
+                board.rows[static_cast<std::size_t>(r)] |= box;
+        }
+    }
+}
+
+// Every third board keeps a full line: it goes with the first placement, so the second
+// may lie in it and must refill the cells it took from the lines crossing it.
 TEST(LineCoversTest, EveryLineTwoPlacementsCompleteIsSaidToBeCompletable) {
     const std::vector<Matrix> shapes = Pieces();
     std::mt19937 random(12);
-    int completed = 0, ruledOut = 0, boards = 0;
+    int completed = 0, completedAfterFull = 0, ruledOut = 0, ruledOutByRefill = 0, boards = 0;
     for (const Geometry geometry : kGeometries) {
         SCOPED_TRACE(std::to_string(geometry.size) + "/" + std::to_string(geometry.boxSize));
         const BitGeometry g(geometry.size, geometry.size, geometry.boxSize);
-        for (int trial = 0; trial < 120; ++trial) {
+        for (int trial = 0; trial < 180; ++trial) {
             BitBoard start;
             ASSERT_TRUE(BitBoard::FromMatrix(RandomBoard(random, geometry.size, 62), start));
             start.ClearFull(g);
+            if (trial % 3 == 0) FillALine(random, g, start);
             const StartLines lines = StartLines::Of(start, g);
-            if (!lines.usable) continue;  // a line left full: the test is not used then
+            ASSERT_TRUE(lines.usable);
+            ASSERT_EQ(lines.full != 0, trial % 3 == 0);
             ++boards;
             const BitPiece x(shapes[random() % shapes.size()]);
             const BitPiece y(shapes[random() % shapes.size()]);
             LineCovers first, second;
             first.Build(lines, start, x, g);
-            second.Build(lines, StartLines::Emptied(start, g, first.Alone()), y, g);
+            second.Build(lines, StartLines::Emptied(start, g, first.Alone() | lines.full), y, g);
             auto said = [&](int line) {
-                return LineCovers::Complete(first, second, line,
-                                            lines.empty[static_cast<std::size_t>(line)]);
+                return (lines.full >> line & 1u) != 0 ||
+                       LineCovers::Complete(first, second, line,
+                                            lines.refill[static_cast<std::size_t>(line)]);
             };
-            for (std::uint64_t rest = lines.present; rest != 0; rest &= rest - 1)
-                ruledOut += !said(__builtin_ctzll(rest));
+            for (std::uint64_t rest = lines.present & ~lines.full; rest != 0; rest &= rest - 1) {
+                const int line = __builtin_ctzll(rest);
+                if (said(line)) continue;
+                ++ruledOut;
+                ruledOutByRefill += LineCovers::Complete(
+                    first, second, line, lines.empty[static_cast<std::size_t>(line)]);
+            }
             Placements firstCorners;
             FitPositions(start, x, g, firstCorners);
             firstCorners.ForEach([&](int row, int column) {
@@ -102,6 +132,7 @@ TEST(LineCoversTest, EveryLineTwoPlacementsCompleteIsSaidToBeCompletable) {
                             << ", column " << c << " after the first at row " << row << ", column "
                             << column;
                         ++completed;
+                        completedAfterFull += lines.full != 0;
                     }
                     return false;
                 });
@@ -109,9 +140,12 @@ TEST(LineCoversTest, EveryLineTwoPlacementsCompleteIsSaidToBeCompletable) {
             });
         }
     }
-    EXPECT_GT(boards, 400);
+    EXPECT_EQ(boards, 900);
     EXPECT_GT(completed, 2000);  // real completions, after clears too, were checked
-    EXPECT_GT(ruledOut, 5000);   // and the test tells many lines apart
+    EXPECT_GT(completedAfterFull, 500);
+    EXPECT_GT(ruledOut, 5000);  // and the test tells many lines apart
+    // Lines crossing a full one: filling their start-empty cells would not be enough.
+    EXPECT_GT(ruledOutByRefill, 100);
 }
 
 // A large piece that fits nowhere and two small ones that fit, on dense boards: whether
@@ -123,18 +157,25 @@ TEST(LineCoversTest, SearchKeepsTheReferenceAnswerWhenALargePieceWaitsForRoom) {
     std::mt19937 random(5);
     FastFittableSearch fast;
     ReferenceFittableSearch reference;
-    int found = 0, refused = 0;
+    int found[2] = {}, refused[2] = {};
     for (const Geometry geometry : kGeometries) {
         SCOPED_TRACE(std::to_string(geometry.size) + "/" + std::to_string(geometry.boxSize));
         const BitGeometry g(geometry.size, geometry.size, geometry.boxSize);
-        for (int trial = 0; trial < 30; ++trial) {
+        for (int trial = 0; trial < 40; ++trial) {
             const Matrix& big = waiting[random() % std::size(waiting)];
+            // Every other board keeps a full line, which the first placement clears.
+            const bool keepFull = trial % 2 == 1;
             Matrix board;
             BitBoard bits;
             do {
                 board = RandomBoard(random, geometry.size, 50);
                 ASSERT_TRUE(BitBoard::FromMatrix(board, bits));
-            } while (FitsAnywhere(bits, BitPiece(big), g) || bits.FindFull(g).Any());
+                bits.ClearFull(g);
+                if (keepFull) FillALine(random, g, bits);
+            } while (FitsAnywhere(bits, BitPiece(big), g));
+            for (int r = 0; r < geometry.size; ++r)
+                for (int c = 0; c < geometry.size; ++c)
+                    board(r, c) = bits.rows[static_cast<std::size_t>(r)] >> c & 1u;
             const std::vector<SearchCandidate> candidates{{0, big, 0},
                                                           {1, shapes[random() % shapes.size()], 0},
                                                           {2, shapes[random() % shapes.size()], 0}};
@@ -143,12 +184,15 @@ TEST(LineCoversTest, SearchKeepsTheReferenceAnswerWhenALargePieceWaitsForRoom) {
                           expected, fast.FindHand(board, candidates, geometry.boxSize)),
                       "")
                 << "trial " << trial;
-            (expected.found ? found : refused) += 1;
+            (expected.found ? found : refused)[keepFull] += 1;
         }
     }
-    // Both answers occur, so the bound is met where it must let a hand through.
-    EXPECT_GT(found, 10);
-    EXPECT_GT(refused, 10);
+    // Both answers occur, with and without a full line, so the bound is met where it
+    // must let a hand through.
+    for (const bool keepFull : {false, true}) {
+        EXPECT_GT(found[keepFull], 8) << keepFull;
+        EXPECT_GT(refused[keepFull], 8) << keepFull;
+    }
 }
 
 }  // namespace

@@ -368,9 +368,10 @@ const LineCovers& HandSolver::CoversAfter(StartFit& fit, std::uint64_t emptied) 
 // the first fitting the start board and the second fitting the board the first left,
 // which holds at least the start board's cells outside the lines the first piece can
 // complete by itself. A cell filled at the start is free for `last` only once a line
-// through it has been completed.
+// through it has been completed. Lines full at the start go with the first placement:
+// they count as completed, the second piece may lie in them, and a line crossing them
+// that the first did not complete needs their cells in it filled again.
 bool HandSolver::MayFitAfterPair(StartFit& x, StartFit& y, const StartFit& last) const {
-    if (!startClean) return true;
     if (!startLinesKnown) {
         startLinesKnown = true;
         startLines = StartLines::Of(start, g);
@@ -396,14 +397,14 @@ const BitBoard& HandSolver::PairRoom(StartFit& x, StartFit& y) const {
     if (known) return room;
     known = true;
     const LineCovers &cx = Covers(x), &cy = Covers(y);
-    const LineCovers& yAfterX = CoversAfter(y, cx.Alone());
-    const LineCovers& xAfterY = CoversAfter(x, cy.Alone());
-    std::uint64_t completable = 0;
-    for (std::uint64_t rest = startLines.present; rest != 0; rest &= rest - 1) {
+    const LineCovers& yAfterX = CoversAfter(y, cx.Alone() | startLines.full);
+    const LineCovers& xAfterY = CoversAfter(x, cy.Alone() | startLines.full);
+    std::uint64_t completable = startLines.full;
+    for (std::uint64_t rest = startLines.present & ~startLines.full; rest != 0; rest &= rest - 1) {
         const int line = __builtin_ctzll(rest);
-        const std::uint16_t empty = startLines.empty[static_cast<std::size_t>(line)];
-        if (LineCovers::Complete(cx, yAfterX, line, empty) ||
-            LineCovers::Complete(cy, xAfterY, line, empty))
+        const std::uint16_t refill = startLines.refill[static_cast<std::size_t>(line)];
+        if (LineCovers::Complete(cx, yAfterX, line, refill) ||
+            LineCovers::Complete(cy, xAfterY, line, refill))
             completable |= std::uint64_t{1} << line;
     }
     room = StartLines::Emptied(start, g, completable);

@@ -14,33 +14,47 @@ std::uint16_t Low(int count) {
 
 }  // namespace
 
-StartLines StartLines::Of(const BitBoard& start, const BitGeometry& g) {
-    StartLines out;
-    const int boxes = g.bandCount * g.boxesPerBand;
-    if (g.boxSize > kMostBoxSide || boxes > kSide) return out;
+namespace {
+
+/// Each line's empty cells on `board`, as StartLines keeps them.
+void EmptyMasks(const BitBoard& board, const BitGeometry& g,
+                std::array<std::uint16_t, kLineSlots>& empty) {
+    empty.fill(0);
     for (int r = 0; r < g.rows; ++r) {
         const auto e =
-            static_cast<std::uint16_t>(~start.rows[static_cast<std::size_t>(r)] & g.fullRow);
-        if (e == 0) return out;
-        out.empty[static_cast<std::size_t>(r)] = e;
+            static_cast<std::uint16_t>(~board.rows[static_cast<std::size_t>(r)] & g.fullRow);
+        empty[static_cast<std::size_t>(r)] = e;
         for (unsigned bits = e; bits != 0; bits &= bits - 1)
-            out.empty[static_cast<std::size_t>(kColumnLines + __builtin_ctz(bits))] |=
+            empty[static_cast<std::size_t>(kColumnLines + __builtin_ctz(bits))] |=
                 static_cast<std::uint16_t>(1u << r);
         const int band = g.bandOfRow[static_cast<std::size_t>(r)];
         if (band < 0) continue;
         const int inBand = r - band * g.boxSize;
         for (int b = 0; b < g.boxesPerBand; ++b) {
             const auto part = static_cast<std::uint16_t>((e >> (b * g.boxSize)) & Low(g.boxSize));
-            out.empty[static_cast<std::size_t>(kBoxLines + band * g.boxesPerBand + b)] |=
+            empty[static_cast<std::size_t>(kBoxLines + band * g.boxesPerBand + b)] |=
                 static_cast<std::uint16_t>(part << (inBand * g.boxSize));
         }
     }
-    for (int c = 0; c < g.cols; ++c)
-        if (out.empty[static_cast<std::size_t>(kColumnLines + c)] == 0) return out;
-    for (int b = 0; b < boxes; ++b)
-        if (out.empty[static_cast<std::size_t>(kBoxLines + b)] == 0) return out;
+}
+
+}  // namespace
+
+StartLines StartLines::Of(const BitBoard& start, const BitGeometry& g) {
+    StartLines out;
+    const int boxes = g.bandCount * g.boxesPerBand;
+    if (g.boxSize > kMostBoxSide || boxes > kSide) return out;
+    EmptyMasks(start, g, out.empty);
     out.present = (std::uint64_t{Low(g.rows)}) | (std::uint64_t{Low(g.cols)} << kColumnLines) |
                   (std::uint64_t{Low(boxes)} << kBoxLines);
+    for (std::uint64_t rest = out.present; rest != 0; rest &= rest - 1) {
+        const int line = __builtin_ctzll(rest);
+        if (out.empty[static_cast<std::size_t>(line)] == 0) out.full |= std::uint64_t{1} << line;
+    }
+    if (out.full == 0)
+        out.refill = out.empty;
+    else
+        EmptyMasks(Emptied(start, g, out.full), g, out.refill);
     out.usable = true;
     return out;
 }
@@ -72,7 +86,7 @@ void LineCovers::Build(const StartLines& lines, const BitBoard& board, const Bit
     masks.clear();
     begin.fill(0);
     most.fill(0);
-    alone = 0;
+    alone = aloneRefilled = 0;
     const int h = piece.Rows(), w = piece.Cols(), side = g.boxSize;
     std::array<std::uint16_t, kSide> columnMask{};  // bit i: the piece's row i
     for (const BitPiece::Cell cell : piece.Cells())
@@ -81,7 +95,7 @@ void LineCovers::Build(const StartLines& lines, const BitBoard& board, const Bit
     // Line index in the top bits, the mask in the low 16: sorting groups them by line.
     std::vector<std::uint32_t> found;
     auto add = [&](int line, std::uint16_t mask) {
-        mask = static_cast<std::uint16_t>(mask & lines.empty[static_cast<std::size_t>(line)]);
+        mask = static_cast<std::uint16_t>(mask & lines.refill[static_cast<std::size_t>(line)]);
         if (mask != 0) found.push_back(static_cast<std::uint32_t>(line) << 16 | mask);
     };
     Placements corners;
@@ -128,6 +142,8 @@ void LineCovers::Build(const StartLines& lines, const BitBoard& board, const Bit
         for (std::size_t k = first; k < masks.size(); ++k) {
             if (masks[k] == lines.empty[static_cast<std::size_t>(line)])
                 alone |= std::uint64_t{1} << line;
+            if (masks[k] == lines.refill[static_cast<std::size_t>(line)])
+                aloneRefilled |= std::uint64_t{1} << line;
             auto& m = most[static_cast<std::size_t>(line)];
             m = std::max(m, static_cast<std::uint8_t>(CountBits(masks[k])));
         }
@@ -136,16 +152,16 @@ void LineCovers::Build(const StartLines& lines, const BitBoard& board, const Bit
 }
 
 bool LineCovers::Complete(const LineCovers& first, const LineCovers& second, int line,
-                          std::uint16_t empty) {
+                          std::uint16_t refill) {
     const auto l = static_cast<std::size_t>(line);
-    if ((first.alone | second.alone) >> line & 1u) return true;
-    if (first.most[l] + second.most[l] < CountBits(empty)) return false;
+    if ((first.alone | second.aloneRefilled) >> line & 1u) return true;
+    if (first.most[l] + second.most[l] < CountBits(refill)) return false;
     const std::uint16_t* a = first.masks.data() + first.begin[l];
     const std::uint16_t* aEnd = first.masks.data() + first.begin[l + 1];
     const std::uint16_t* b = second.masks.data() + second.begin[l];
     const std::uint16_t* bEnd = second.masks.data() + second.begin[l + 1];
     for (const std::uint16_t* x = a; x != aEnd; ++x) {
-        const auto need = static_cast<std::uint16_t>(empty & ~*x);
+        const auto need = static_cast<std::uint16_t>(refill & ~*x);
         for (const std::uint16_t* y = b; y != bEnd; ++y)
             if ((*y & need) == need) return true;
     }

@@ -22,10 +22,15 @@ inline constexpr int kBoxLines = 2 * BitGeometry::kMaxSide;
 /// the box side plus column-in-box.
 struct StartLines {
     /// False when boxes are larger than 4 x 4 or more than 16 (their masks would not
-    /// fit), or when a line is already full: then nothing here may be used.
+    /// fit): then nothing here may be used.
     bool usable = false;
     std::array<std::uint16_t, kLineSlots> empty{};
     std::uint64_t present = 0;  ///< bit: the line exists on this board
+    /// Bit: the line is full on the start board, and goes with the first placement.
+    std::uint64_t full = 0;
+    /// The empty cells of every line once the full ones have gone: what a placement
+    /// after the first must fill to complete it. The same as `empty` when none is full.
+    std::array<std::uint16_t, kLineSlots> refill{};
 
     static StartLines Of(const BitBoard& start, const BitGeometry& g);
     /// `board` with every line in `lines` (bit: line index) emptied.
@@ -33,23 +38,27 @@ struct StartLines {
 };
 
 /// For one piece and the placements that fit one board: per line, the sets of the
-/// line's start-empty cells a placement fills, keeping only those no other set holds.
+/// line's cells to refill (see StartLines) a placement fills, keeping only those no
+/// other set holds.
 class LineCovers {
 public:
     void Build(const StartLines& lines, const BitBoard& board, const BitPiece& piece,
                const BitGeometry& g);
-    /// Lines whose start-empty cells one placement fills by itself.
+    /// Lines whose start-empty cells one placement fills by itself: those it completes
+    /// when placed first.
     std::uint64_t Alone() const { return alone; }
     /// Whether a placement of `first` (none at all counts) and then one of `second` can
-    /// together fill every start-empty cell of the line.
+    /// complete the line: `first` placed first, `second` filling what is left of
+    /// `refill`, the line's cells to refill.
     static bool Complete(const LineCovers& first, const LineCovers& second, int line,
-                         std::uint16_t empty);
+                         std::uint16_t refill);
 
 private:
     std::vector<std::uint16_t> masks;
     std::array<std::uint16_t, kLineSlots + 1> begin{};
     std::array<std::uint8_t, kLineSlots> most{};  ///< most cells of one mask, per line
     std::uint64_t alone = 0;
+    std::uint64_t aloneRefilled = 0;  ///< lines whose cells to refill one placement fills
 };
 
 }  // namespace BlockModules::Scripts

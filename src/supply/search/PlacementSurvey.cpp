@@ -152,7 +152,7 @@ void PlacementSurvey::Fitting(const BitBoard& board, const Word* among, Word* ou
         // The cells every place of the piece holds; few places are needed for any.
         BitBoard& core = cores[index];
         core.rows.fill(0xFFFF);
-        int places = 0;
+        int seen = 0;
         where.ForEach([&](int row, int column) {
             for (int r = 0; r < BitGeometry::kMaxSide; ++r) {
                 const int k = r - row;
@@ -162,9 +162,9 @@ void PlacementSurvey::Fitting(const BitBoard& board, const Word* among, Word* ou
                         : std::uint16_t{0};
                 core.rows[static_cast<std::size_t>(r)] &= cells;
             }
-            return ++places >= kMostCorePlaces;
+            return ++seen >= kMostCorePlaces;
         });
-        if (places >= kMostCorePlaces) core.rows.fill(0);
+        if (seen >= kMostCorePlaces) core.rows.fill(0);
     });
 }
 
