@@ -1,4 +1,5 @@
-// fittable_compare --boards N --seed S [--worst K] [--deal "LABEL"] [--compare 0]
+// fittable_compare --boards N --seed S [--worst K] [--deal "LABEL" [--repeat R]]
+//                  [--only TEXT] [--compare 0]
 // Runs the reference and the fast hand search on the corpus, checks that every answer
 // is identical and prints the speed ratio per corpus class; then times the fast search
 // alone on the whole corpus, with the building and shuffling of its candidate list (a
@@ -7,7 +8,11 @@
 // --compare 0 leaves out the comparison with the reference and only times.
 // --deal runs only the fast search on the one deal named as the slowest list names it
 // ("fill50 12x12/3 mixed rot+dup board 1249"), once: for counting its instructions
-// (valgrind --tool=callgrind --toggle-collect='*FastFittableSearch::FindHand*').
+// (valgrind --tool=callgrind --toggle-collect='*FastFittableSearch::FindHand*'); with
+// --repeat R, R times more after that first run, and prints the fastest and the median
+// of those (the search warm, as in a game).
+// --only compares only the classes whose label ("class=fill50 size=12x12/4 ...") holds
+// TEXT, and times only the deals whose name holds it.
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +45,7 @@ struct Args {
     std::string only;            ///< run only classes whose label contains this
     int worst = 5;               ///< slowest deals listed
     std::string deal;            ///< run only this deal, once, without the reference
+    int repeat = 0;              ///< runs of `deal` timed after the first
     bool compare = true;         ///< compare with the reference before timing
 };
 
@@ -60,6 +66,8 @@ Args ParseArgs(int argc, char** argv) {
             args.worst = std::max(0, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--deal"))
             args.deal = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--repeat"))
+            args.repeat = std::max(0, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--compare"))
             args.compare = std::atoi(argv[i + 1]) != 0;
     }
@@ -214,6 +222,8 @@ bool TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache
                     for (int board = 0; board < args.boards; ++board) {
                         std::string name = DealName(cls, mode, kind, options, board);
                         if (!args.deal.empty() && name != args.deal) continue;
+                        if (!args.only.empty() && name.find(args.only) == std::string::npos)
+                            continue;
                         const std::uint64_t seed = BoardSeed(args.seed, board);
                         const Matrix& grid = cache.Get(cls, mode, kind, seed);
                         // A deal builds and shuffles its candidate list each time, so that is timed
@@ -224,6 +234,13 @@ bool TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache
                             (void)fast.FindHand(grid, candidates, mode.boxSize);
                         };
                         ms.push_back(TimeMs(deal));
+                        if (args.repeat > 0) {
+                            std::vector<double> warm;
+                            for (int run = 0; run < args.repeat; ++run)
+                                warm.push_back(TimeMs(deal));
+                            std::printf("warm runs=%d min_ms=%.4f median_ms=%.4f\n", args.repeat,
+                                        *std::min_element(warm.begin(), warm.end()), Median(warm));
+                        }
                         // The same deal does the same work: a slow one is timed again and
                         // the fastest kept, so that a pause of the shared machine is not
                         // taken for the search's own cost.

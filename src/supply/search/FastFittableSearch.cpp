@@ -7,7 +7,6 @@
 namespace BlockModules::Scripts {
 namespace {
 
-constexpr int kUnknown = -2;
 /// Selections the solver decides before the survey is taken; easy boards end far sooner.
 constexpr int kSurveyAfter = 48;
 /// Piece sets the survey may try (those holding a piece that fits at the start).
@@ -25,6 +24,9 @@ constexpr std::size_t kLeastPlacingBudget = 16384;
 /// Its cost varies widely around the estimate (open boards after a clear); past this
 /// many steps a walk is the better bet.
 constexpr std::size_t kMostPlacingSteps = 1 << 15;
+/// Listing costs a few instructions per entry (positions times pieces), a position
+/// passed a little more than one entry.
+constexpr std::size_t kPassesPerListEntry = 4;
 
 /// Position of the sorted triple a <= b <= c among all such triples.
 std::size_t TripleIndex(int a, int b, int c) {
@@ -75,6 +77,9 @@ void FastFittableSearch::Begin(const Matrix& board, const BitBoard& start, int b
     locals.clear();
     decided = 0;
     witness = {};
+    distinctAfter.clear();
+    allIdentified = false;
+    passed = 0;
     surveyDueAt = kSurveyAfter;
     survey = SurveyState::NotYet;
 }
@@ -104,28 +109,81 @@ FastFittableSearch::Walk FastFittableSearch::FindSelection(
                 !pairSolvable[static_cast<std::size_t>(a) * locals.size() +
                               static_cast<std::size_t>(b)])
                 continue;
-            const std::uint32_t thirdMark = NextMark();
-            for (int k = j + 1; k < n; ++k) {
-                const int c = LocalId(candidates, k);
-                if (c == kUnsupported) return Walk::Unsupported;
-                if (thirdSeen[static_cast<std::size_t>(c)] == thirdMark) continue;
-                thirdSeen[static_cast<std::size_t>(c)] = thirdMark;
-                if (Solvable(a, b, c)) {
-                    out = {i, j, k};
-                    return Walk::Found;
+            // The third pick: the pieces after j at their first positions after j. Once
+            // every position is known and the walk has passed about as many positions as
+            // listing them costs, it reads them from lists.
+            if (distinctAfter.empty() && allIdentified &&
+                passed * kPassesPerListEntry > localAt.size() * locals.size() &&
+                localAt.size() <= UINT16_MAX)
+                ListDistinctAfter();
+            Third step = Third::Next;
+            if (!distinctAfter.empty()) {
+                const auto [begin, end] = distinctSlice[static_cast<std::size_t>(j)];
+                for (std::uint32_t e = begin; e < end && step == Third::Next; ++e) {
+                    const int k = distinctAfter[e];
+                    step = TryThird(candidates, a, b, localAt[static_cast<std::size_t>(k)]);
+                    if (step == Third::Found) out = {i, j, k};
                 }
-                if (survey != SurveyState::NotYet || decided < surveyDueAt) continue;
-                if (!TakeSurvey(candidates)) return Walk::Unsupported;
-                if (survey != SurveyState::Done) continue;
-                if (std::find(inSolvable.begin(), inSolvable.end(), 1) == inSolvable.end())
+            } else {
+                const std::uint32_t thirdMark = NextMark();
+                for (int k = j + 1; k < n && step == Third::Next; ++k) {
+                    ++passed;
+                    const int c = LocalId(candidates, k);
+                    if (c == kUnsupported) return Walk::Unsupported;
+                    if (thirdSeen[static_cast<std::size_t>(c)] == thirdMark) continue;
+                    thirdSeen[static_cast<std::size_t>(c)] = thirdMark;
+                    step = TryThird(candidates, a, b, c);
+                    if (step == Third::Found) out = {i, j, k};
+                }
+            }
+            switch (step) {
+                case Third::Found:
+                    return Walk::Found;
+                case Third::NoneAtAll:
                     return Walk::None;
-                if (!pairSolvable[static_cast<std::size_t>(a) * locals.size() +
-                                  static_cast<std::size_t>(b)])
+                case Third::Unsupported:
+                    return Walk::Unsupported;
+                case Third::Next:
+                case Third::NextPair:
                     break;
             }
         }
     }
     return Walk::None;
+}
+
+FastFittableSearch::Third FastFittableSearch::TryThird(
+    const std::vector<SearchCandidate>& candidates, int a, int b, int c) {
+    if (Solvable(a, b, c)) return Third::Found;
+    if (survey != SurveyState::NotYet || decided < surveyDueAt) return Third::Next;
+    if (!TakeSurvey(candidates)) return Third::Unsupported;
+    if (survey == SurveyState::Done &&
+        std::find(inSolvable.begin(), inSolvable.end(), 1) == inSolvable.end())
+        return Third::NoneAtAll;
+    if (survey != SurveyState::Done) return Third::Next;
+    if (!pairSolvable[static_cast<std::size_t>(a) * locals.size() + static_cast<std::size_t>(b)])
+        return Third::NextPair;
+    return Third::Next;
+}
+
+void FastFittableSearch::ListDistinctAfter() {
+    const std::size_t n = localAt.size();
+    distinctAfter.clear();
+    distinctSlice.resize(n);
+    // Built from the back: the list after j - 1 is j's own position, then the list
+    // after j without the entry for the piece at j.
+    std::vector<std::uint16_t>& current = distinctScratch;
+    current.clear();
+    for (std::size_t j = n; j-- > 0;) {
+        distinctSlice[j] = {static_cast<std::uint32_t>(distinctAfter.size()),
+                            static_cast<std::uint32_t>(distinctAfter.size() + current.size())};
+        distinctAfter.insert(distinctAfter.end(), current.begin(), current.end());
+        const int piece = localAt[j];
+        const auto same = std::find_if(current.begin(), current.end(),
+                                       [&](std::uint16_t k) { return localAt[k] == piece; });
+        if (same != current.end()) current.erase(same);
+        current.insert(current.begin(), static_cast<std::uint16_t>(j));
+    }
 }
 
 /// Lists every solvable piece set the candidates can form. False when a candidate's
@@ -139,6 +197,7 @@ FastFittableSearch::Walk FastFittableSearch::FindSelection(
 bool FastFittableSearch::TakeSurvey(const std::vector<SearchCandidate>& candidates) {
     for (int p = 0; p < static_cast<int>(candidates.size()); ++p)
         if (LocalId(candidates, p) == kUnsupported) return false;
+    allIdentified = true;
     const std::size_t count = locals.size();
     std::size_t fitting = 0, firstPlaces = 0;
     for (const StartFit& fit : locals) {
@@ -231,9 +290,8 @@ void FastFittableSearch::MarkSolvable(int a, int b, int c) {
     }
 }
 
-int FastFittableSearch::LocalId(const std::vector<SearchCandidate>& candidates, int position) {
+int FastFittableSearch::Identify(const std::vector<SearchCandidate>& candidates, int position) {
     int& local = localAt[static_cast<std::size_t>(position)];
-    if (local != kUnknown) return local;
     const int id = library.Identify(candidates[static_cast<std::size_t>(position)]);
     if (!library.Piece(id).Usable()) return local = kUnsupported;
     if (id >= static_cast<int>(localSearch.size())) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "supply/search/HandSolver.h"
@@ -27,10 +28,21 @@ public:
 private:
     enum class Walk { Found, None, Unsupported };
     static constexpr int kUnsupported = -1;
+    static constexpr int kUnknown = -2;  ///< position not identified yet
 
     void Begin(const Matrix& board, const BitBoard& start, int boxSize, std::size_t count);
     Walk FindSelection(const std::vector<SearchCandidate>& candidates, std::array<int, 3>& out);
-    int LocalId(const std::vector<SearchCandidate>& candidates, int position);
+    /// What the walk does after trying a third pick: go on, take the next second pick,
+    /// or end.
+    enum class Third { Next, NextPair, Found, NoneAtAll, Unsupported };
+    Third TryThird(const std::vector<SearchCandidate>& candidates, int a, int b, int c);
+    void ListDistinctAfter();
+    /// The walk asks this for every position it passes: known ids are read in place.
+    int LocalId(const std::vector<SearchCandidate>& candidates, int position) {
+        const int local = localAt[static_cast<std::size_t>(position)];
+        return local != kUnknown ? local : Identify(candidates, position);
+    }
+    int Identify(const std::vector<SearchCandidate>& candidates, int position);
     int AddLocal(int pieceId);
     bool Solvable(int a, int b, int c);
     bool TakeSurvey(const std::vector<SearchCandidate>& candidates);
@@ -57,9 +69,16 @@ private:
     std::uint32_t mark = 0;
     /// By sorted local-id triple: search << 1 | solvable.
     std::vector<std::uint32_t> memo;
-    Witness witness;      ///< of the last set the solver found solvable
-    int decided = 0;      ///< selections decided by the solver (not the memo) in this search
-    int surveyDueAt = 0;  ///< decided selections after which the survey is considered
+    Witness witness;  ///< of the last set the solver found solvable
+    /// Once every position is identified: for each position j, the positions after j
+    /// that hold a piece for the first time after j, in order, as the slice
+    /// distinctSlice[j] (begin, end) of distinctAfter. Empty until then.
+    std::vector<std::uint16_t> distinctAfter, distinctScratch;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> distinctSlice;
+    bool allIdentified = false;
+    std::size_t passed = 0;  ///< positions the walk's third pick passed without lists
+    int decided = 0;         ///< selections decided by the solver (not the memo) in this search
+    int surveyDueAt = 0;     ///< decided selections after which the survey is considered
 
     // The survey: once many selections have failed, every solvable piece set is
     // listed up front (each must hold a piece that fits on the start board), so the

@@ -56,6 +56,7 @@ void HandSolver::Reset(const BitGeometry& geometry, const BitBoard& startBoard) 
     nearKnown = false;  // surveyed on first need: open boards rarely ask
     startLinesKnown = false;
     roomTests = roomRefused = 0;
+    pairBoards.clear();
 }
 
 void HandSolver::SurveyNearLines() const {
@@ -292,33 +293,32 @@ void HandSolver::ClearingAfter(const BitBoard& board, const BitPiece& placed, Co
     for (std::size_t r = 0; r < out.rows.size(); ++r) out.rows[r] |= next.clearingAtStart.rows[r];
 }
 
-const ClearedPair& HandSolver::ClearedAfter(StartFit& first, StartFit& second) const {
-    const auto at = static_cast<std::size_t>(second.local);
-    if (first.clearedWith.size() <= at) first.clearedWith.resize(at + 1);
-    ClearedPair& pair = first.clearedWith[at];
-    if (pair.known) return pair;
-    pair.known = true;
-    auto keep = [&](const BitBoard& board) {
-        if (pair.boards.size() == kMostClearedBoards) {
-            pair.tooMany = true;
-            return true;
-        }
-        pair.boards.push_back(board);
-        return false;
-    };
-    // After a clear the second piece may lie anywhere it fits, and every such board counts.
+template <class Visit>
+bool HandSolver::ForEachPairBoard(StartFit& first, StartFit& second, const StartFit* last,
+                                  Visit&& visit) const {
+    // After a clear the second piece may lie anywhere it fits, and every such board
+    // counts; but where `last` finds no room on the board the first left, only a
+    // placement that clears again can give it some.
     for (const BitBoard& freed : FreedBoards(first)) {
         Placements corners;
         FitPositions(freed, *second.piece, g, corners);
+        const bool room = last == nullptr || FitsAnywhere(freed, *last->piece, g);
+        // Looking for clearing corners pays only where there are many to rule out.
+        if (!room && corners.Count() > kFewCorners) {
+            Placements clearing;
+            ClearingCorners(freed, *second.piece, g, clearing);
+            for (std::size_t r = 0; r < corners.rows.size(); ++r)
+                corners.rows[r] &= clearing.rows[r];
+        }
         if (corners.ForEach([&](int row, int column) {
                 BitBoard next = freed;
-                next.PlaceAndClear(*second.piece, row, column, g);
-                return keep(next);
+                const bool cleared = next.PlaceAndClear(*second.piece, row, column, g);
+                return (room || cleared) && visit(next);
             }))
-            break;
+            return true;
     }
     // Otherwise the second piece lies on the start board too and must clear itself.
-    if (!second.fits || pair.tooMany) return pair;
+    if (!second.fits) return false;
     // A line the first piece touches is one the second completes only if the two
     // together can fill the cells it has empty now.
     const LineReach &reachFirst = Reach(first), &reachSecond = Reach(second);
@@ -328,7 +328,7 @@ const ClearedPair& HandSolver::ClearedAfter(StartFit& first, StartFit& second) c
         if (lineEmpty[line] <= reachFirst.most[line] + reachSecond.anywhere[kind])
             lines |= std::uint64_t{1} << line;
     }
-    first.corners.ForEach([&](int row, int column) {
+    return first.corners.ForEach([&](int row, int column) {
         if (first.freeing.rows[static_cast<std::size_t>(row)] >> column & 1u) return false;
         BitBoard board = start;
         board.Place(*first.piece, row, column);
@@ -338,8 +338,28 @@ const ClearedPair& HandSolver::ClearedAfter(StartFit& first, StartFit& second) c
         for (std::size_t r = 0; r < corners.rows.size(); ++r) corners.rows[r] &= clearing.rows[r];
         return corners.ForEach([&](int r, int c) {
             BitBoard next = board;
-            return PlaceSecond(next, *first.piece, *second.piece, r, c, false) && keep(next);
+            return PlaceSecond(next, *first.piece, *second.piece, r, c, false) && visit(next);
         });
+    });
+}
+
+ClearedPair& HandSolver::PairOf(StartFit& first, StartFit& second) const {
+    const auto at = static_cast<std::size_t>(second.local);
+    if (first.clearedWith.size() <= at) first.clearedWith.resize(at + 1);
+    return first.clearedWith[at];
+}
+
+const ClearedPair& HandSolver::ClearedAfter(StartFit& first, StartFit& second) const {
+    ClearedPair& pair = PairOf(first, second);
+    if (pair.known) return pair;
+    pair.known = true;
+    ForEachPairBoard(first, second, nullptr, [&](const BitBoard& board) {
+        if (pair.boards.size() == kMostClearedBoards) {
+            pair.tooMany = true;
+            return true;
+        }
+        pair.boards.push_back(board);
+        return false;
     });
     if (pair.tooMany) pair.boards.clear();
     return pair;
@@ -387,15 +407,25 @@ bool HandSolver::MayFitAfterPair(StartFit& x, StartFit& y, const StartFit& last)
     return false;
 }
 
-const BitBoard& HandSolver::PairRoom(StartFit& x, StartFit& y) const {
-    // Kept with the piece of the lower number: the pair in either order is one entry.
+PairBounds& HandSolver::Bounds(StartFit& x, StartFit& y) const {
     StartFit& low = x.local <= y.local ? x : y;
-    StartFit& high = x.local <= y.local ? y : x;
-    const auto at = static_cast<std::size_t>(high.local);
-    if (low.roomWith.size() <= at) low.roomWith.resize(at + 1);
-    auto& [known, room] = low.roomWith[at];
-    if (known) return room;
-    known = true;
+    const auto at = static_cast<std::size_t>(x.local <= y.local ? y.local : x.local);
+    if (low.pairs.size() <= at) low.pairs.resize(at + 1);
+    return low.pairs[at];
+}
+
+const BitBoard& HandSolver::RelaxedPair(StartFit& p, StartFit& q) const {
+    PairBounds& bounds = Bounds(p, q);
+    if (bounds.relaxed < 0) {
+        bounds.relaxed = static_cast<int>(pairBoards.size());
+        pairBoards.push_back(Relaxed(p, &q));  // the same for either order
+    }
+    return pairBoards[static_cast<std::size_t>(bounds.relaxed)];
+}
+
+const BitBoard& HandSolver::PairRoom(StartFit& x, StartFit& y) const {
+    PairBounds& bounds = Bounds(x, y);
+    if (bounds.room >= 0) return pairBoards[static_cast<std::size_t>(bounds.room)];
     const LineCovers &cx = Covers(x), &cy = Covers(y);
     const LineCovers& yAfterX = CoversAfter(y, cx.Alone() | startLines.full);
     const LineCovers& xAfterY = CoversAfter(x, cy.Alone() | startLines.full);
@@ -407,11 +437,21 @@ const BitBoard& HandSolver::PairRoom(StartFit& x, StartFit& y) const {
             LineCovers::Complete(cy, xAfterY, line, refill))
             completable |= std::uint64_t{1} << line;
     }
-    room = StartLines::Emptied(start, g, completable);
-    return room;
+    bounds.room = static_cast<int>(pairBoards.size());
+    pairBoards.push_back(StartLines::Emptied(start, g, completable));
+    return pairBoards.back();
 }
 
 bool HandSolver::FitsAfterPair(StartFit& first, StartFit& second, const StartFit& last) const {
+    // A pair asked about once or twice is searched for room for `last` alone, which
+    // mostly ends at the first board; one asked about again and again lists its boards.
+    if (ClearedPair& asked = PairOf(first, second);
+        !asked.known && ++asked.asked <= kAskedBeforeListing) {
+        std::size_t tried = 0;
+        return ForEachPairBoard(first, second, &last, [&](const BitBoard& board) {
+            return ++tried > kMostClearedBoards || FitsAnywhere(board, *last.piece, g);
+        });
+    }
     const ClearedPair& pair = ClearedAfter(first, second);
     if (pair.tooMany) return true;
     return std::any_of(pair.boards.begin(), pair.boards.end(),
@@ -430,7 +470,7 @@ bool HandSolver::LinesMayMakeRoom(StartFit& a, StartFit& b, StartFit& c) const {
     if (fits == 0) return false;
     if (fits == 2) {
         StartFit &x = *fitting[0], &y = *fitting[1], &w = *waiting[0];
-        if (!FitsAnywhere(Relaxed(x, &y), *w.piece, g)) return false;
+        if (!FitsAnywhere(RelaxedPair(x, y), *w.piece, g)) return false;
         // Second only after a first placement that clears; else last, after the pair.
         if (AfterFreeing(x, w).fits != 0 || AfterFreeing(y, w).fits != 0) return true;
         if (!MayFitAfterPair(x, y, w)) return false;
@@ -447,7 +487,7 @@ bool HandSolver::LinesMayMakeRoom(StartFit& a, StartFit& b, StartFit& c) const {
         const FreedFits next = AfterFreeing(first, second);
         if (next.fits == 0) return false;
         if ((next.fits & AfterFreeing(first, third).fits) == 0 &&
-            (next.mayClear == 0 || !FitsAnywhere(Relaxed(first, &second), *third.piece, g)))
+            (next.mayClear == 0 || !FitsAnywhere(RelaxedPair(first, second), *third.piece, g)))
             return false;
         if (!MayFitAfterPair(first, second, third)) return false;
         return FitsAfterPair(first, second, third);

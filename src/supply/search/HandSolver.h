@@ -42,7 +42,15 @@ struct FreedFits {
 struct ClearedPair {
     bool known = false;
     bool tooMany = false;  ///< past the limit: not kept, nothing can be ruled out
+    int asked = 0;         ///< times room after the pair was looked for before they were listed
     std::vector<BitBoard> boards;
+};
+
+/// The start board with every line emptied that two pieces might complete between
+/// them, as two tests judge it: where the solver keeps each board (-1 until known).
+struct PairBounds {
+    int relaxed = -1;  ///< by counting the cells each puts in a line (HandSolver::Relaxed)
+    int room = -1;     ///< by the cells each can cover (HandSolver::PairRoom)
 };
 
 /// A piece as seen from the start board of the current search.
@@ -81,9 +89,10 @@ struct StartFit {
     /// The same for the placements fitting the start board with some lines emptied (the
     /// lines another piece completes by itself), by those lines; filled on first use.
     std::vector<std::pair<std::uint64_t, LineCovers>> coversAfter;
-    /// By the local number of the other piece of a pair: the start board with every line
-    /// emptied that the two might complete between them; filled on first use.
-    std::vector<std::pair<bool, BitBoard>> roomWith;
+    /// By the local number of the other piece of a pair, kept with the piece of the
+    /// lower number (the pair in either order is one entry): bounds on what the two
+    /// can clear; filled on first use.
+    std::vector<PairBounds> pairs;
 };
 
 /// The placements that proved a hand solvable: pieces in placement order and where the
@@ -138,6 +147,10 @@ private:
     /// The start board with every line emptied that `p` alone (q null) or `p` and `q`
     /// together might complete: a piece that fits nowhere on it fits nowhere after them.
     BitBoard Relaxed(StartFit& p, StartFit* q) const;
+    /// Relaxed(p, &q), worked out once per pair; valid until the next pair's bound is
+    /// worked out.
+    const BitBoard& RelaxedPair(StartFit& p, StartFit& q) const;
+    PairBounds& Bounds(StartFit& x, StartFit& y) const;
     const BitBoard& Alone(StartFit& fit) const;
     /// Corners where `next` might clear on the start board with `placed` at `at` (which
     /// cleared nothing): those for the start board's lines, and those for the lines
@@ -149,13 +162,26 @@ private:
     static constexpr int kFirstUsesBeforeKeeping = 2;
     /// What `first` then `second` can leave when one of them clears (see ClearedPair).
     const ClearedPair& ClearedAfter(StartFit& first, StartFit& second) const;
+    ClearedPair& PairOf(StartFit& first, StartFit& second) const;
+    /// Calls visit(board) for the boards `first` then `second` leave when one of them
+    /// clears, until it returns true (then true). With `last`, leaves out the boards on
+    /// which it cannot fit for want of a clear.
+    template <class Visit>
+    bool ForEachPairBoard(StartFit& first, StartFit& second, const StartFit* last,
+                          Visit&& visit) const;
+    static constexpr int kAskedBeforeListing = 1;
+    static constexpr int kFewCorners = 6;
     const LineCovers& Covers(StartFit& fit) const;
     const LineCovers& CoversAfter(StartFit& fit, std::uint64_t emptied) const;
     /// False when `last`, fitting nowhere now, can fit after neither order of `x` and `y`
     /// (or between them): the start board with every line emptied that the two
     /// placements might complete between them, line by line, has no room for it.
     bool MayFitAfterPair(StartFit& x, StartFit& y, const StartFit& last) const;
+    /// Valid until the next pair's bound is worked out.
     const BitBoard& PairRoom(StartFit& x, StartFit& y) const;
+    /// The boards PairBounds points to; kept between searches so that they cost no
+    /// allocation.
+    mutable std::vector<BitBoard> pairBoards;
     /// Whether `last`, fitting nowhere now, fits after `first` and `second` in that order.
     bool FitsAfterPair(StartFit& first, StartFit& second, const StartFit& last) const;
     static constexpr std::size_t kMostClearedBoards = 256;
