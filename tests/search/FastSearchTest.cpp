@@ -2,6 +2,7 @@
 // memo, the fallback), each checked against the reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include "../../bench/support/SearchCompare.h"
 #include "BoardPicture.h"
@@ -9,6 +10,7 @@
 
 #include "supply/search/BitBoard.h"
 #include "supply/search/BitPiece.h"
+#include "supply/search/DistinctAfter.h"
 #include "supply/search/FastFittableSearch.h"
 #include "supply/search/ReferenceFittableSearch.h"
 
@@ -192,6 +194,39 @@ TEST(FastFittableSearchTest, OneInstanceServesBoardsOfEverySize) {
         for (int r = 0; r < size; ++r)
             for (int c = 0; c < size; ++c) board(r, c) = (r * 7 + c * 3) % 5 < 3;
         ExpectSameAsReference(fast, {"board", board, candidates, boxSize});
+    }
+}
+
+// The walk's third pick after position j: each piece at its first position after j, in
+// position order, as a plain scan finds them.
+TEST(DistinctAfterTest, ListsEachPieceAtItsFirstPositionAfterEveryPosition) {
+    auto scan = [](const std::vector<int>& pieces, int j) {
+        std::vector<std::uint16_t> out;
+        std::vector<int> seen;
+        for (int k = j + 1; k < static_cast<int>(pieces.size()); ++k) {
+            const int piece = pieces[static_cast<std::size_t>(k)];
+            if (std::find(seen.begin(), seen.end(), piece) != seen.end()) continue;
+            seen.push_back(piece);
+            out.push_back(static_cast<std::uint16_t>(k));
+        }
+        return out;
+    };
+    std::mt19937 random(3);
+    std::vector<std::vector<int>> lists{{0}, {4, 4, 4}, {0, 1, 2, 3}, {2, 1, 2, 0, 1, 2, 2, 0}};
+    for (const int distinct : {1, 3, 20, 90}) {
+        std::vector<int> pieces(400);
+        for (int& piece : pieces)
+            piece = static_cast<int>(random() % static_cast<unsigned>(distinct));
+        lists.push_back(pieces);
+    }
+    DistinctAfter table;
+    for (const std::vector<int>& pieces : lists) {
+        table.Build(pieces);  // one table, rebuilt: nothing may be left from the last list
+        for (int j = 0; j < static_cast<int>(pieces.size()); ++j) {
+            const auto after = table.After(j);
+            ASSERT_EQ(std::vector<std::uint16_t>(after.begin(), after.end()), scan(pieces, j))
+                << pieces.size() << " positions, after " << j;
+        }
     }
 }
 

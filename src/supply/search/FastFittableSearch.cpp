@@ -77,7 +77,7 @@ void FastFittableSearch::Begin(const Matrix& board, const BitBoard& start, int b
     locals.clear();
     decided = 0;
     witness = {};
-    distinctAfter.clear();
+    distinctAfter.Clear();
     allIdentified = false;
     passed = 0;
     surveyDueAt = kSurveyAfter;
@@ -112,17 +112,16 @@ FastFittableSearch::Walk FastFittableSearch::FindSelection(
             // The third pick: the pieces after j at their first positions after j. Once
             // every position is known and the walk has passed about as many positions as
             // listing them costs, it reads them from lists.
-            if (distinctAfter.empty() && allIdentified &&
+            if (distinctAfter.Empty() && allIdentified &&
                 passed * kPassesPerListEntry > localAt.size() * locals.size() &&
                 localAt.size() <= UINT16_MAX)
-                ListDistinctAfter();
+                distinctAfter.Build(localAt);
             Third step = Third::Next;
-            if (!distinctAfter.empty()) {
-                const auto [begin, end] = distinctSlice[static_cast<std::size_t>(j)];
-                for (std::uint32_t e = begin; e < end && step == Third::Next; ++e) {
-                    const int k = distinctAfter[e];
-                    step = TryThird(candidates, a, b, localAt[static_cast<std::size_t>(k)]);
+            if (!distinctAfter.Empty()) {
+                for (const std::uint16_t k : distinctAfter.After(j)) {
+                    step = TryThird(candidates, a, b, localAt[k]);
                     if (step == Third::Found) out = {i, j, k};
+                    if (step != Third::Next) break;
                 }
             } else {
                 const std::uint32_t thirdMark = NextMark();
@@ -164,26 +163,6 @@ FastFittableSearch::Third FastFittableSearch::TryThird(
     if (!pairSolvable[static_cast<std::size_t>(a) * locals.size() + static_cast<std::size_t>(b)])
         return Third::NextPair;
     return Third::Next;
-}
-
-void FastFittableSearch::ListDistinctAfter() {
-    const std::size_t n = localAt.size();
-    distinctAfter.clear();
-    distinctSlice.resize(n);
-    // Built from the back: the list after j - 1 is j's own position, then the list
-    // after j without the entry for the piece at j.
-    std::vector<std::uint16_t>& current = distinctScratch;
-    current.clear();
-    for (std::size_t j = n; j-- > 0;) {
-        distinctSlice[j] = {static_cast<std::uint32_t>(distinctAfter.size()),
-                            static_cast<std::uint32_t>(distinctAfter.size() + current.size())};
-        distinctAfter.insert(distinctAfter.end(), current.begin(), current.end());
-        const int piece = localAt[j];
-        const auto same = std::find_if(current.begin(), current.end(),
-                                       [&](std::uint16_t k) { return localAt[k] == piece; });
-        if (same != current.end()) current.erase(same);
-        current.insert(current.begin(), static_cast<std::uint16_t>(j));
-    }
 }
 
 /// Lists every solvable piece set the candidates can form. False when a candidate's

@@ -7,9 +7,9 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
+#include "supply/search/DistinctAfter.h"
 #include "supply/search/HandSolver.h"
 #include "supply/search/IFittableSearch.h"
 #include "supply/search/PieceLibrary.h"
@@ -36,7 +36,6 @@ private:
     /// or end.
     enum class Third { Next, NextPair, Found, NoneAtAll, Unsupported };
     Third TryThird(const std::vector<SearchCandidate>& candidates, int a, int b, int c);
-    void ListDistinctAfter();
     /// The walk asks this for every position it passes: known ids are read in place.
     int LocalId(const std::vector<SearchCandidate>& candidates, int position) {
         const int local = localAt[static_cast<std::size_t>(position)];
@@ -70,11 +69,8 @@ private:
     /// By sorted local-id triple: search << 1 | solvable.
     std::vector<std::uint32_t> memo;
     Witness witness;  ///< of the last set the solver found solvable
-    /// Once every position is identified: for each position j, the positions after j
-    /// that hold a piece for the first time after j, in order, as the slice
-    /// distinctSlice[j] (begin, end) of distinctAfter. Empty until then.
-    std::vector<std::uint16_t> distinctAfter, distinctScratch;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> distinctSlice;
+    /// Built once every position is identified and the walk has passed many.
+    DistinctAfter distinctAfter;
     bool allIdentified = false;
     std::size_t passed = 0;  ///< positions the walk's third pick passed without lists
     int decided = 0;         ///< selections decided by the solver (not the memo) in this search
