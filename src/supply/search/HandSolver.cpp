@@ -443,8 +443,8 @@ const BitBoard& HandSolver::PairRoom(StartFit& x, StartFit& y) const {
 }
 
 bool HandSolver::FitsAfterPair(StartFit& first, StartFit& second, const StartFit& last) const {
-    // A pair asked about once or twice is searched for room for `last` alone, which
-    // mostly ends at the first board; one asked about again and again lists its boards.
+    // A pair asked about the first time is searched for room for `last` alone, which
+    // mostly ends at the first board; one asked about again lists its boards.
     if (ClearedPair& asked = PairOf(first, second);
         !asked.known && ++asked.asked <= kAskedBeforeListing) {
         std::size_t tried = 0;
