@@ -3,8 +3,9 @@
 // Runs the reference and the fast hand search on the corpus, checks that every answer
 // is identical and prints the speed ratio per corpus class; then times the fast search
 // alone on the whole corpus, with the building and shuffling of its candidate list (a
-// deal slower than half a millisecond is timed three times and its fastest run kept),
-// and lists the K slowest deals (5 unless told). Exits non-zero when any answer differs.
+// deal slower than half a millisecond is timed three times and its fastest run kept; at
+// the end the 64 slowest are timed five times more), and lists the K slowest deals (5
+// unless told). Exits non-zero when any answer differs.
 // --compare 0 leaves out the comparison with the reference and only times.
 // --deal runs only the fast search on the one deal named as the slowest list names it
 // ("fill50 12x12/3 mixed rot+dup board 1249"), once: for counting its instructions
@@ -204,7 +205,19 @@ std::string DealName(BoardClass cls, BoardMode mode, CatalogueKind kind, DealOpt
 struct TimedDeal {
     double ms = 0;
     std::string name;
+    std::size_t kind = 0;  ///< index into the catalogues timed
+    BoardMode mode;
+    BoardClass cls;
+    DealOptions options;
+    std::uint64_t seed = 0;
+    bool game = false;  ///< dealt from the catalogue its mode deals in the game
 };
+
+/// The slowest deals of the pass are timed again at the end, this many times each, and
+/// the fastest time kept: a deal does the same work every time, and a pause of the
+/// shared machine that outlasts the first retimes is not the search's own cost.
+constexpr std::size_t kSecondPassDeals = 64;
+constexpr int kSecondPassRuns = 5;
 
 /// Times the fast search on every deal of the corpus; with `args.deal` set, only runs
 /// that deal once. Returns false when `args.deal` names no deal.
@@ -212,10 +225,18 @@ bool TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache
     static constexpr CatalogueKind kKinds[] = {CatalogueKind::Standard, CatalogueKind::Advanced,
                                                CatalogueKind::Mixed};
     FastFittableSearch fast;
-    std::vector<double> ms, gameMs;  // gameMs: the catalogue each mode really deals
     std::vector<TimedDeal> deals;
-    for (CatalogueKind kind : kKinds) {
-        const auto shapes = Catalogue(catalogues, kind);
+    std::vector<std::vector<Matrix>> shapesOf;
+    for (CatalogueKind kind : kKinds) shapesOf.push_back(Catalogue(catalogues, kind));
+    // A deal builds and shuffles its candidate list each time, so that is timed too.
+    auto run = [&](const TimedDeal& d) {
+        const Matrix& grid = cache.Get(d.cls, d.mode, kKinds[d.kind], d.seed);
+        const auto candidates = ShuffledCandidates(shapesOf[d.kind], d.options.spawnRotation,
+                                                   d.options.spawnDuplicates, d.seed);
+        (void)fast.FindHand(grid, candidates, d.mode.boxSize);
+    };
+    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+        const CatalogueKind kind = kKinds[k];
         for (BoardMode mode : kBoardModes)
             for (BoardClass cls : kBoardClasses)
                 for (DealOptions options : kDealOptions)
@@ -224,19 +245,19 @@ bool TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache
                         if (!args.deal.empty() && name != args.deal) continue;
                         if (!args.only.empty() && name.find(args.only) == std::string::npos)
                             continue;
-                        const std::uint64_t seed = BoardSeed(args.seed, board);
-                        const Matrix& grid = cache.Get(cls, mode, kind, seed);
-                        // A deal builds and shuffles its candidate list each time, so that is timed
-                        // too.
-                        auto deal = [&] {
-                            const auto candidates = ShuffledCandidates(
-                                shapes, options.spawnRotation, options.spawnDuplicates, seed);
-                            (void)fast.FindHand(grid, candidates, mode.boxSize);
-                        };
-                        ms.push_back(TimeMs(deal));
+                        const TimedDeal timed{0,
+                                              std::move(name),
+                                              k,
+                                              mode,
+                                              cls,
+                                              options,
+                                              BoardSeed(args.seed, board),
+                                              kind == GameCatalogue(mode)};
+                        auto deal = [&] { run(timed); };
+                        double ms = TimeMs(deal);
                         if (args.repeat > 0) {
                             std::vector<double> warm;
-                            for (int run = 0; run < args.repeat; ++run)
+                            for (int again = 0; again < args.repeat; ++again)
                                 warm.push_back(TimeMs(deal));
                             std::printf("warm runs=%d min_ms=%.4f median_ms=%.4f\n", args.repeat,
                                         *std::min_element(warm.begin(), warm.end()), Median(warm));
@@ -245,30 +266,53 @@ bool TimeFastOnCorpus(const Args& args, const Catalogues& catalogues, BoardCache
                         // the fastest kept, so that a pause of the shared machine is not
                         // taken for the search's own cost.
                         for (int again = 0;
-                             args.deal.empty() && again < kRetimes && ms.back() > kRetimeAboveMs;
-                             ++again)
-                            ms.back() = std::min(ms.back(), TimeMs(deal));
-                        if (kind == GameCatalogue(mode)) gameMs.push_back(ms.back());
-                        deals.push_back({ms.back(), std::move(name)});
+                             args.deal.empty() && again < kRetimes && ms > kRetimeAboveMs; ++again)
+                            ms = std::min(ms, TimeMs(deal));
+                        deals.push_back(timed);
+                        deals.back().ms = ms;
                     }
     }
     if (deals.empty()) {
         std::fprintf(stderr, "fittable_compare: no deal is named \"%s\"\n", args.deal.c_str());
         return false;
     }
+    auto slowerFirst = [](const TimedDeal& x, const TimedDeal& y) { return x.ms > y.ms; };
+    auto maxOf = [&](bool gameOnly) {
+        double most = 0;
+        for (const TimedDeal& d : deals)
+            if (!gameOnly || d.game) most = std::max(most, d.ms);
+        return most;
+    };
+    // The second pass, over the slowest deals of the first.
+    const double firstPassMax = maxOf(false);
+    std::vector<TimedDeal*> slowest;
+    for (TimedDeal& d : deals) slowest.push_back(&d);
+    const std::size_t retimed = args.deal.empty() ? std::min(slowest.size(), kSecondPassDeals) : 0;
+    std::partial_sort(slowest.begin(), slowest.begin() + static_cast<std::ptrdiff_t>(retimed),
+                      slowest.end(),
+                      [&](const TimedDeal* x, const TimedDeal* y) { return slowerFirst(*x, *y); });
+    for (std::size_t i = 0; i < retimed; ++i)
+        for (int again = 0; again < kSecondPassRuns; ++again)
+            slowest[i]->ms = std::min(slowest[i]->ms, TimeMs([&] { run(*slowest[i]); }));
+    if (retimed > 0)
+        std::printf("second pass: the %zu slowest deals timed %d times more; first-pass max=%.4f\n",
+                    retimed, kSecondPassRuns, firstPassMax);
     const std::size_t listed = std::min(deals.size(), static_cast<std::size_t>(args.worst));
     std::partial_sort(deals.begin(), deals.begin() + static_cast<std::ptrdiff_t>(listed),
-                      deals.end(),
-                      [](const TimedDeal& x, const TimedDeal& y) { return x.ms > y.ms; });
+                      deals.end(), slowerFirst);
     std::printf("slowest deal: %s\n", deals.front().name.c_str());
     for (std::size_t i = 0; i < listed; ++i)
         std::printf("slow deal %zu: %.4f ms %s\n", i + 1, deals[i].ms, deals[i].name.c_str());
+    std::vector<double> ms, gameMs;  // gameMs: the catalogue each mode really deals
+    for (const TimedDeal& d : deals) {
+        ms.push_back(d.ms);
+        if (d.game) gameMs.push_back(d.ms);
+    }
     if (!gameMs.empty())
         std::printf("game_deal_ms p50=%.4f p99=%.4f max=%.4f boards=%zu\n", Percentile(gameMs, 0.5),
-                    Percentile(gameMs, 0.99), *std::max_element(gameMs.begin(), gameMs.end()),
-                    gameMs.size());
+                    Percentile(gameMs, 0.99), maxOf(true), gameMs.size());
     std::printf("deal_ms p50=%.4f p99=%.4f max=%.4f boards=%zu\n", Percentile(ms, 0.5),
-                Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()), ms.size());
+                Percentile(ms, 0.99), maxOf(false), ms.size());
     return true;
 }
 
