@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Collaborator.h"
-#include "core/ProgressData.h"
+#include "model/ProgressData.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "framework/UniqueComponent.h"

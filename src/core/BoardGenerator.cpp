@@ -6,7 +6,7 @@
 #include "core/Block.h"
 #include "core/GamePlay.h"
 #include "core/GamePlayUI.h"
-#include "core/ProgressData.h"
+#include "model/ProgressData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Find.h"
 #include "profile/ThemeManager.h"

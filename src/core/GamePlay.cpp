@@ -8,7 +8,7 @@
 #include "core/BoardGenerator.h"
 #include "core/Extensions.h"
 #include "core/GamePlayUI.h"
-#include "core/ProgressData.h"
+#include "model/ProgressData.h"
 #include "profile/AudioController.h"
 #include "profile/ThemeManager.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/Collaborator.h"
 #include "core/GamePlaySettings.h"
-#include "core/ProgressData.h"
+#include "model/ProgressData.h"
 #include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
 #include "framework/UniqueComponent.h"

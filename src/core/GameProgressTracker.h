@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Collaborator.h"
-#include "core/ProgressData.h"
+#include "model/ProgressData.h"
 #include "engine/core/Event.h"
 #include "framework/UniqueComponent.h"
 #include "model/GameTypes.h"

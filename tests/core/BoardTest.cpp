@@ -4,7 +4,7 @@
 
 #include "core/BoardGenerator.h"
 #include "core/GameProgressTracker.h"
-#include "core/ProgressData.h"
+#include "model/ProgressData.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "profile/ThemeManager.h"
