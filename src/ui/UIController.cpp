@@ -394,6 +394,6 @@ void UIController::HideTip() {
 void UIController::ShowTipsOfMode() {
     const GamePlayUI* game = GamePlayUI::Instance();
     if (!game) return;
-    if (game->currentModeSettings.addTimeLimits) ShowTimeModeTip();
-    if (game->currentModeSettings.allowRotation) ShowRotateTip();
+    if (game->Session().currentModeSettings.addTimeLimits) ShowTimeModeTip();
+    if (game->Session().currentModeSettings.allowRotation) ShowRotateTip();
 }

@@ -4,9 +4,9 @@
 
 #include "core/BoardGenerator.h"
 #include "core/GameProgressTracker.h"
-#include "model/ProgressData.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
+#include "model/ProgressData.h"
 #include "profile/ThemeManager.h"
 #include "support/GameFixture.h"
 
@@ -111,7 +111,7 @@ TEST_F(BoardTest, SavedCellRecordsRestoreTheBoardInAnyLetterCase) {
     saved.currentShapesInfo = {{false, "Single", 0}, {}, {}};
     engine::PlayerPrefs::SetString(GameProgressTracker::KeyOf(GameMode::Mode_9X9), saved.ToJson());
     Start(GameMode::Mode_9X9);
-    EXPECT_TRUE(Ui().hasPreviosSessionProgress);
+    EXPECT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(BoardText().substr(0, 20), ".##.#....\n.........\n");
     EXPECT_EQ(Cell(0, 1).assignedSpriteTag, "Red");
     EXPECT_EQ(Cell(0, 2).assignedSpriteTag, "Blue");

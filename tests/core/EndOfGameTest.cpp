@@ -75,7 +75,7 @@ TEST(MiddleLines, AreCentredOnEveryBoardSide) {
     }
 }
 
-TEST_F(EndOfGameTest, ABurstOfRequestsRunsOneSequenceWithTheFirstBannerAndTheLastRepair) {
+TEST_F(EndOfGameTest, ABurstOfRequestsRunsOneSequenceWithTheStrongestReasonDecidedOnce) {
     Start(GameMode::Mode_9X9);
     const int before = engine::PlayerPrefs::GetInt(GamePlayUI::kGameOverIdKey, 0);
     Ui().TryRescueGame(GameOverReason::GRID_FILLED);
@@ -89,15 +89,45 @@ TEST_F(EndOfGameTest, ABurstOfRequestsRunsOneSequenceWithTheFirstBannerAndTheLas
     EXPECT_TRUE(RescueShown());
     EXPECT_FALSE(OverShown());
     EXPECT_FALSE(Ui().inGameMessageBG->ActiveSelf());
-    EXPECT_EQ(Ui().currentGameOverReason, GameOverReason::BOMB_BLAST);
+    EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::GRID_FILLED)
+        << "a later request while the end runs changes nothing";
+}
 
-    // The repair follows the last reason: a bomb rescue keeps the grid's full rows.
-    FillRow(4);
+TEST_F(EndOfGameTest, ALastMoveThatSetsABombOffAndLeavesNoRoomEndsForTheBombAndItsRescueRemovesIt) {
+    EditMode(GameMode::Mode_9X9, [](GameModeSettings& m) {
+        m.addBombs = true;
+        m.blastSettings.addBombAfterMoves = 0;  // no bomb but the one laid here
+    });
+    Start(GameMode::Mode_9X9);
+    // Free only where row and column are both even: no two free cells touch, so no square
+    // fits, and the single on (0, 0) completes nothing. The bomb at 1 stands on (4, 4).
+    for (int r = 0; r < 9; ++r) {
+        std::vector<int> free;
+        for (int c = 0; c < 9; c += 2)
+            if (r % 2 == 0) free.push_back(c);
+        FillRow(r, free);
+    }
+    Board().PlaceBomb(Cell(4, 4), 1);
+    SetTray({"Single", "Square2"});
+    Drop(*SlotShape(0), 0, 0);
+    RunFor(0.7);  // the bomb's check at 0.3 s, the tray's game-over test at 0.6 s
+    EXPECT_TRUE(Ui().IsGameEnding());
+    EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::BOMB_BLAST);
+    EXPECT_EQ(Banner(), InGameMessage::GetRescueReason(GameOverReason::BOMB_BLAST));
+    RunFor(1.5);  // the banner, then the offer 1.75 s after the first request
+    ASSERT_TRUE(RescueShown());
+    const int lines = Ui().Session().totalLinesCompleted;
+
     PayRescue();
-    EXPECT_FALSE(RescueShown());
-    EXPECT_TRUE(Ui().rescueDone);
-    EXPECT_FALSE(Ui().IsGameEnding());
-    EXPECT_FALSE(Cell(4, 4).isAvailable);
+    EXPECT_FALSE(Board().Model().AnyBombWentOff());
+    EXPECT_EQ(BombAt(4, 4), -1) << "the bomb that ended the game is gone";
+    EXPECT_EQ(Ui().Session().totalLinesCompleted, lines + 6)
+        << "still no room for the square: the middle lines go too";
+    RunFor(1.0);
+    SetTray({"Single"});
+    Drop(*SlotShape(0), 0, 2);
+    RunFor(1.5);
+    EXPECT_FALSE(Ui().IsGameEnding()) << "the next placement goes on with the game";
 }
 
 TEST_F(EndOfGameTest, TooFewGemsPayNothingAndKeepTheOfferOpenUntilClosed) {
@@ -110,7 +140,7 @@ TEST_F(EndOfGameTest, TooFewGemsPayNothingAndKeepTheOfferOpenUntilClosed) {
     RunFor(2.0);
     EXPECT_EQ(Gems(), RescueGame::Price() - 1);
     EXPECT_TRUE(RescueShown());
-    EXPECT_FALSE(Ui().rescueDone);
+    EXPECT_FALSE(Ui().Session().rescueDone);
     EXPECT_TRUE(Rescue().notEnoughGems->ActiveSelf());
 
     Rescue().OnCloseButtonPressed();
@@ -122,7 +152,7 @@ TEST_F(EndOfGameTest, TooFewGemsPayNothingAndKeepTheOfferOpenUntilClosed) {
 TEST_F(EndOfGameTest, AGridRescueClearsTheMiddleLinesAndScoresThemAsSixLines) {
     Start(GameMode::Mode_9X9);
     for (int r = 0; r < 9; ++r) FillRow(r, {r == 0 ? 0 : 99});
-    const int lines = Ui().totalLinesCompleted;
+    const int lines = Ui().Session().totalLinesCompleted;
     EndWith(GameOverReason::GRID_FILLED);
     const int gems = RescueGame::Price() + 10;
     SetGems(gems);
@@ -138,7 +168,7 @@ TEST_F(EndOfGameTest, AGridRescueClearsTheMiddleLinesAndScoresThemAsSixLines) {
         }
     }
     EXPECT_FALSE(Cell(1, 1).isAvailable);
-    EXPECT_EQ(Ui().totalLinesCompleted, lines + 6);
+    EXPECT_EQ(Ui().Session().totalLinesCompleted, lines + 6);
     EXPECT_GT(Score().GetScore(), 0);
 }
 
@@ -193,8 +223,8 @@ TEST_F(EndOfGameTest, TheRewardIsPerLineRoundedDownAndPaidASecondAfterThePanel) 
     for (const Case& c : {Case{7, 3}, Case{1, 0}}) {
         SCOPED_TRACE(c.lines);
         Start(GameMode::Mode_9X9);
-        Ui().totalLinesCompleted = c.lines;
-        Ui().rescueDone = true;  // the rescue is used: straight to the game-over panel
+        Ui().Session().totalLinesCompleted = c.lines;
+        Ui().Session().rescueDone = true;  // the rescue is used: straight to the game-over panel
         EndWith(GameOverReason::GRID_FILLED);
         ASSERT_TRUE(OverShown());
         EXPECT_FALSE(RescueShown());
@@ -220,7 +250,7 @@ TEST_F(EndOfGameTest, ANewBestIsStoredAndShownWithItsBadgeALowerScoreIsNot) {
     for (const Case& c : {Case{250, true, "250"}, Case{120, false, "250"}}) {
         SCOPED_TRACE(c.score);
         Start(GameMode::Mode_9X9);
-        Score().Score = c.score;
+        Ui().Session().score = c.score;
         EndWith(GameOverReason::TIME_OVER);
         ASSERT_TRUE(OverShown()) << "no rescue in this mode";
         EXPECT_EQ(Over().txtBestScore->text, c.bestText);
@@ -258,7 +288,7 @@ TEST_F(EndOfGameTest, AnEndedGameTakesNoPieceAndIsNotContinuedNextTime) {
     Frame();
     EXPECT_FALSE(RescueShown());
     Start(GameMode::Mode_9X9);
-    EXPECT_FALSE(Ui().hasPreviosSessionProgress);
+    EXPECT_FALSE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_TRUE(Cell(0, 0).isAvailable);
     EXPECT_FALSE(Ui().IsGameEnding());
 }
@@ -288,7 +318,7 @@ TEST_F(EndOfGameTest, ClearingTheLineOfABombAtOneDefusesItInsteadOfEndingTheGame
     EXPECT_FALSE(Ui().IsGameEnding());
     RunFor(0.1);
     EXPECT_TRUE(Ui().IsGameEnding());
-    EXPECT_EQ(Ui().currentGameOverReason, GameOverReason::BOMB_BLAST);
+    EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::BOMB_BLAST);
     EXPECT_EQ(Cell(6, 6).thisBomb->txtCounter->text, "0");
 }
 
@@ -311,6 +341,7 @@ TEST_F(EndOfGameTest, ThePicturePanelShowsAStillCopyOfTheBoardAndTrayAndDropsItW
     picture->boardArea = graph.CreateNode("BoardArea", panel);
     picture->piecesArea = graph.CreateNode("PiecesArea", panel);
     picture->scoreText = graph.CreateNode("Score", panel)->AddComponent<engine::Text>();
+    picture->SetScreen(Ui());  // as the game screen hands it to the panel it shows at the end
     const std::size_t cells = engine::FindObjectsOfType<Block>(true).size();
     const std::size_t shapes = engine::FindObjectsOfType<BlockShape>(true).size();
 

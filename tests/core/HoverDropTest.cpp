@@ -111,7 +111,7 @@ TEST_P(HoverDropTest, EveryLineTheDropCompletesIsClearedWhateverTheHoversBefore)
     for (auto [r, col] : c.earlierHovers) Hover(shape, r, col);
     for (int i = 0; i < updates; ++i) Hover(shape, c.drop.first, c.drop.second);
     Release(shape);
-    EXPECT_EQ(Ui().totalLinesCompleted, c.lines);
+    EXPECT_EQ(Ui().Session().totalLinesCompleted, c.lines);
     RunFor(1.0);  // every clear animation has ended
     const std::string expected = ExpectedBoard(c.remaining);
     EXPECT_EQ(BoardText(), expected);
@@ -239,7 +239,7 @@ TEST_F(LoneShapeTest, AShapeWithoutAGameScreenSaysWhatIsMissingOnceAndIgnoresInp
     EXPECT_FALSE(shape->CheckCanPlaceShape());
     EXPECT_FALSE(shape->TryPlacingShape());
     shape->OnPointerUp(e);
-    EXPECT_EQ(logs.Count("finds no GamePlayUI in the scene"), 1);
+    EXPECT_EQ(logs.Count("finds no GamePlay in the scene"), 1);
 }
 
 }  // namespace

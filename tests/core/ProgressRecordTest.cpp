@@ -134,7 +134,7 @@ TEST_F(ProgressRecordTest, OutOfRangeRecordsAreRefusedNamingTheKeyAndKeptAside) 
         ProfileManager::SetBestScore(500, bad.mode);
         logs.Clear();
         Start(bad.mode);
-        EXPECT_FALSE(Ui().hasPreviosSessionProgress);
+        EXPECT_FALSE(Ui().Session().hasPreviosSessionProgress);
         EXPECT_EQ(BoardText().find('#'), std::string::npos) << "a fresh, empty board";
         EXPECT_EQ(Score().GetScore(), 0);
         EXPECT_EQ(Tray().GetTotalShapesPlaced(), 0);
@@ -155,7 +155,7 @@ TEST_F(ProgressRecordTest, CountersAtTheirLimitRestoreAndTheNextMoveAddsWithoutO
         j[key] = ProgressData::kMaxCounter;
     engine::PlayerPrefs::SetString(Key(GameMode::Mode_9X9), j.dump());
     Start(GameMode::Mode_9X9);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(Score().GetScore(), ProgressData::kMaxCounter);
     EXPECT_EQ(Cell(0, 0).isAvailable, false);
     PlaceSingleAt(5, 5);

@@ -76,7 +76,7 @@ TEST_F(TimedAndBlastTest, SixtySecondsRunDownInSixtyTicksAndAskForTheEndOnce) {
     EXPECT_EQ(shown.back(), 0);
     for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], shown[i - 1] - 1);
     EXPECT_TRUE(Ui().IsGameEnding());
-    EXPECT_EQ(Ui().currentGameOverReason, GameOverReason::TIME_OVER);
+    EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::TIME_OVER);
     RunFor(10.0);  // the rescue offer stays open; the stopped clock asks nothing more
     EXPECT_EQ(logs.Count(kEndRequested), 1);
     EXPECT_EQ(Bar().GetRemainingTimer(), 0);
@@ -134,7 +134,7 @@ TEST_F(TimedAndBlastTest, TheCountdownKeepsItsTimeWhenTheGameIsLeftAndWhenItIsRe
     Leave();
     RunFor(5.0);  // time at home does not count
     Start(GameMode::Mode_8X8);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(Bar().GetRemainingTimer(), 40);
     RunFor(3.5);
     EXPECT_EQ(Bar().GetRemainingTimer(), 37);
@@ -149,7 +149,7 @@ TEST_F(TimedAndBlastTest, TheCountdownKeepsItsTimeWhenTheGameIsLeftAndWhenItIsRe
     ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
     Frame();
     StartTimed(60);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(Bar().GetRemainingTimer(), 37);
     EXPECT_EQ(Tray().GetTotalShapesPlaced(), 2);
 }
@@ -183,7 +183,7 @@ TEST_F(TimedAndBlastTest, BombsDropAfterEveryFifthPlacementAlsoInAContinuedGame)
     RunFor(1.0);  // the last placement's save
     Leave();
     Start(GameMode::Mode_9X9);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(Tray().GetTotalShapesPlaced(), 7);
     EXPECT_EQ(Bombs(), 1);
     play(9);
@@ -203,7 +203,7 @@ TEST_F(TimedAndBlastTest, BombCountersLiveInTheBoardModelAndComeBackWithARestore
     RunFor(1.0);
     Leave();
     Start(GameMode::Mode_9X9);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(Board().Model().BombCounter(2, 3), 5);
     EXPECT_EQ(Board().Model().BombCounter(7, 1), 2);
     ASSERT_TRUE(Cell(7, 1).thisBomb);
@@ -215,7 +215,7 @@ TEST_F(TimedAndBlastTest, BombCountersLiveInTheBoardModelAndComeBackWithARestore
     EXPECT_FALSE(Ui().IsGameEnding());
     RunFor(0.1);
     EXPECT_TRUE(Ui().IsGameEnding()) << "the restored bomb reached 0";
-    EXPECT_EQ(Ui().currentGameOverReason, GameOverReason::BOMB_BLAST);
+    EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::BOMB_BLAST);
 }
 
 TEST_F(TimedAndBlastTest, ABombGoesOnlyIntoARowWithTwoFreeCells) {
@@ -263,12 +263,12 @@ TEST_F(TimedAndBlastTest, APlacementIsSavedOneSecondLaterAndTwoPlacementsApartSa
 TEST_F(TimedAndBlastTest, AContinuedGameWhoseRescueWasUsedEndsAtTheGameOverPanel) {
     Start(GameMode::Mode_6X6);
     PlaceSingle();
-    Ui().rescueDone = true;
+    Ui().Session().rescueDone = true;
     RunFor(1.1);
     Leave();
     Start(GameMode::Mode_6X6);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
-    EXPECT_TRUE(Ui().rescueDone);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
+    EXPECT_TRUE(Ui().Session().rescueDone);
     Ui().TryRescueGame(GameOverReason::GRID_FILLED);
     RunFor(1.8);
     EXPECT_FALSE(Ui().rescueGameScreen->ActiveInHierarchy());
