@@ -143,12 +143,36 @@ engine::Node* UIController::PanelOf(std::string_view name) const {
 void UIController::Push(const std::string& name) {
     if (std::find(screenStack.begin(), screenStack.end(), name) == screenStack.end())
         screenStack.push_back(name);
+    CoverGameIfRunning();
+}
+
+void UIController::DeclineRescue() {
+    // Gems already paid bring the rescue within moments: the back key must not end that game.
+    const RescueGame* offer = rescueGameScreen->GetComponent<RescueGame>();
+    if (offer && offer->attemptedRescueWithGems) return;
+    if (GamePlayUI* game = game_.Peek()) game->OnGameOver();
+    UIExtentions::Deactivate(rescueGameScreen.Get());
+}
+
+bool UIController::GameRunning() const {
+    if (gameScreen_Tutorial && gameScreen_Tutorial->ActiveSelf()) return true;
+    const GamePlayUI* game = GamePlayUI::Instance();
+    return gameScreen && gameScreen->ActiveSelf() && game && !game->IsGameEnding();
+}
+
+void UIController::CoverGameIfRunning() {
+    GamePlayUI* game = game_.Peek();
+    if (!game || !gameScreen) return;
+    // Only a game that is still played stands still under a panel: the end of a game goes on
+    // under its own panels.
+    game->SetCovered(GameRunning() && Peek() != gameScreen->name);
 }
 
 void UIController::Pop(const std::string& name) {
     auto it = std::find(screenStack.begin(), screenStack.end(), name);
     if (it == screenStack.end()) return;
     screenStack.erase(it);
+    CoverGameIfRunning();
     auto queued = std::find(orderedPopupStack.begin(), orderedPopupStack.end(), name);
     if (queued == orderedPopupStack.end()) return;
     orderedPopupStack.erase(queued);
@@ -170,7 +194,7 @@ void UIController::ProcessBackButton(const std::string& top) {
     if (is(homeScreen)) {
         QuitGamePopup();
     } else if (is(rescueGameScreen)) {
-        UIExtentions::Deactivate(rescueGameScreen.Get());
+        DeclineRescue();
     } else {
         for (const engine::Handle<engine::Node>* closes :
              {&selectModeScreen, &settingScreen, &lanagueSelectionScreen, &pauseGameScreen,
@@ -198,7 +222,8 @@ void UIController::ShowReviewPopup() {
 }
 
 void UIController::ShowDailogFromStack() {
-    if (orderedPopupStack.empty()) return;
+    // A popup waits for the player to be back home: it never covers a game being played.
+    if (orderedPopupStack.empty() || GameRunning()) return;
     const std::string& first = orderedPopupStack.front();
     for (const engine::Handle<engine::Node>* popup :
          {&consentScreen, &dailyRewardScreen, &reviewScreen}) {
@@ -275,6 +300,7 @@ void UIController::HideGameAndShowHome(engine::Node* alsoHide) {
     if (alsoHide && alsoHide->ActiveSelf()) UIExtentions::Deactivate(alsoHide);
     Hide(gameScreen);
     UIExtentions::Activate(homeScreen.Get(), true);
+    ShowDailogFromStack();
 }
 
 void UIController::ShowHomeScreenNow() {

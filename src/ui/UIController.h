@@ -120,6 +120,12 @@ private:
     void Queue(const engine::Handle<engine::Node>& panel, const char* name);
     bool ReviewRule(bool enabled, const std::vector<int>& counts, int current);
     void HideGameAndShowHome(engine::Node* alsoHide);
+    /// The back key on the rescue offer: the game is over, as its close button says.
+    void DeclineRescue();
+    /// A game or the lesson is being played (not ending, not over).
+    bool GameRunning() const;
+    /// Holds the game's time while a panel is shown above a game being played.
+    void CoverGameIfRunning();
     /// Drops names whose panels were hidden without Deactivate.
     void ForgetHiddenPanels();
     /// The tips a mode explains the first time it is played.

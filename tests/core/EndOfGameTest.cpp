@@ -14,12 +14,14 @@
 #include "core/TimeModeProgresssBar.h"
 #include "core/ZoltGameOver.h"
 #include "engine/input/HitArea.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/ui/Image.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
 #include "support/GameFixture.h"
+#include "ui/UIController.h"
 
 namespace {
 
@@ -59,6 +61,21 @@ protected:
         RunFor(1.6);
     }
     int BombAt(int r, int c) { return Cell(r, c).isBomb ? Cell(r, c).GetRemainingCounter() : -1; }
+    /// The device's back key, pressed and let go.
+    void Back() {
+        engine::Input::Push({engine::InputEvent::Type::KeyDown, 0, {}, engine::Key::Back});
+        Frame();
+        engine::Input::Push({engine::InputEvent::Type::KeyUp, 0, {}, engine::Key::Back});
+        RunFor(0.3);
+    }
+    /// A clearing drop that leaves no room: the single on (0, 0) completes row 0 and column 0,
+    /// and the 3x3 square finds no three free rows anywhere.
+    void PlayTheLastMove() {
+        for (int r = 0; r < 9; ++r) FillRow(r);
+        Board().ClearCells({{0, 0}, {1, 1}});
+        SetTray({"Single", "Square3"});
+        Drop(*SlotShape(0), 0, 0);
+    }
 
     int interstitials = 0;
 };
@@ -128,6 +145,37 @@ TEST_F(EndOfGameTest, ALastMoveThatSetsABombOffAndLeavesNoRoomEndsForTheBombAndI
     Drop(*SlotShape(0), 0, 2);
     RunFor(1.5);
     EXPECT_FALSE(Ui().IsGameEnding()) << "the next placement goes on with the game";
+}
+
+TEST_F(EndOfGameTest, BackOnTheRescueOfferOfARealGameEndsItOnTheGameOverPanel) {
+    Start(GameMode::Mode_9X9);
+    PlayTheLastMove();
+    ASSERT_EQ(Ui().Session().totalLinesCompleted, 2);
+    RunFor(3.0);  // the game-over test, the banner, and the review gate if this is its count
+    ASSERT_TRUE(RescueShown());
+    UIController& shell = *UIController::ExistingInstance();
+    ASSERT_EQ(shell.Peek(), Ui().rescueGameScreen->name);
+
+    Back();
+    EXPECT_FALSE(RescueShown());
+    EXPECT_TRUE(OverShown()) << "declining the offer by the back key ends the game";
+    EXPECT_EQ(shell.Peek(), Ui().gameOverScreen->name);
+    EXPECT_EQ(Over().txtScore->text, Score().txtScore->text);
+}
+
+TEST_F(EndOfGameTest, BackWhileAPaidRescueIsOnItsWayKeepsTheRescue) {
+    Start(GameMode::Mode_9X9);
+    PlayTheLastMove();
+    RunFor(3.0);
+    ASSERT_TRUE(RescueShown());
+    SetGems(RescueGame::Price());
+    RunFor(0.3);
+    Rescue().OnContinueWithGemsButtonPressed();
+    Back();
+    RunFor(1.5);
+    EXPECT_FALSE(OverShown());
+    EXPECT_TRUE(Ui().Session().rescueDone);
+    EXPECT_FALSE(Ui().IsGameEnding());
 }
 
 TEST_F(EndOfGameTest, TooFewGemsPayNothingAndKeepTheOfferOpenUntilClosed) {
@@ -263,6 +311,22 @@ TEST_F(EndOfGameTest, ANewBestIsStoredAndShownWithItsBadgeALowerScoreIsNot) {
         EXPECT_EQ(Score().GetScore(), 0) << "replay starts a fresh game";
         EXPECT_FALSE(Ui().IsGameEnding());
     }
+}
+
+TEST_F(EndOfGameTest, AGameThatBeatTheBestShowsItsBadgeThoughItsCountUpStoredTheBestAlready) {
+    EditMode(GameMode::Mode_9X9, [](GameModeSettings& m) { m.allowRescueGame = false; });
+    ProfileManager::SetBestScore(100, GameMode::Mode_9X9);
+    Start(GameMode::Mode_9X9);
+    PlayTheLastMove();
+    RunFor(0.5);  // the count-up has run and stored the new best
+    const int score = Score().GetScore();
+    ASSERT_GT(score, 100);
+    ASSERT_EQ(ProfileManager::GetBestScore(GameMode::Mode_9X9), score);
+    RunFor(2.5);
+    ASSERT_TRUE(OverShown());
+    EXPECT_TRUE(Over().newBest);
+    EXPECT_TRUE(Over().highScoreParticle->ActiveSelf());
+    EXPECT_EQ(Over().txtBestScore->text, Over().txtScore->text);
 }
 
 TEST_F(EndOfGameTest, AnEndedGameTakesNoPieceAndIsNotContinuedNextTime) {
