@@ -170,6 +170,12 @@ void Block::ClearBombExplicitly() {
     isAvailable = true;
     if (engine::HitArea* hit = thisCollider.Get()) hit->SetEnabled(true);
     assignedSpriteTag = defaultSpriteTag;
+    // A saved bomb's cell showed its background as a piece under the bomb; a free cell shows
+    // none. The bomb, a child of the piece image, shrinks away on its own.
+    if (engine::Image* image = blockImage.Get()) {
+        StopPieceAnimations();
+        image->SetEnabled(false);
+    }
     ClearBomb();
 }
 

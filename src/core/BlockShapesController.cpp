@@ -90,6 +90,9 @@ void BlockShapesController::FillAllShapeContainers(
         if (ShapeContainer* slot = allShapeContainers[i].Get())
             FillShapeInContainer(*slot, match, saved.shapeRotation);
     }
+    // A record written between a hand's last drop and its refill has an empty tray: the hand
+    // that was due is dealt, rather than ending at once a game that has room.
+    if (IsAllShapeContainerEmpty()) supply->FillAllShapeContainers();
     CheckAllShapesCanbePlaced(true);
 }
 

@@ -140,7 +140,7 @@ void BoardGenerator::CreateCell(int row, int column, std::vector<engine::Handle<
     node->name = "block-" + std::to_string(row) + std::to_string(column);
     node->SetActive(true);
     Block* block = node->GetComponent<Block>();
-    if (engine::HitArea* hit = block->thisCollider.Get()) hit->size = {blockSize_, blockSize_};
+    if (engine::HitArea* hit = block->thisCollider.Get()) CoverHalfTheGaps(*hit, row, column);
     block->SetBlockLocation(row, column);
     rowList.emplace_back(block);
 
@@ -153,6 +153,23 @@ void BoardGenerator::CreateCell(int row, int column, std::vector<engine::Handle<
             bg->sprite = theme->GetBlockSpriteWithTag(tag);
     }
     blockGrid[row][column] = block;
+}
+
+float BoardGenerator::HalfGapAfter(int index) const {
+    if (index >= boardSize_ - 1) return blockSpace_ / 2;
+    const bool boxEdge = subGridSize > 0 && (index + 1) % subGridSize == 0;
+    return (blockSpace_ + (boxEdge ? subGridSpace_ : 0)) / 2;
+}
+
+void BoardGenerator::CoverHalfTheGaps(engine::HitArea& hit, int row, int column) const {
+    // The cells' areas meet in the middle of every gap, so a piece let go over a gap (or over
+    // the corner of four cells) goes to the nearest cell instead of flying back.
+    const float left = column == 0 ? blockSpace_ / 2 : HalfGapAfter(column - 1);
+    const float right = HalfGapAfter(column);
+    const float top = row == 0 ? blockSpace_ / 2 : HalfGapAfter(row - 1);
+    const float bottom = HalfGapAfter(row);
+    hit.size = {blockSize_ + left + right, blockSize_ + top + bottom};
+    hit.offset = {(right - left) / 2, (top - bottom) / 2};
 }
 
 void BoardGenerator::PaintFromModel() {

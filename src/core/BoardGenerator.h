@@ -15,6 +15,9 @@
 class Block;
 class GamePlay;
 struct GameModeSettings;
+namespace engine {
+class HitArea;
+}
 struct ProgressData;
 
 class BoardGenerator : public engine::Component, public ScreenPart {
@@ -73,6 +76,9 @@ private:
     void CreateCell(int row, int column, std::vector<engine::Handle<Block>>& rowList);
     /// Shows the model's pieces and bombs on the cells just built.
     void PaintFromModel();
+    /// Half the gap after cell `index` of a row or column (wider at a box's edge).
+    float HalfGapAfter(int index) const;
+    void CoverHalfTheGaps(engine::HitArea& hit, int row, int column) const;
     float blockSize_ = 0, blockSpace_ = 0, subGridSpace_ = 0;
     int boardSize_ = 0;
     engine::Handle<GamePlay> board_;

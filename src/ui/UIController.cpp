@@ -368,22 +368,28 @@ void UIController::PlayDeductGemsAnimation(const engine::Node* position, float d
 
 void UIController::ShowTipAtPosition(engine::Vector2 tipPosition, engine::Vector2 anchor,
                                      const std::string& tipText, std::optional<float> duration) {
-    engine::Node* panel = tipView.Get();
-    TipView* tip = panel ? panel->GetComponent<TipView>() : nullptr;
-    if (!tip) {
-        engine::Log::Warning("[UIController] no tip panel with a TipView; tip \"" + tipText +
-                             "\" not shown");
-        return;
-    }
-    UIExtentions::Activate(panel, false);
-    tip->ShowTipAtPosition(tipPosition, anchor, tipText, duration);
+    if (TipView* tip = OpenTipView(tipText))
+        tip->ShowTipAtPosition(tipPosition, anchor, tipText, duration);
 }
 
 void UIController::ShowTipWithTextIdAtPosition(engine::Vector2 tipPosition, engine::Vector2 anchor,
                                                const std::string& textId,
                                                std::optional<float> duration) {
-    ShowTipAtPosition(tipPosition, anchor,
-                      CommonDialogueInfo::Localized(textId.c_str(), textId.c_str()), duration);
+    // By its tag: a tip asked for before the language is loaded waits for it.
+    if (TipView* tip = OpenTipView(textId))
+        tip->ShowTipWithTagAtPosition(tipPosition, anchor, textId, duration);
+}
+
+TipView* UIController::OpenTipView(const std::string& what) {
+    engine::Node* panel = tipView.Get();
+    TipView* tip = panel ? panel->GetComponent<TipView>() : nullptr;
+    if (!tip) {
+        engine::Log::Warning("[UIController] no tip panel with a TipView; tip \"" + what +
+                             "\" not shown");
+        return nullptr;
+    }
+    UIExtentions::Activate(panel, false);
+    return tip;
 }
 
 void UIController::ShowTimeModeTip() {

@@ -18,6 +18,7 @@
 #include "framework/Singleton.h"
 #include "model/GameTypes.h"
 
+class TipView;
 struct SessionInfo;
 struct AppSettings;
 class GamePlayUI;
@@ -130,6 +131,8 @@ private:
     void ForgetHiddenPanels();
     /// The tips a mode explains the first time it is played.
     void ShowTipsOfMode();
+    /// The tip panel, shown; null (logged, naming `what`) when the scene has none.
+    TipView* OpenTipView(const std::string& what);
     engine::Event<SessionInfo>::Subscription session_;
     engine::Event<GameMode>::Subscription gameStarted_;
     engine::Event<bool&>::Subscription dailyRewardDue_;

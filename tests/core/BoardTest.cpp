@@ -83,16 +83,18 @@ TEST_F(BoardTest, CellsAreLaidOutWithGapsAndWiderGapsBetweenBoxes) {
     EXPECT_FLOAT_EQ(gen.GetGridSizeWithoutBorder(100, 9), 948);
     EXPECT_FLOAT_EQ(gen.GetStartPointX(100, 9), -424);
     EXPECT_FLOAT_EQ(gen.GetStartPointY(100, 9), 424);
+    // A cell's hit area reaches to the middle of the gaps around it, so the areas meet.
     struct Case {
         int r, c;
-        engine::Vector2 centre;
-    } cases[] = {{0, 0, {-424, 424}}, {0, 2, {-216, 424}}, {0, 3, {-104, 424}},
-                 {4, 4, {0, 0}},      {8, 8, {424, -424}}, {3, 6, {216, 104}}};
+        engine::Vector2 centre, area;
+    } cases[] = {{0, 0, {-424, 424}, {104, 104}}, {0, 2, {-216, 424}, {108, 104}},
+                 {0, 3, {-104, 424}, {108, 104}}, {4, 4, {0, 0}, {104, 104}},
+                 {8, 8, {424, -424}, {104, 104}}, {3, 6, {216, 104}, {108, 108}}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.r << "," << k.c);
         EXPECT_EQ(Cell(k.r, k.c).GetTransform().AnchoredPosition(), k.centre);
         EXPECT_EQ(Cell(k.r, k.c).GetTransform().Size(), (engine::Vector2{100, 100}));
-        EXPECT_EQ(Cell(k.r, k.c).thisCollider->size, (engine::Vector2{100, 100}));
+        EXPECT_EQ(Cell(k.r, k.c).thisCollider->size, k.area);
     }
     EXPECT_EQ(Board().boardGenerator->boardContainer->transform.Size(),
               (engine::Vector2{948, 948}));

@@ -12,6 +12,7 @@
 #include "core/RescueGame.h"
 #include "core/ShapeContainer.h"
 #include "core/TimeModeProgresssBar.h"
+#include "core/UIExtentions.h"
 #include "core/ZoltGameOver.h"
 #include "engine/input/HitArea.h"
 #include "engine/input/Input.h"
@@ -290,6 +291,11 @@ TEST_F(EndOfGameTest, TheRewardIsPerLineRoundedDownAndPaidASecondAfterThePanel) 
 TEST_F(EndOfGameTest, ANewBestIsStoredAndShownWithItsBadgeALowerScoreIsNot) {
     EditMode(GameMode::Mode_9X9, [](GameModeSettings& m) { m.allowRescueGame = false; });
     ProfileManager::SetBestScore(100, GameMode::Mode_9X9);
+    // No popup over the panel: the replay below is pressed as if nothing covered it. The first
+    // launch's daily reward comes up at home and is closed.
+    ProfileManager::Instance()->gameOverReviewSessions.clear();
+    RunFor(1.0);
+    UIExtentions::Deactivate(UIController::ExistingInstance()->dailyRewardScreen.Get());
     struct Case {
         int score;
         bool best;

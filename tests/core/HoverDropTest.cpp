@@ -166,6 +166,36 @@ TEST_F(HoverHighlightTest, MovingBetweenCrossingLinesKeepsThePreviewUnderTheShap
     }
 }
 
+TEST_F(HoverHighlightTest, APieceLetGoOverAGapGoesToTheNearestCell) {
+    struct Case {
+        const char* name;
+        std::pair<int, int> a, b;  ///< the two cells the piece's first cell lies between
+        float towardB;             ///< how far from a's centre toward b's, 0.5 is the middle
+        std::pair<int, int> placed;
+    };
+    const Case cases[] = {
+        {"the gap in a row, nearer the left", {2, 1}, {2, 2}, 0.45f, {2, 1}},
+        {"the gap in a row, nearer the right", {2, 1}, {2, 2}, 0.55f, {2, 2}},
+        {"the wider gap between boxes", {5, 2}, {5, 3}, 0.53f, {5, 3}},
+        {"the gap in a column", {6, 7}, {7, 7}, 0.47f, {6, 7}},
+        {"the corner of four cells", {3, 3}, {4, 4}, 0.52f, {4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ui().RestartGame();
+        Frame();
+        SetTray({"Single"});
+        BlockShape& single = *SlotShape(0);
+        const engine::Vector2 from = Cell(c.a.first, c.a.second).GetTransform().Position();
+        const engine::Vector2 to = Cell(c.b.first, c.b.second).GetTransform().Position();
+        PutAt(single, from + (to - from) * c.towardB);
+        EXPECT_TRUE(single.CheckCanPlaceShape()) << "the preview shows over the gap";
+        Release(single);
+        EXPECT_FALSE(Cell(c.placed.first, c.placed.second).isAvailable);
+        EXPECT_EQ(BoardText().find('#'), BoardText().rfind('#')) << "one cell taken";
+    }
+}
+
 /// The rotating variant: a tap turns the shape, a drag that misses the board only returns it.
 class RotationTapTest : public testsupport::GameTest {
 protected:

@@ -78,13 +78,16 @@ TEST_F(ShapeTest, ADropOnFreeCellsFillsThemAndEmptiesTheSlot) {
     EXPECT_EQ(Score().GetBlocks(), 1);
 }
 
-TEST_F(ShapeTest, ADropOnAGapOrOutsideTheBoardChangesNoCellAndTheShapeFliesBack) {
+// A drop over a gap between cells goes to the nearest cell (HoverDropTest); one off the board
+// goes nowhere.
+TEST_F(ShapeTest, ADropOutsideTheBoardChangesNoCellAndTheShapeFliesBack) {
     SetTray({"Square2"});
     BlockShape& shape = *SlotShape(0);
     const engine::Vector2 c00 = Cell(0, 0).GetTransform().Position();
-    const engine::Vector2 c01 = Cell(0, 1).GetTransform().Position();
-    const engine::Vector2 gap = (c00 + c01) / 2;  // between two cells
-    for (engine::Vector2 where : {gap, engine::Vector2{0, 8.5f}, engine::Vector2{-6, 0}}) {
+    const engine::Vector2 c10 = Cell(1, 0).GetTransform().Position();
+    const engine::Vector2 aboveTheBoard = c00 + (c00 - c10);  // a row above the top row
+    for (engine::Vector2 where :
+         {aboveTheBoard, engine::Vector2{0, 8.5f}, engine::Vector2{-6, 0}}) {
         SCOPED_TRACE(testing::Message() << where.x << "," << where.y);
         PutAt(shape, where);
         shape.CheckCanPlaceShape();

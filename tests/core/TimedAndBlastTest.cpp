@@ -11,6 +11,7 @@
 #include "core/Bomb.h"
 #include "core/GameProgressTracker.h"
 #include "core/TimeModeProgresssBar.h"
+#include "core/UIExtentions.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "profile/ProfileManager.h"
 #include "support/GameFixture.h"
@@ -216,6 +217,57 @@ TEST_F(TimedAndBlastTest, BombCountersLiveInTheBoardModelAndComeBackWithARestore
     RunFor(0.1);
     EXPECT_TRUE(Ui().IsGameEnding()) << "the restored bomb reached 0";
     EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::BOMB_BLAST);
+}
+
+TEST_F(TimedAndBlastTest, ARestoredBombsCellShowsNoPieceOnceARescueOrALineClearsIt) {
+    StartBlast(0, 9);
+    Board().PlaceBomb(Cell(0, 0), 3);  // cleared by the rescue
+    Board().PlaceBomb(Cell(5, 8), 7);  // cleared with row 5
+    RunFor(0.3);
+    PlaceSingle();
+    RunFor(1.1);  // saved
+    Leave();
+    Start(GameMode::Mode_9X9);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
+    for (auto [r, c] : {std::pair{0, 0}, std::pair{5, 8}}) {
+        ASSERT_TRUE(Cell(r, c).isBomb);
+        EXPECT_TRUE(Cell(r, c).blockImage->Enabled())
+            << "a saved bomb's cell shows its background under the bomb";
+    }
+    Ui().TryRescueGame(GameOverReason::BOMB_BLAST);
+    RunFor(1.8);
+    Ui().OnRescueSuccessful();  // paid for: the bombs at 4 or less go
+    UIExtentions::Deactivate(Ui().rescueGameScreen.Get());
+    FillRow(5, {4, 8});
+    SetTray({"Single"});
+    Drop(*SlotShape(0), 5, 4);
+    RunFor(1.0);  // both cells' animations are over
+    for (auto [r, c] : {std::pair{0, 0}, std::pair{5, 8}}) {
+        SCOPED_TRACE(testing::Message() << r << "," << c);
+        EXPECT_FALSE(Cell(r, c).isBomb);
+        EXPECT_TRUE(Cell(r, c).isAvailable);
+        EXPECT_FALSE(Cell(r, c).blockImage->Enabled()) << "a free cell shows no piece";
+    }
+}
+
+TEST_F(TimedAndBlastTest, TheSecondsShownFollowALineBonusAndATimedRescueAtOnce) {
+    StartTimed(60);
+    RunFor(20.05);
+    ASSERT_EQ(Bar().txtRemaining->text, "40");
+    FillRow(3, {5});
+    SetTray({"Single"});
+    Drop(*SlotShape(0), 3, 5);  // a line: seconds for it
+    Frame();
+    const int withBonus = Ui().GetRemainingTimer();
+    ASSERT_GT(withBonus, 40);
+    EXPECT_EQ(Bar().txtRemaining->text, std::to_string(withBonus)) << "not a second later";
+    Ui().Session().remainingTime = 0;
+    Ui().TryRescueGame(GameOverReason::TIME_OVER);
+    RunFor(1.8);
+    Ui().OnRescueSuccessful();
+    Frame();
+    EXPECT_EQ(Ui().GetRemainingTimer(), 15);
+    EXPECT_EQ(Bar().txtRemaining->text, "15");
 }
 
 TEST_F(TimedAndBlastTest, ABombGoesOnlyIntoARowWithTwoFreeCells) {

@@ -198,6 +198,22 @@ TEST_F(TutorialTest, ADropInTheCentreClearsColumnFourAndOneSecondLaterSetsUpRowF
     EXPECT_EQ(Layout(), kStep2);
 }
 
+TEST_F(TutorialTest, ASecondDropOnTheJustClearedColumnIsRefusedAndTheRowStepStays) {
+    OpenAndSettle();
+    ASSERT_TRUE(DropOn(*LessonSlot(0), 4, 4));
+    RunFor(0.5);  // the column's cells are open again
+    ::BlockShape* next = nullptr;
+    for (int i = 0; i < 3 && !next; ++i) next = LessonSlot(i);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(DropOn(*next, 2, 4)) << "the board takes nothing between steps";
+    RunFor(T::GamePlayUI::kStepDelay);
+    ASSERT_EQ(Lesson().tutorialStep, 2);
+    EXPECT_EQ(InstructionTag(), "txtTutStep2");
+    RunFor(2.0);
+    EXPECT_EQ(Lesson().tutorialStep, 2) << "one step change per step";
+    EXPECT_EQ(Layout(), kStep2);
+}
+
 TEST_F(TutorialTest, StepThreeTakesAPartialFillAndEndsTheLessonWithoutClearingTheBox) {
     OpenAndSettle();
     FinishLineStep();
