@@ -1,5 +1,5 @@
 # The two set-up commands of the README. Both install what is missing first.
-.PHONY: play test bootstrap build-release build-asan format check-format build-clang fuzz
+.PHONY: play test install bootstrap build-release build-asan format check-format build-clang fuzz
 
 bootstrap:
 	@bash scripts/bootstrap
@@ -17,6 +17,12 @@ play: build-release
 
 test: build-asan
 	ctest --preset asan
+
+# Installs the release build: the program in $(PREFIX)/bin, its content, desktop
+# entry, icons, metadata and manual under $(PREFIX)/share. DESTDIR stages it.
+PREFIX ?= /usr/local
+install: build-release
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 format:
 	git ls-files '*.cpp' '*.h' '*.hpp' '*.cc' | xargs clang-format -i

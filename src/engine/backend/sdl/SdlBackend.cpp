@@ -48,9 +48,9 @@ Vector2 Drawable() {
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options)) {
-    display_ = std::make_unique<SdlDisplay>(DisplayOptions{options_.headless, options_.width,
-                                                           options_.height, options_.title,
-                                                           options_.vsync, options_.fitToDisplay});
+    display_ = std::make_unique<SdlDisplay>(DisplayOptions{
+        options_.headless, options_.width, options_.height, options_.title, options_.vsync,
+        options_.fitToDisplay, options_.windowStateFile, options_.iconFile, options_.desktopId});
     SDL_Renderer* renderer = display_->Renderer();
     sprites_ = std::make_unique<SpriteCache>(renderer);
     text_ = std::make_unique<TextRenderer>(renderer, options_.fontOverride);
@@ -96,6 +96,7 @@ void SdlBackend::PollEvents(HostEvents& out) {
     rumble_->Pump(SDL_GetTicks64());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (display_->WindowState().Handle(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:

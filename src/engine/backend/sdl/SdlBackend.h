@@ -45,6 +45,10 @@ struct SdlBackendOptions {
     bool fitToDisplay = false;
     /// Open the sound device even when headless (SDL_AUDIODRIVER=disk records it to a file).
     bool audioWhenHeadless = false;
+    /// The desktop window's icon, remembered state and class (see DisplayOptions).
+    std::filesystem::path windowStateFile;
+    std::filesystem::path iconFile;
+    std::string desktopId;
 };
 
 /// Screen pixels: left, top, width, height.

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/backend/sdl/SdlHandles.h"
-#include "engine/core/Math.h"
-
+#include "engine/backend/sdl/SdlWindowState.h"
 #include "engine/backend/sdl/WindowFit.h"
+#include "engine/core/Math.h"
 
 namespace engine::sdl {
 
@@ -23,6 +23,14 @@ struct DisplayOptions {
     bool vsync = true;
     /// Shrink the window to the display's usable area when it is larger.
     bool fitToDisplay = false;
+    /// Where a visible window's place, size and fullscreen switch are kept between runs;
+    /// empty: not kept.
+    std::filesystem::path windowStateFile;
+    /// An SVG drawn as the window's icon; empty: none.
+    std::filesystem::path iconFile;
+    /// The name the desktop knows the program by (its .desktop file's name without
+    /// ".desktop"), given to the window system as the window's class; empty: SDL's default.
+    std::string desktopId;
 };
 
 class SdlDisplay {
@@ -36,6 +44,8 @@ public:
     bool IsOpen() const { return renderer_ != nullptr; }
     bool IsHeadless() const { return headless_; }
     SDL_Renderer* Renderer() const { return renderer_.get(); }
+    /// The window's remembered state and fullscreen switch.
+    SdlWindowState& WindowState() { return windowState_; }
 
     /// Reads the drawable and window sizes into Screen (size, density, safe area).
     void UpdateScreen();
@@ -66,11 +76,12 @@ public:
 private:
     bool InitVideo();
     bool CreateWindowAndRenderer(const DisplayOptions& options);
-    WindowSize InitialWindowSize(const DisplayOptions& options) const;
+    WindowPlacement InitialPlacement(const DisplayOptions& options);
     bool EnsureTarget();
 
     bool headless_;
     bool videoReady_ = false;
+    SdlWindowState windowState_;
     WindowPtr window_;
     RendererPtr renderer_;
     TexturePtr target_;
