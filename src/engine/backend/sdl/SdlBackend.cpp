@@ -393,6 +393,19 @@ std::vector<std::string> SdlBackend::OverflowingTexts() {
     return out;
 }
 
+std::vector<SdlBackend::LabelBox> SdlBackend::LabelBoxes() const {
+    std::vector<LabelBox> out;
+    const std::vector<DrawCommand>& commands = drawList_.Commands();
+    if (commands.size() != shown_.size()) return out;  // nothing drawn since the list was built
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].kind != DrawCommand::Kind::Text || !commands[i].node) continue;
+        // The drawn bounds hold a pixel of margin on every side.
+        const PixelRect b = shown_[i].bounds;
+        out.push_back({commands[i].node, {b.x + 1, b.y + 1, b.w - 2, b.h - 2}});
+    }
+    return out;
+}
+
 bool SdlBackend::Render() {
     lastFrameDrawn_ = false;
     if (!display_->IsOpen()) return false;
@@ -418,12 +431,12 @@ bool SdlBackend::Render() {
     sprites_->BeginFrame();
     if (partial) {
         for (const SDL_Rect& area : areas_) {
-            const bool fill = !FirstPaintsOver(display_->CanvasPart(area));
+            const bool fill = !FirstPaintsOver(display_->FramePart(area));
             if (!display_->BeginPartialFrame(clearColor_, area, fill)) return false;
             DrawCommands(&area);
         }
     } else {
-        if (!display_->BeginFrame(clearColor_, !FirstPaintsOver(display_->CanvasRect())))
+        if (!display_->BeginFrame(clearColor_, !FirstPaintsOver(display_->FrameRect())))
             return false;
         DrawCommands(nullptr);
     }

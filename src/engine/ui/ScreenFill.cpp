@@ -1,0 +1,15 @@
+#include "engine/ui/ScreenFill.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+void ScreenFill::Fit() {
+    const Vector2 bottomLeft = Camera::ScreenToWorldPoint({0, static_cast<float>(Screen::height)});
+    const Vector2 topRight = Camera::ScreenToWorldPoint({static_cast<float>(Screen::width), 0});
+    GetTransform().CoverWorldBox(bottomLeft, topRight);
+}
+
+}  // namespace engine
