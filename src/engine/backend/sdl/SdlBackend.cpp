@@ -453,7 +453,14 @@ bool SdlBackend::FirstPaintsOver(const SDL_Rect& area) {
     const std::vector<DrawCommand>& commands = drawList_.Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const SDL_Rect bounds = ToSdl(planned_[i].bounds);
-        if (SDL_HasIntersection(&bounds, &area)) return painter_->PaintsOver(commands[i], area);
+        if (!SDL_HasIntersection(&bounds, &area)) continue;
+        // A command clipped to the canvas paints nothing of the bars.
+        const SDL_Rect canvas = display_->CanvasRect();
+        SDL_Rect inside{};
+        if (!commands[i].overScreen &&
+            !(SDL_IntersectRect(&area, &canvas, &inside) && SDL_RectEquals(&inside, &area)))
+            return false;
+        return painter_->PaintsOver(commands[i], area);
     }
     return false;
 }
@@ -462,8 +469,9 @@ void SdlBackend::DrawCommands(const SDL_Rect* area) {
     const std::vector<DrawCommand>& commands = drawList_.Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const SDL_Rect bounds = ToSdl(planned_[i].bounds);
-        if (!area || SDL_HasIntersection(&bounds, area))
-            if (!painter_->Draw(commands[i])) planned_[i].hash = ~DrawList::Hash(commands[i]);
+        if (area && !SDL_HasIntersection(&bounds, area)) continue;
+        display_->ClipTo(area ? *area : display_->FrameRect(), commands[i].overScreen);
+        if (!painter_->Draw(commands[i])) planned_[i].hash = ~DrawList::Hash(commands[i]);
     }
 }
 

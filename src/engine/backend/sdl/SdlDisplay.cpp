@@ -184,6 +184,17 @@ void SdlDisplay::FillBackdrop(Color canvasColor, const SDL_Rect& area) {
     SDL_RenderFillRect(r, &inside);
 }
 
+void SdlDisplay::ClipTo(const SDL_Rect& area, bool overScreen) {
+    SDL_Rect clip = FramePart(area);
+    if (!overScreen) {
+        const SDL_Rect canvas = CanvasRect();
+        if (!SDL_IntersectRect(&clip, &canvas, &clip)) clip = {0, 0, 0, 0};
+    }
+    SDL_Rect current{};
+    SDL_RenderGetClipRect(renderer_.get(), &current);
+    if (!SDL_RectEquals(&current, &clip)) SDL_RenderSetClipRect(renderer_.get(), &clip);
+}
+
 bool SdlDisplay::BeginFrame(Color canvasColor, bool fill) {
     if (!IsOpen() || !EnsureTarget()) return false;
     SDL_Renderer* r = renderer_.get();

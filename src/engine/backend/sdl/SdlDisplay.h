@@ -43,8 +43,7 @@ public:
 
     /// Starts a frame: black everywhere, `canvasColor` over the letterboxed
     /// canvas (unless `fill` is false: what is drawn first covers the whole
-    /// frame), and drawing clipped to the frame, so that a graphic stretched
-    /// past the canvas (a background) also covers the bars.
+    /// frame), and drawing clipped to the frame; ClipTo narrows it per command.
     bool BeginFrame(Color canvasColor, bool fill = true);
     /// Starts a frame that redraws only `area` of the last one: the area is
     /// filled as BeginFrame fills it (unless `fill` is false) and drawing is
@@ -54,6 +53,8 @@ public:
     SDL_Rect CanvasRect() const;
     SDL_Rect FrameRect() const;
     SDL_Rect FramePart(const SDL_Rect& area) const;
+    /// Clips what is drawn next to `area`, and to the canvas unless `overScreen`.
+    void ClipTo(const SDL_Rect& area, bool overScreen);
     /// Shows the frame in the window.
     void EndFrame();
     /// Shows the last frame again (the window was uncovered); nothing when there is none.
