@@ -28,9 +28,9 @@ namespace {
 constexpr const char* kTutorialShown = "tutorialShown";
 constexpr const char* kAppRated = "AppRated";
 constexpr const char* kTimeModeTip2 = "ShowTimeModeTip2";
-constexpr engine::Vector2 kTimeTipPosition{0, -350};
-constexpr engine::Vector2 kTopCentre{0.5f, 1};
-constexpr engine::Vector2 kBombTipPosition{0, 520};
+// Tips come up while a game runs: they sit in the band below the tray, clear of the board,
+// the tray and the timer, whatever they speak of.
+constexpr engine::Vector2 kGameTipPosition{0, 6};
 constexpr engine::Vector2 kBottomCentre{0.5f, 0};
 constexpr int kGemFlightCount = 5;
 
@@ -395,22 +395,22 @@ TipView* UIController::OpenTipView(const std::string& what) {
 void UIController::ShowTimeModeTip() {
     // A restart within the first seconds finds the second bubble already on its way.
     if (engine::PlayerPrefs::HasKey(kTimeTipKey) || IsInvoking(kTimeModeTip2)) return;
-    ShowTipWithTextIdAtPosition(kTimeTipPosition, kTopCentre, "txtTimeTip1", 6.0f);
+    ShowTipWithTextIdAtPosition(kGameTipPosition, kBottomCentre, "txtTimeTip1", 6.0f);
     Invoke(kTimeModeTip2, 5.0f, [this] { ShowTimeModeTip2(); });
 }
 
 void UIController::ShowTimeModeTip2() {
-    ShowTipWithTextIdAtPosition(kTimeTipPosition, kTopCentre, "txtTimeTip2", 7.0f);
+    ShowTipWithTextIdAtPosition(kGameTipPosition, kBottomCentre, "txtTimeTip2", 7.0f);
     engine::PlayerPrefs::SetInt(kTimeTipKey, 1);
 }
 
 void UIController::ShowBombPlaceTip() {
-    ShowTipWithTextIdAtPosition(kBombTipPosition, kBottomCentre, "txtBombTip", 4.5f);
+    ShowTipWithTextIdAtPosition(kGameTipPosition, kBottomCentre, "txtBombTip", 4.5f);
 }
 
 void UIController::ShowRotateTip() {
     if (engine::PlayerPrefs::HasKey(kRotateTipKey)) return;
-    ShowTipWithTextIdAtPosition(kBombTipPosition, kBottomCentre, "txtRotateTip", 5.0f);
+    ShowTipWithTextIdAtPosition(kGameTipPosition, kBottomCentre, "txtRotateTip", 5.0f);
     engine::PlayerPrefs::SetInt(kRotateTipKey, 1);
 }
 

@@ -394,6 +394,19 @@ std::vector<std::string> SdlBackend::OverflowingTexts() {
     return out;
 }
 
+std::vector<SdlBackend::LabelBox> SdlBackend::LabelBoxes() const {
+    std::vector<LabelBox> out;
+    const std::vector<DrawCommand>& commands = drawList_.Commands();
+    if (commands.size() != shown_.size()) return out;  // nothing drawn since the list was built
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].kind != DrawCommand::Kind::Text || !commands[i].node) continue;
+        // The drawn bounds hold a pixel of margin on every side.
+        const PixelRect b = shown_[i].bounds;
+        out.push_back({commands[i].node, {b.x + 1, b.y + 1, b.w - 2, b.h - 2}});
+    }
+    return out;
+}
+
 bool SdlBackend::Render() {
     lastFrameDrawn_ = false;
     if (!display_->IsOpen()) return false;
@@ -419,12 +432,12 @@ bool SdlBackend::Render() {
     sprites_->BeginFrame();
     if (partial) {
         for (const SDL_Rect& area : areas_) {
-            const bool fill = !FirstPaintsOver(display_->CanvasPart(area));
+            const bool fill = !FirstPaintsOver(display_->FramePart(area));
             if (!display_->BeginPartialFrame(clearColor_, area, fill)) return false;
             DrawCommands(&area);
         }
     } else {
-        if (!display_->BeginFrame(clearColor_, !FirstPaintsOver(display_->CanvasRect())))
+        if (!display_->BeginFrame(clearColor_, !FirstPaintsOver(display_->FrameRect())))
             return false;
         DrawCommands(nullptr);
     }
@@ -441,7 +454,14 @@ bool SdlBackend::FirstPaintsOver(const SDL_Rect& area) {
     const std::vector<DrawCommand>& commands = drawList_.Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const SDL_Rect bounds = ToSdl(planned_[i].bounds);
-        if (SDL_HasIntersection(&bounds, &area)) return painter_->PaintsOver(commands[i], area);
+        if (!SDL_HasIntersection(&bounds, &area)) continue;
+        // A command clipped to the canvas paints nothing of the bars.
+        const SDL_Rect canvas = display_->CanvasRect();
+        SDL_Rect inside{};
+        if (!commands[i].overScreen &&
+            !(SDL_IntersectRect(&area, &canvas, &inside) && SDL_RectEquals(&inside, &area)))
+            return false;
+        return painter_->PaintsOver(commands[i], area);
     }
     return false;
 }
@@ -450,8 +470,9 @@ void SdlBackend::DrawCommands(const SDL_Rect* area) {
     const std::vector<DrawCommand>& commands = drawList_.Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const SDL_Rect bounds = ToSdl(planned_[i].bounds);
-        if (!area || SDL_HasIntersection(&bounds, area))
-            if (!painter_->Draw(commands[i])) planned_[i].hash = ~DrawList::Hash(commands[i]);
+        if (area && !SDL_HasIntersection(&bounds, area)) continue;
+        display_->ClipTo(area ? *area : display_->FrameRect(), commands[i].overScreen);
+        if (!painter_->Draw(commands[i])) planned_[i].hash = ~DrawList::Hash(commands[i]);
     }
 }
 

@@ -164,50 +164,67 @@ SDL_Rect SdlDisplay::CanvasRect() const {
             static_cast<int>(std::lround(offset.y + size.y)) - y};
 }
 
-SDL_Rect SdlDisplay::CanvasPart(const SDL_Rect& area) const {
-    const SDL_Rect canvas = CanvasRect();
+SDL_Rect SdlDisplay::FrameRect() const {
+    return {0, 0, Screen::width, Screen::height};
+}
+
+SDL_Rect SdlDisplay::FramePart(const SDL_Rect& area) const {
+    const SDL_Rect frame = FrameRect();
     SDL_Rect clip{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&area, &canvas, &clip)) clip = {canvas.x, canvas.y, 0, 0};
+    if (!SDL_IntersectRect(&area, &frame, &clip)) clip = {0, 0, 0, 0};
     return clip;
 }
 
-bool SdlDisplay::BeginFrame(Color canvasColor, bool fillCanvas) {
+void SdlDisplay::FillBackdrop(Color canvasColor, const SDL_Rect& area) {
+    SDL_Renderer* r = renderer_.get();
+    const SDL_Rect canvas = CanvasRect();
+    SDL_Rect inside{0, 0, 0, 0};
+    const bool meets = SDL_IntersectRect(&area, &canvas, &inside);
+    // The bars around the canvas are black unless something is drawn over them.
+    if (!meets || !SDL_RectEquals(&inside, &area)) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRect(r, &area);
+    }
+    if (!meets) return;
+    // The canvas colour is shown over black, so a translucent one darkens.
+    const float a = Mathf::Clamp01(canvasColor.a);
+    SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
+                           Byte(canvasColor.b * a), 255);
+    SDL_RenderFillRect(r, &inside);
+}
+
+void SdlDisplay::ClipTo(const SDL_Rect& area, bool overScreen) {
+    SDL_Rect clip = FramePart(area);
+    if (!overScreen) {
+        const SDL_Rect canvas = CanvasRect();
+        if (!SDL_IntersectRect(&clip, &canvas, &clip)) clip = {0, 0, 0, 0};
+    }
+    SDL_Rect current{};
+    SDL_RenderGetClipRect(renderer_.get(), &current);
+    if (!SDL_RectEquals(&current, &clip)) SDL_RenderSetClipRect(renderer_.get(), &clip);
+}
+
+bool SdlDisplay::BeginFrame(Color canvasColor, bool fill) {
     if (!IsOpen() || !EnsureTarget()) return false;
     SDL_Renderer* r = renderer_.get();
     SDL_SetRenderTarget(r, target_.get());
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    const SDL_Rect canvas = CanvasRect();
-    // Black bars around the canvas; the canvas itself is filled just below.
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    const int right = canvas.x + canvas.w, bottom = canvas.y + canvas.h;
-    const SDL_Rect bars[] = {{0, 0, targetWidth_, canvas.y},
-                             {0, bottom, targetWidth_, targetHeight_ - bottom},
-                             {0, canvas.y, canvas.x, canvas.h},
-                             {right, canvas.y, targetWidth_ - right, canvas.h}};
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r, &bar);
-    // The canvas colour is shown over black, so a translucent one darkens.
-    const float a = Mathf::Clamp01(canvasColor.a);
-    SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
-                           Byte(canvasColor.b * a), 255);
-    if (fillCanvas) SDL_RenderFillRect(r, &canvas);
-    SDL_RenderSetClipRect(r, &canvas);
+    const SDL_Rect frame = FrameRect();
+    if (fill) FillBackdrop(canvasColor, frame);
+    SDL_RenderSetClipRect(r, &frame);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return true;
 }
 
 bool SdlDisplay::BeginPartialFrame(Color canvasColor, const SDL_Rect& area, bool fill) {
     if (!IsOpen() || !hasFrame_ || !EnsureTarget()) return false;
-    const SDL_Rect clip = CanvasPart(area);
+    const SDL_Rect clip = FramePart(area);
     SDL_Renderer* r = renderer_.get();
     SDL_SetRenderTarget(r, target_.get());
     SDL_RenderSetClipRect(r, &clip);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    const float a = Mathf::Clamp01(canvasColor.a);
-    SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
-                           Byte(canvasColor.b * a), 255);
-    if (fill) SDL_RenderFillRect(r, &clip);
+    if (fill) FillBackdrop(canvasColor, clip);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return true;
 }

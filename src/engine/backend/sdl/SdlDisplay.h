@@ -52,16 +52,19 @@ public:
     void SetWindowSize(int width, int height);
 
     /// Starts a frame: black everywhere, `canvasColor` over the letterboxed
-    /// canvas (unless `fillCanvas` is false: what is drawn first covers it), and
-    /// drawing clipped to the canvas.
-    bool BeginFrame(Color canvasColor, bool fillCanvas = true);
-    /// Starts a frame that redraws only `area` of the last one (clipped to the
-    /// canvas): the area is filled with `canvasColor` (unless `fill` is false)
-    /// and drawing is clipped to it. False when there is no last frame to draw into.
+    /// canvas (unless `fill` is false: what is drawn first covers the whole
+    /// frame), and drawing clipped to the frame; ClipTo narrows it per command.
+    bool BeginFrame(Color canvasColor, bool fill = true);
+    /// Starts a frame that redraws only `area` of the last one: the area is
+    /// filled as BeginFrame fills it (unless `fill` is false) and drawing is
+    /// clipped to it. False when there is no last frame to draw into.
     bool BeginPartialFrame(Color canvasColor, const SDL_Rect& area, bool fill = true);
-    /// The pixels of the canvas, and of `area` within it.
+    /// The pixels of the letterboxed canvas, of the whole frame, and of `area` within the frame.
     SDL_Rect CanvasRect() const;
-    SDL_Rect CanvasPart(const SDL_Rect& area) const;
+    SDL_Rect FrameRect() const;
+    SDL_Rect FramePart(const SDL_Rect& area) const;
+    /// Clips what is drawn next to `area`, and to the canvas unless `overScreen`.
+    void ClipTo(const SDL_Rect& area, bool overScreen);
     /// Shows the frame in the window.
     void EndFrame();
     /// Shows the last frame again (the window was uncovered); nothing when there is none.
@@ -78,6 +81,8 @@ private:
     bool CreateWindowAndRenderer(const DisplayOptions& options);
     WindowPlacement InitialPlacement(const DisplayOptions& options);
     bool EnsureTarget();
+    /// Black over `area`, then `canvasColor` where it meets the canvas.
+    void FillBackdrop(Color canvasColor, const SDL_Rect& area);
 
     bool headless_;
     bool videoReady_ = false;
