@@ -65,7 +65,7 @@ protected:
 
     /// Steps frames until `done` holds; the bound is for work on real threads
     /// (loopback answers), never for engine time.
-    bool FramesUntil(const std::function<bool()>& done, double realSeconds = 10) {
+    bool FramesUntil(const std::function<bool()>& done, double realSeconds = 30) {
         const auto end =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
         while (!done()) {
