@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Screen.h"
 
 namespace engine::sdl {
@@ -93,6 +94,8 @@ void SdlBackend::SetWindowSize(int width, int height) {
 }
 
 void SdlBackend::PollEvents(HostEvents& out) {
+    // Headless frames are stepped as fast as the machine allows; the sound keeps their pace.
+    if (display_->IsHeadless()) audio_->FollowGameTime(Time::unscaledTime);
     rumble_->Pump(SDL_GetTicks64());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
