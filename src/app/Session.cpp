@@ -7,6 +7,7 @@
 #include "app/Autoplay.h"
 #include "app/ContentCheck.h"
 #include "app/ExitCode.h"
+#include "app/ZoltGameManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/QuitSignal.h"
 #include "engine/backend/null/NullBackend.h"
@@ -20,7 +21,11 @@
 #include "engine/ui/Screen.h"
 #include "localization/LanguageChoice.h"
 #include "model/GameTypes.h"
+#include "platform/DesktopConsent.h"
 #include "platform/DesktopDeviceInfo.h"
+#include "platform/NetworkAccess.h"
+#include "services/HttpRemoteConfig.h"
+#include "services/NetworkSettings.h"
 #include "ui/GameComponents.h"
 #include "ui/ModeLauncher.h"
 
@@ -63,12 +68,35 @@ Session::Session(const CommandLine& options) : options_(options) {
     app_ = std::make_unique<engine::Application>(std::move(config));
     engine::Application::targetFrameRate = 60;
     RegisterGameComponents();
+    ZoltGameManager::Register();
     platform::DeviceInfo::SetCurrent(
         std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
+    InstallNetworkServices();
     Localization::LanguageOverride::code = options.language;
     engine::DrawList::textScale = static_cast<float>(options.textScale);
     // After the backend, whose own handlers these replace.
     engine::QuitSignal::Install();
+}
+
+void Session::InstallNetworkServices() const {
+    using StandardModules::DeviceInfo::HttpRemoteConfig;
+    using StandardModules::DeviceInfo::NetworkSettings;
+    NetworkSettings settings = NetworkSettings::Load();
+    if (options_.offline || !settings.networkEnabled) {
+        platform::NetworkAccess::Forbid();
+        engine::Log::Info(std::string("[Session] no network use in this run (") +
+                          (options_.offline ? "--offline" : "the network settings say so") + ")");
+    }
+    HttpRemoteConfig::Options remote;
+    remote.url = settings.remoteConfigUrl;
+    remote.timeoutMs = settings.remoteConfigTimeoutMs;
+    remote.throttleAfterFailures = settings.remoteConfigThrottleAfterFailures;
+    remote.throttleSeconds = settings.remoteConfigThrottleSeconds;
+    remote.userAgent = settings.userAgent;
+    remote.folder = engine::Application::persistentDataPath() / "remote-config";
+    platform::RemoteConfigService::Install(std::make_shared<HttpRemoteConfig>(remote));
+    platform::ConsentInformation::Install(std::make_shared<platform::DesktopConsent>());
+    NetworkSettings::SetCurrent(std::move(settings));
 }
 
 Session::~Session() {
@@ -108,8 +136,10 @@ int Session::Run() {
 }
 
 int Session::RunAutoplay() {
-    for (int i = 0; i < 600 && !ModeLauncher::Instance(); ++i) app_->Step();
-    if (!ModeLauncher::Instance()) {
+    // The start-up's longest waits add up to seconds of engine time; a minute means it stopped.
+    while (!MainSceneEntered() && !app_->QuitRequested() && engine::Time::unscaledTime < 60)
+        app_->Step();
+    if (!MainSceneEntered()) {
         std::fprintf(stderr, "tessivo: the main scene did not load\n");
         return kExitContent;
     }
@@ -123,11 +153,22 @@ int Session::RunAutoplay() {
     return kExitOk;
 }
 
+bool Session::MainSceneEntered() const {
+    return ModeLauncher::Instance() != nullptr;
+}
+
+double Session::ScriptTime() const {
+    return mainSceneAt_ ? engine::Time::unscaledTime - *mainSceneAt_ : -1;
+}
+
 void Session::Frame() {
-    if (script_) {
-        script_->Feed(engine::Time::unscaledTime,
+    if (!mainSceneAt_ && MainSceneEntered()) mainSceneAt_ = engine::Time::unscaledTime;
+    // A script's times count from the main scene: the start-up before it may take longer
+    // on one run than on another (a server that answers late, a first run of a version).
+    if (script_ && mainSceneAt_) {
+        script_->Feed(ScriptTime(),
                       [this](const engine::InputScript::Command& c) { SendHostEvent(c); });
-        if (const auto phase = script_->PhaseAt(engine::Time::unscaledTime); !phase.empty())
+        if (const auto phase = script_->PhaseAt(ScriptTime()); !phase.empty())
             frameStats_.SetPhase(phase);
     }
     const double start = app_->GetClock().Now();
@@ -136,7 +177,7 @@ void Session::Frame() {
     frameStats_.EndFrame(app_->LastFrameDrawn());
     StartModeWhenReady();
     const double now = engine::Time::unscaledTime;
-    if (script_ && backend_) {
+    if (script_ && backend_ && mainSceneAt_) {
         engine::InputScript::Actions actions;
         actions.screenshot = [this](const std::string& file) {
             WroteOutput(backend_->Screenshot(file), "the script's screenshot", file);
@@ -146,7 +187,7 @@ void Session::Frame() {
         };
         actions.quit = [this] { app_->Quit(); };
         actions.hold = [this](double seconds) { Hold(seconds); };
-        script_->AfterFrame(now, actions);
+        script_->AfterFrame(ScriptTime(), actions);
     }
     if (options_.quitAfter >= 0 && now + 1e-9 >= options_.quitAfter) app_->Quit();
     if (options_.frames >= 0 && engine::Time::frameCount >= options_.frames) app_->Quit();
@@ -154,7 +195,8 @@ void Session::Frame() {
         const double paced = pacer_.Deadline(start, 1.0 / engine::Application::targetFrameRate);
         double wake = app_->IdleUntil(paced);
         // An idle wait ends for the script's next command as it would for real input.
-        if (script_) wake = std::min(wake, std::max(paced, script_->NextAt(now)));
+        if (script_ && mainSceneAt_)
+            wake = std::min(wake, std::max(paced, script_->NextAt(ScriptTime()) + *mainSceneAt_));
         backend_->WaitUntil(wake);
     }
 }
@@ -170,7 +212,7 @@ void Session::SendHostEvent(const engine::InputScript::Command& c) {
 
 void Session::Hold(double seconds) const {
     std::fprintf(stderr, "tessivo: the script holds at %.2f s until a signal (at most %g s)\n",
-                 engine::Time::unscaledTime, seconds);
+                 ScriptTime(), seconds);
     std::fflush(stderr);
     // Real time on purpose: the game clock stands still while the script holds. A signal cuts
     // the sleep short.
@@ -180,9 +222,8 @@ void Session::Hold(double seconds) const {
 }
 
 void Session::StartModeWhenReady() {
-    if (modeStarted_ || options_.mode.empty()) return;
+    if (modeStarted_ || options_.mode.empty() || !MainSceneEntered()) return;
     ModeLauncher* launcher = ModeLauncher::Instance();
-    if (!launcher) return;
     GameMode mode = GameMode::Mode_9X9;
     engine::EnumFromString(options_.mode, mode);
     // A mode named on the command line is played at once, without the first-time lesson.

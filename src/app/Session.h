@@ -37,6 +37,12 @@ private:
     /// Reports an output that was asked for and not written; the run then exits 1.
     void WroteOutput(bool written, const char* what, const std::string& file);
     int RunAutoplay();
+    /// Reads the network settings, turns network use off when asked, installs the desktop
+    /// remote-configuration and consent services.
+    void InstallNetworkServices() const;
+    bool MainSceneEntered() const;
+    /// Seconds since the main scene was entered; negative before.
+    double ScriptTime() const;
 
     CommandLine options_;
     std::unique_ptr<engine::Application> app_;
@@ -45,5 +51,7 @@ private:
     engine::FrameStats frameStats_;
     engine::FramePacer pacer_;
     bool modeStarted_ = false;
+    /// Engine time at which the main scene was first seen.
+    std::optional<double> mainSceneAt_;
     int exitCode_ = 0;
 };

@@ -42,8 +42,9 @@ std::vector<char*> Pointers(std::vector<std::string>& all) {
     return out;
 }
 
-std::vector<std::string> Command(const std::vector<std::string>& args) {
+std::vector<std::string> Command(const std::vector<std::string>& args, bool offline = true) {
     std::vector<std::string> all{TESSIVO_BINARY};
+    if (offline) all.push_back("--offline");
     all.insert(all.end(), args.begin(), args.end());
     return all;
 }
@@ -57,10 +58,11 @@ void WaitForExit(pid_t pid, RunResult& result) {
 
 }  // namespace
 
-RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-                     const std::vector<std::string>& environment) {
+namespace {
+
+RunResult Spawn(std::vector<std::string> all, const std::filesystem::path& workDir,
+                const std::vector<std::string>& environment) {
     const std::filesystem::path logFile = workDir / "tessivo-output.txt";
-    std::vector<std::string> all = Command(args);
     std::vector<char*> argv = Pointers(all);
     std::vector<std::string> env = ChildEnvironment(environment);
     std::vector<char*> envp = Pointers(env);
@@ -82,6 +84,19 @@ RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem
     WaitForExit(pid, result);
     result.output = ReadFile(logFile);
     return result;
+}
+
+}  // namespace
+
+RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                     const std::vector<std::string>& environment) {
+    return Spawn(Command(args), workDir, environment);
+}
+
+RunResult RunTessivoWithNetwork(const std::vector<std::string>& args,
+                                const std::filesystem::path& workDir,
+                                const std::vector<std::string>& environment) {
+    return Spawn(Command(args, false), workDir, environment);
 }
 
 RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,

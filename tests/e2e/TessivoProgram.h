@@ -21,9 +21,15 @@ struct RunResult {
 /// Runs tessivo with `args` in `workDir` and waits for it. The child gets this
 /// process's environment without its locale variables (so every run starts in
 /// the default language whatever the machine's locale), plus `environment`
-/// ("NAME=value" entries).
+/// ("NAME=value" entries). The run makes no network call (--offline comes first):
+/// tests never reach the internet, and the start-up goes the offline way at once.
 RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                      const std::vector<std::string>& environment = {});
+/// As RunTessivo, with network use left as the arguments and the content say (for tests
+/// that point the program at their own servers on loopback).
+RunResult RunTessivoWithNetwork(const std::vector<std::string>& args,
+                                const std::filesystem::path& workDir,
+                                const std::vector<std::string>& environment = {});
 
 /// Runs tessivo with `args` in `workDir` (environment as above); once its output holds
 /// `ready`, sends it `signal`, then waits for it to end.
