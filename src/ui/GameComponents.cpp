@@ -87,7 +87,9 @@ void RegisterShellComponents() {
         .Handler("OnDataSettingsButtonPressed", &SettingsScreen::OnDataSettingsButtonPressed);
     r.Register<ConsentSetting>("ConsentSetting")
         .Handler("OnPrivacyOptionsButtonPressed", &ConsentSetting::OnPrivacyOptionsButtonPressed)
-        .Handler("OnCloseButtonPressed", &ConsentSetting::OnCloseButtonPressed);
+        .Handler("OnCloseButtonPressed", &ConsentSetting::OnCloseButtonPressed)
+        .Handler("OnAcceptButtonPressed", &ConsentSetting::OnAcceptButtonPressed)
+        .Handler("OnDeclineButtonPressed", &ConsentSetting::OnDeclineButtonPressed);
     r.Register<SelectMode>("SelectMode")
         .Handler("OnCloseButtonPressed", &SelectMode::OnCloseButtonPressed)
         .Handler("OnClassicModeButtonPressed", &SelectMode::OnClassicModeButtonPressed)

@@ -95,8 +95,12 @@ RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem
 
 RunResult RunTessivoWithNetwork(const std::vector<std::string>& args,
                                 const std::filesystem::path& workDir,
-                                const std::vector<std::string>& environment) {
-    return Spawn(Command(args, false), workDir, environment);
+                                const std::vector<std::string>& environment,
+                                const std::vector<std::string>& wrapper) {
+    std::vector<std::string> all = wrapper;
+    const std::vector<std::string> command = Command(args, false);
+    all.insert(all.end(), command.begin(), command.end());
+    return Spawn(all, workDir, environment);
 }
 
 RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,

@@ -27,9 +27,11 @@ RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem
                      const std::vector<std::string>& environment = {});
 /// As RunTessivo, with network use left as the arguments and the content say (for tests
 /// that point the program at their own servers on loopback).
+/// `wrapper` goes before the program (a tracer such as strace and its options).
 RunResult RunTessivoWithNetwork(const std::vector<std::string>& args,
                                 const std::filesystem::path& workDir,
-                                const std::vector<std::string>& environment = {});
+                                const std::vector<std::string>& environment = {},
+                                const std::vector<std::string>& wrapper = {});
 
 /// Runs tessivo with `args` in `workDir` (environment as above); once its output holds
 /// `ready`, sends it `signal`, then waits for it to end.
