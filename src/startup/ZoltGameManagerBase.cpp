@@ -151,8 +151,11 @@ void ZoltGameManagerBase::StageStep() {
             SetLoadingStage(LoadingStage::Ump);
             break;
         case LoadingStage::Ump:
+            break;  // the consent routine moves on
         case LoadingStage::AssetBundleInit:
-            break;  // the consent routine and the content bundles move on
+            // What the asset manager's notification does; its bundles are the shipped ones.
+            if (bundlesReady_) SetLoadingStage(LoadingStage::LoadMainScene);
+            break;
         case LoadingStage::VersionCheck:
             StepVersionCheck();
             break;
@@ -193,7 +196,7 @@ void ZoltGameManagerBase::CheckServiceDependencies() {
                 "Could not resolve all Firebase dependencies: no remote-configuration service");
         SetLoadingStage(LoadingStage::RemoteConfig);
         remoteConfigStart = EngineMs();
-        remoteConfigWallStart_ = std::chrono::steady_clock::now();
+        remoteConfigWallStart_ = WallNow();
     });
 }
 
@@ -230,7 +233,7 @@ bool ZoltGameManagerBase::RemoteConfigTimedOut(double limitMs) {
         // A stepped clock runs ahead of the worker: give the fetch the same limit in wall
         // time before deciding that it took too long.
         const auto wallLimit = std::chrono::duration<double, std::milli>(limitMs);
-        const auto waited = std::chrono::steady_clock::now() - remoteConfigWallStart_;
+        const auto waited = WallNow() - remoteConfigWallStart_;
         const auto left = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             wallLimit - std::chrono::duration<double, std::milli>(waited));
         if (left.count() > 0 && fetchInFlight_->WaitFor(left)) return false;
@@ -308,9 +311,6 @@ void ZoltGameManagerBase::StepVersionCheck() {
     engine::Log::Info("[ZoltGameManager] the shipped content bundles are ready");
     bundlesReady_ = true;
     SetLoadingStage(LoadingStage::AssetBundleInit);
-    MainThreadDispatcher::Enqueue([this] {
-        if (Current() == this) SetLoadingStage(LoadingStage::LoadMainScene);
-    });
 }
 
 void ZoltGameManagerBase::StepLoadMainScene() {

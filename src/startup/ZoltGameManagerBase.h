@@ -143,6 +143,11 @@ public:
          UsePinchTapes = true, UseUpgradeRoad = false, AllowDailySpin = false;
     float leaderboardBotTrophyMultiplier = 0.92f, chestRareDiscoveryChance = 0.2f;
 
+    /// The wall clock the fetch's time-out is also measured on (tests replace it).
+    static inline std::function<std::chrono::steady_clock::time_point()> WallNow = [] {
+        return std::chrono::steady_clock::now();
+    };
+
     // Experiments of this run (static, as every record reads them).
     static inline Experiments::Values experimentValues = Experiments::InitialValues();
     static inline std::map<std::string, std::string> experimentKeys;
