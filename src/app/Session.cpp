@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "app/Autoplay.h"
 #include "app/ContentCheck.h"
@@ -117,6 +118,7 @@ int Session::Run() {
                      engine::Application::contentPath().c_str(), problem.c_str());
         return kExitContent;
     }
+    startupBegun_ = std::chrono::steady_clock::now();
     if (!engine::SceneManager::LoadScene("_preload")) {
         std::fprintf(stderr, "tessivo: the content folder %s has no usable start-up scene\n",
                      engine::Application::contentPath().c_str());
@@ -137,8 +139,10 @@ int Session::Run() {
 
 int Session::RunAutoplay() {
     // The start-up's longest waits add up to seconds of engine time; a minute means it stopped.
-    while (!MainSceneEntered() && !app_->QuitRequested() && engine::Time::unscaledTime < 60)
+    while (!MainSceneEntered() && !app_->QuitRequested() && engine::Time::unscaledTime < 60) {
+        PaceStartup();
         app_->Step();
+    }
     if (!MainSceneEntered()) {
         std::fprintf(stderr, "tessivo: the main scene did not load\n");
         return kExitContent;
@@ -161,8 +165,20 @@ double Session::ScriptTime() const {
     return mainSceneAt_ ? engine::Time::unscaledTime - *mainSceneAt_ : -1;
 }
 
+void Session::PaceStartup() {
+    if (mainSceneAt_ || !app_->GetClock().IsStepped()) return;
+    // Until the main scene, a stepped clock keeps real time: the start-up waits for answers
+    // that come in real time (a fetch, the connectivity checks), and its time-outs must
+    // not run out faster than a player's would because frames are stepped quickly.
+    const auto due =
+        startupBegun_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(engine::Time::unscaledTime));
+    std::this_thread::sleep_until(due);
+}
+
 void Session::Frame() {
     if (!mainSceneAt_ && MainSceneEntered()) mainSceneAt_ = engine::Time::unscaledTime;
+    PaceStartup();
     // A script's times count from the main scene: the start-up before it may take longer
     // on one run than on another (a server that answers late, a first run of a version).
     if (script_ && mainSceneAt_) {

@@ -2,6 +2,7 @@
 // One run of the program: the application, its backend, the first scene,
 // and the per-frame work of the command line (script, mode start, quitting).
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ private:
     /// remote-configuration and consent services.
     void InstallNetworkServices() const;
     bool MainSceneEntered() const;
+    /// Before the main scene, holds a stepped clock's frames back to real time.
+    void PaceStartup();
     /// Seconds since the main scene was entered; negative before.
     double ScriptTime() const;
 
@@ -53,5 +56,6 @@ private:
     bool modeStarted_ = false;
     /// Engine time at which the main scene was first seen.
     std::optional<double> mainSceneAt_;
+    std::chrono::steady_clock::time_point startupBegun_{};
     int exitCode_ = 0;
 };

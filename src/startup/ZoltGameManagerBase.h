@@ -10,11 +10,12 @@
 // (the generic part lives here) and overrides the virtual hooks.
 //
 // Time-outs are on the engine clock. A fetch, though, runs on a worker in
-// wall time, and a headless run steps the engine clock as fast as it can: so
-// before giving up on a fetch still in flight, the manager also waits out
-// the same limit in wall time since the fetch began. Whether a slow server
-// makes the start go on with defaults then depends on the server alone,
-// never on how fast frames were stepped.
+// wall time, and a stepped clock may run ahead of it: so before giving up on
+// a fetch still in flight, the manager also waits out the same limit in wall
+// time since the fetch began. Whether a slow server makes the start go on
+// with defaults then depends on the server alone, never on how fast frames
+// were stepped. (The program's headless runs also keep their frames to real
+// time until the main scene, for the connectivity checks' sake.)
 
 #include <array>
 #include <chrono>
