@@ -26,6 +26,21 @@ constexpr std::array<std::pair<const char*, const char*>, 12> kStores{{
     {"com.apple.appstore", "Apple App Store"},
 }};
 
+constexpr std::array<std::pair<const char*, const char*>, 12> kNameTags{{
+    {"Google Play", "txtStoreGooglePlay"},
+    {"Amazon Appstore", "txtStoreAmazon"},
+    {"Samsung Galaxy Apps", "txtStoreSamsung"},
+    {"Asus", "txtStoreAsus"},
+    {"Windows Store", "txtStoreWindows"},
+    {"Nvidia", "txtStoreNvidia"},
+    {"Oppo", "txtStoreOppo"},
+    {"Lenovo", "txtStoreLenovo"},
+    {"Huawei", "txtStoreHuawei"},
+    {"Xiaomi", "txtStoreXiaomi"},
+    {"Zalo", "txtStoreZalo"},
+    {"Apple App Store", "txtStoreApple"},
+}};
+
 constexpr std::array<std::pair<const char*, const char*>, 11> kPrefixes{{
     {"Google Play", "market://details?id="},
     {"Amazon Appstore", "amzn://apps/android?p="},
@@ -48,6 +63,12 @@ std::string StoreLinks::GetStoreName(const std::optional<std::string>& installer
             if (*installerPackage == package) return name;
     }
     return "Google Play";
+}
+
+std::string StoreLinks::NameTag(const std::string& storeName) {
+    for (const auto& [name, tag] : kNameTags)
+        if (storeName == name) return tag;
+    return {};
 }
 
 std::string StoreLinks::PagePrefix(const std::string& storeName) {

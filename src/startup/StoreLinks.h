@@ -11,6 +11,8 @@ class StoreLinks {
 public:
     /// The store's name for an installer package; any other, and none, is "Google Play".
     static std::string GetStoreName(const std::optional<std::string>& installerPackage);
+    /// The localisation tag of the store's name as players read it; empty for an unknown name.
+    static std::string NameTag(const std::string& storeName);
     /// The prefix of a store page link on that store; empty for an unknown name.
     static std::string PagePrefix(const std::string& storeName);
     /// The store page link for the application identifier; empty for an unknown store.

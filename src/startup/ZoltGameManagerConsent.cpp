@@ -116,12 +116,14 @@ void ZoltGameManagerBase::CheckForForceUpdateLatestGameVersion() {
     askedToUpdate = true;
     const std::string help = StandardModules::DeviceInfo::NetworkSettings::Current().updateHelpUrl;
     const std::string title = Localized("txtUpdateRequired", "Update required");
+    const std::string store = GetStoreName();
+    const std::string storeTag = StoreLinks::NameTag(store);
     const std::string message =
         fmt::format(fmt::runtime(Localized(
                         "txtUpdateMessage",
                         "This version of the game is no longer supported. Please visit {0} to "
                         "update it. Need help? {1}")),
-                    GetStoreName(), help);
+                    storeTag.empty() ? store : Localized(storeTag.c_str(), store.c_str()), help);
     platform::NativeDialog::ShowOneButton(
         title, message, {Localized("txtUpdate", "Update"), [this] {
                              engine::Time::timeScale = 1;

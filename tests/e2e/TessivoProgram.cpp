@@ -21,14 +21,22 @@ namespace e2e {
 namespace {
 
 /// This process's environment without its locale variables (so every run starts in the
-/// default language whatever the machine's locale), plus `extra`.
+/// default language whatever the machine's locale), plus `extra`, whose variables replace
+/// those of the same name.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
     std::vector<std::string> env;
+    const auto overridden = [&](const std::string& entry) {
+        for (const std::string& e : extra) {
+            const std::string name = e.substr(0, e.find('=') + 1);
+            if (entry.starts_with(name)) return true;
+        }
+        return false;
+    };
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
         const bool locale = entry.starts_with("LC_ALL=") || entry.starts_with("LC_MESSAGES=") ||
                             entry.starts_with("LANG=") || entry.starts_with("LANGUAGE=");
-        if (!locale) env.push_back(entry);
+        if (!locale && !overridden(entry)) env.push_back(entry);
     }
     env.insert(env.end(), extra.begin(), extra.end());
     return env;

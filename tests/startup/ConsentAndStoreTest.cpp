@@ -35,6 +35,12 @@ TEST(StoreLinksTest, TheInstallerNamesTheStoreAndItsLinkPrefix) {
     EXPECT_EQ(StoreLinks::PageLink("Amazon Appstore", "com.orvane.tessivo"),
               "amzn://apps/android?p=com.orvane.tessivo");
     EXPECT_EQ(StoreLinks::PageLink("Apple App Store", "com.orvane.tessivo"), "");
+    for (const char* installer : {"com.android.vending", "com.amazon.venezia", "com.zing.zalo",
+                                  "com.apple.appstore", "com.huawei.appmarket"}) {
+        SCOPED_TRACE(installer);
+        EXPECT_FALSE(StoreLinks::NameTag(StoreLinks::GetStoreName(installer)).empty())
+            << "every store has a name players read in their language";
+    }
     EXPECT_TRUE(StoreLinks::IsWebLink("HTTPS://example.org/"));
     EXPECT_FALSE(StoreLinks::IsWebLink("market://details?id=x"));
     EXPECT_FALSE(StoreLinks::IsWebLink("mailto:a@b.c"));
