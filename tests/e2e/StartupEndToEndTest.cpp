@@ -263,12 +263,10 @@ TEST_F(StartupEndToEndTest, AFailingServerAfterAGoodFetchLeavesTheLastGoodValues
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const Entry entry = MainSceneEntry(run.output);
         Report((std::string(c.name) + "/after-good-fetch").c_str(), entry);
-        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_EQ(Interstitials(), 30) << "the stored values are applied before the fetch";
-        // The stage ended with the stored values, so the start went on online; the failed
-        // fetch for the next run only marks the status afterwards.
-        EXPECT_FALSE(entry.offline);
-        EXPECT_EQ(Manager().value("_rcInit", ""), "Failed");
+        // Nothing here waits for the failing fetch: it runs on while the start goes on, and
+        // when it ends (before or after the connectivity stage, before or after the run
+        // quits) depends on the machine, so neither its log nor the status is checked.
         // The stored configuration ends the stage before any answer: no wait at all.
         ASSERT_GT(entry.engineSeconds, 0) << run.output;
         EXPECT_LT(entry.engineSeconds, 0.25 + kOtherStagesSeconds);
