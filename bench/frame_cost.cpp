@@ -175,7 +175,8 @@ int main(int argc, char** argv) {
                                         (dir / "last.png").string(),
                                         "--log-level",
                                         "error",
-                                        "--frame-stats"};
+                                        "--frame-stats",
+                                        "--offline"};
         if (!args.windowed) run.push_back("--headless");
         run.insert(run.end(), scene.extraArgs.begin(), scene.extraArgs.end());
         const fs::path output = dir / "output.txt";

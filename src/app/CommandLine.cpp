@@ -116,6 +116,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                    "Draw every text this many times its size (1.0 to 2.0), as a phone's large "
                    "text setting does")
         ->check(CLI::Range(1.0, 2.0));
+    cli.add_flag("--offline", offline,
+                 "Make no network call in this run: the start-up goes the offline way at once");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

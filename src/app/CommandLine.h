@@ -32,6 +32,8 @@ struct CommandLine {
     std::vector<int> safeAreaInsets;
     /// The player's text size: every label's font size times this (1 to 2).
     double textScale = 1.0;
+    /// No network call of any kind in this run (remote configuration, network time, pings).
+    bool offline = false;
 
     /// Parses argv; returns an exit code when the program should stop at once
     /// (--help, --version, a bad option), else empty.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "app/Autoplay.h"
 #include "app/ContentCheck.h"
 #include "app/ContentLocation.h"
 #include "app/DesktopWindow.h"
 #include "app/ExitCode.h"
+#include "app/ZoltGameManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/QuitSignal.h"
 #include "engine/backend/null/NullBackend.h"
@@ -22,7 +24,11 @@
 #include "engine/ui/Screen.h"
 #include "localization/LanguageChoice.h"
 #include "model/GameTypes.h"
+#include "platform/DesktopConsent.h"
 #include "platform/DesktopDeviceInfo.h"
+#include "platform/NetworkAccess.h"
+#include "services/HttpRemoteConfig.h"
+#include "services/NetworkSettings.h"
 #include "ui/GameComponents.h"
 #include "ui/ModeLauncher.h"
 
@@ -65,12 +71,35 @@ Session::Session(const CommandLine& options) : options_(options) {
     app_ = std::make_unique<engine::Application>(std::move(config));
     engine::Application::targetFrameRate = 60;
     RegisterGameComponents();
+    ZoltGameManager::Register();
     platform::DeviceInfo::SetCurrent(
         std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
+    InstallNetworkServices();
     Localization::LanguageOverride::code = options.language;
     engine::DrawList::textScale = static_cast<float>(options.textScale);
     // After the backend, whose own handlers these replace.
     engine::QuitSignal::Install();
+}
+
+void Session::InstallNetworkServices() const {
+    using StandardModules::DeviceInfo::HttpRemoteConfig;
+    using StandardModules::DeviceInfo::NetworkSettings;
+    NetworkSettings settings = NetworkSettings::Load();
+    if (options_.offline || !settings.networkEnabled) {
+        platform::NetworkAccess::Forbid();
+        engine::Log::Info(std::string("[Session] no network use in this run (") +
+                          (options_.offline ? "--offline" : "the network settings say so") + ")");
+    }
+    HttpRemoteConfig::Options remote;
+    remote.url = settings.remoteConfigUrl;
+    remote.timeoutMs = settings.remoteConfigTimeoutMs;
+    remote.throttleAfterFailures = settings.remoteConfigThrottleAfterFailures;
+    remote.throttleSeconds = settings.remoteConfigThrottleSeconds;
+    remote.userAgent = settings.userAgent;
+    remote.folder = engine::Application::persistentDataPath() / "remote-config";
+    platform::RemoteConfigService::Install(std::make_shared<HttpRemoteConfig>(remote));
+    platform::ConsentInformation::Install(std::make_shared<platform::DesktopConsent>());
+    NetworkSettings::SetCurrent(std::move(settings));
 }
 
 Session::~Session() {
@@ -91,6 +120,7 @@ int Session::Run() {
                      engine::Application::contentPath().c_str(), problem.c_str());
         return kExitContent;
     }
+    startupBegun_ = std::chrono::steady_clock::now();
     if (!engine::SceneManager::LoadScene("_preload")) {
         std::fprintf(stderr, "tessivo: the content folder %s has no usable start-up scene\n",
                      engine::Application::contentPath().c_str());
@@ -110,8 +140,12 @@ int Session::Run() {
 }
 
 int Session::RunAutoplay() {
-    for (int i = 0; i < 600 && !ModeLauncher::Instance(); ++i) app_->Step();
-    if (!ModeLauncher::Instance()) {
+    // The start-up's longest waits add up to seconds of engine time; a minute means it stopped.
+    while (!MainSceneEntered() && !app_->QuitRequested() && engine::Time::unscaledTime < 60) {
+        PaceStartup();
+        app_->Step();
+    }
+    if (!MainSceneEntered()) {
         std::fprintf(stderr, "tessivo: the main scene did not load\n");
         return kExitContent;
     }
@@ -125,11 +159,34 @@ int Session::RunAutoplay() {
     return kExitOk;
 }
 
+bool Session::MainSceneEntered() const {
+    return ModeLauncher::Instance() != nullptr;
+}
+
+double Session::ScriptTime() const {
+    return mainSceneAt_ ? engine::Time::unscaledTime - *mainSceneAt_ : -1;
+}
+
+void Session::PaceStartup() {
+    if (mainSceneAt_ || !app_->GetClock().IsStepped()) return;
+    // Until the main scene, a stepped clock keeps real time: the start-up waits for answers
+    // that come in real time (a fetch, the connectivity checks), and its time-outs must
+    // not run out faster than a player's would because frames are stepped quickly.
+    const auto due =
+        startupBegun_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(engine::Time::unscaledTime));
+    std::this_thread::sleep_until(due);
+}
+
 void Session::Frame() {
-    if (script_) {
-        script_->Feed(engine::Time::unscaledTime,
+    if (!mainSceneAt_ && MainSceneEntered()) mainSceneAt_ = engine::Time::unscaledTime;
+    PaceStartup();
+    // A script's times count from the main scene: the start-up before it may take longer
+    // on one run than on another (a server that answers late, a first run of a version).
+    if (script_ && mainSceneAt_) {
+        script_->Feed(ScriptTime(),
                       [this](const engine::InputScript::Command& c) { SendHostEvent(c); });
-        if (const auto phase = script_->PhaseAt(engine::Time::unscaledTime); !phase.empty())
+        if (const auto phase = script_->PhaseAt(ScriptTime()); !phase.empty())
             frameStats_.SetPhase(phase);
     }
     const double start = app_->GetClock().Now();
@@ -138,7 +195,7 @@ void Session::Frame() {
     frameStats_.EndFrame(app_->LastFrameDrawn());
     StartModeWhenReady();
     const double now = engine::Time::unscaledTime;
-    if (script_ && backend_) {
+    if (script_ && backend_ && mainSceneAt_) {
         engine::InputScript::Actions actions;
         actions.screenshot = [this](const std::string& file) {
             WroteOutput(backend_->Screenshot(file), "the script's screenshot", file);
@@ -148,7 +205,7 @@ void Session::Frame() {
         };
         actions.quit = [this] { app_->Quit(); };
         actions.hold = [this](double seconds) { Hold(seconds); };
-        script_->AfterFrame(now, actions);
+        script_->AfterFrame(ScriptTime(), actions);
     }
     if (options_.quitAfter >= 0 && now + 1e-9 >= options_.quitAfter) app_->Quit();
     if (options_.frames >= 0 && engine::Time::frameCount >= options_.frames) app_->Quit();
@@ -156,7 +213,8 @@ void Session::Frame() {
         const double paced = pacer_.Deadline(start, 1.0 / engine::Application::targetFrameRate);
         double wake = app_->IdleUntil(paced);
         // An idle wait ends for the script's next command as it would for real input.
-        if (script_) wake = std::min(wake, std::max(paced, script_->NextAt(now)));
+        if (script_ && mainSceneAt_)
+            wake = std::min(wake, std::max(paced, script_->NextAt(ScriptTime()) + *mainSceneAt_));
         backend_->WaitUntil(wake);
     }
 }
@@ -172,7 +230,7 @@ void Session::SendHostEvent(const engine::InputScript::Command& c) {
 
 void Session::Hold(double seconds) const {
     std::fprintf(stderr, "tessivo: the script holds at %.2f s until a signal (at most %g s)\n",
-                 engine::Time::unscaledTime, seconds);
+                 ScriptTime(), seconds);
     std::fflush(stderr);
     // Real time on purpose: the game clock stands still while the script holds. A signal cuts
     // the sleep short.
@@ -182,9 +240,8 @@ void Session::Hold(double seconds) const {
 }
 
 void Session::StartModeWhenReady() {
-    if (modeStarted_ || options_.mode.empty()) return;
+    if (modeStarted_ || options_.mode.empty() || !MainSceneEntered()) return;
     ModeLauncher* launcher = ModeLauncher::Instance();
-    if (!launcher) return;
     GameMode mode = GameMode::Mode_9X9;
     engine::EnumFromString(options_.mode, mode);
     // A mode named on the command line is played at once, without the first-time lesson.

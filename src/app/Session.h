@@ -2,6 +2,7 @@
 // One run of the program: the application, its backend, the first scene,
 // and the per-frame work of the command line (script, mode start, quitting).
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,14 @@ private:
     /// Reports an output that was asked for and not written; the run then exits 1.
     void WroteOutput(bool written, const char* what, const std::string& file);
     int RunAutoplay();
+    /// Reads the network settings, turns network use off when asked, installs the desktop
+    /// remote-configuration and consent services.
+    void InstallNetworkServices() const;
+    bool MainSceneEntered() const;
+    /// Before the main scene, holds a stepped clock's frames back to real time.
+    void PaceStartup();
+    /// Seconds since the main scene was entered; negative before.
+    double ScriptTime() const;
 
     CommandLine options_;
     std::unique_ptr<engine::Application> app_;
@@ -45,5 +54,8 @@ private:
     engine::FrameStats frameStats_;
     engine::FramePacer pacer_;
     bool modeStarted_ = false;
+    /// Engine time at which the main scene was first seen.
+    std::optional<double> mainSceneAt_;
+    std::chrono::steady_clock::time_point startupBegun_{};
     int exitCode_ = 0;
 };

@@ -5,6 +5,8 @@
 // and keeps it across scene loads; creation is guarded by a lock. After
 // Retire() it logs "[Singleton] Instance '<type>' already destroyed. Returning null."
 // and returns null. A second instance that becomes active disables itself.
+// `Base` is the component class the singleton extends (a component with logic
+// of its own, such as the start-up manager's); it must derive from engine::Component.
 
 #include <mutex>
 #include <string>
@@ -15,8 +17,8 @@
 
 namespace StandardModule {
 
-template <class T>
-class Singleton : public engine::Component {
+template <class T, class Base = engine::Component>
+class Singleton : public Base {
 public:
     static T* Instance() {
         SyncWithApplication();
@@ -61,7 +63,7 @@ protected:
         SyncWithApplication();
         T* self = static_cast<T*>(this);
         if (!instance_ && !shuttingDown_) instance_ = self;
-        if (instance_.Get() != self) SetEnabled(false);
+        if (instance_.Get() != self) this->SetEnabled(false);
     }
 
 private:

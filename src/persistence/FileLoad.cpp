@@ -4,9 +4,9 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "analytics/FirebaseLog.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "framework/FirebaseLog.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/Crypto.h"
 #include "persistence/FileSave.h"

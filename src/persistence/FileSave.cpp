@@ -5,9 +5,9 @@
 #include <map>
 #include <mutex>
 
-#include "analytics/FirebaseLog.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "framework/FirebaseLog.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/Crypto.h"
 #include "persistence/PerRun.h"

@@ -1,6 +1,6 @@
 #include "persistence/SaveDataJson.h"
 
-#include "analytics/FirebaseLog.h"
+#include "framework/FirebaseLog.h"
 
 namespace StandardModules::Utils {
 

@@ -1,11 +1,13 @@
 #pragma once
 // Queries about the device the game runs on that the logic needs from the
-// operating system: today the system language and the application's version.
+// operating system: the system language, the application's version and
+// identifier, and the store that installed it.
 // A phone port implements it from its own API; the desktop one reads the
 // locale environment. One instance is current for the process; tests may
 // put their own in place.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -18,6 +20,11 @@ public:
     virtual std::string SystemLanguage() const = 0;
     /// The version the application shows, e.g. "1.4.2".
     virtual std::string ApplicationVersion() const = 0;
+    /// The package name of the store that installed the application; empty when none
+    /// did (a desktop install, a side-loaded package).
+    virtual std::optional<std::string> InstallerPackage() const { return std::nullopt; }
+    /// The application's identifier (its package name).
+    virtual std::string ApplicationIdentifier() const { return "com.orvane.tessivo"; }
 
     /// The desktop implementation until another is set.
     static DeviceInfo& Current();

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/NetworkAccess.h"
+
 namespace platform {
 namespace {
 
@@ -76,9 +78,13 @@ int HttpClient::InFlight() {
 }
 
 HttpResponse HttpClient::Send(const HttpRequest& request) {
+    HttpResponse response;
+    if (!NetworkAccess::Allowed()) {
+        response.error = NetworkAccess::kRefusal;
+        return response;
+    }
     const InFlightMark mark;
     InitCurlOnce();
-    HttpResponse response;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
         response.error = "curl_easy_init failed";

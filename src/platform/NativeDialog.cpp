@@ -23,6 +23,17 @@ bool NativeDialog::ShowTwoButtons(const std::string& title, const std::string& m
     return true;
 }
 
+bool NativeDialog::ShowOneButton(const std::string& title, const std::string& message,
+                                 Choice button) {
+    NativeDialog* dialog = Installed().get();
+    if (!dialog) {
+        engine::Log::Warningf("[NativeDialog] no dialog installed for '{}'", title);
+        return false;
+    }
+    dialog->ShowOne(title, message, std::move(button));
+    return true;
+}
+
 void NativeDialog::Install(std::unique_ptr<NativeDialog> dialog) {
     Installed() = std::move(dialog);
 }

@@ -20,10 +20,17 @@ public:
     virtual ~NativeDialog() = default;
     virtual void Show(const std::string& title, const std::string& message, Choice positive,
                       Choice negative) = 0;
+    /// A dialog with one button (an alert). By default the two-button form with no
+    /// second button.
+    virtual void ShowOne(const std::string& title, const std::string& message, Choice button) {
+        Show(title, message, std::move(button), {});
+    }
 
     /// Shows through the installed dialog; false (logged) when none is installed.
     static bool ShowTwoButtons(const std::string& title, const std::string& message,
                                Choice positive, Choice negative);
+    /// The one-button form through the installed dialog; false (logged) as above.
+    static bool ShowOneButton(const std::string& title, const std::string& message, Choice button);
     /// Replaces the dialog; null removes it.
     static void Install(std::unique_ptr<NativeDialog> dialog);
 };

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/NetworkAccess.h"
 #include "platform/Replaceable.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ void NetworkStatus::SetCurrent(std::shared_ptr<const NetworkStatus> status) {
 }
 
 NetworkReachability SystemNetworkStatus::Reachability() const {
+    if (!NetworkAccess::Allowed()) return NetworkReachability::NotReachable;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool lan = false, carrier = false;

@@ -33,3 +33,32 @@ private:
 };
 
 }  // namespace platform
+
+namespace platform {
+
+/// One process-wide instance of a service that the application installs (none until
+/// then, and again after null is installed), read and replaced under a lock.
+template <class Interface>
+class InstalledService {
+public:
+    static std::shared_ptr<Interface> Get() {
+        std::lock_guard lock(Mutex());
+        return Slot();
+    }
+    static void Set(std::shared_ptr<Interface> service) {
+        std::lock_guard lock(Mutex());
+        Slot() = std::move(service);
+    }
+
+private:
+    static std::mutex& Mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::shared_ptr<Interface>& Slot() {
+        static std::shared_ptr<Interface> instance;
+        return instance;
+    }
+};
+
+}  // namespace platform

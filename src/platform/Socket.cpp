@@ -13,6 +13,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/NetworkAccess.h"
+
 namespace platform {
 namespace {
 
@@ -75,6 +77,10 @@ void Socket::Close() {
 
 std::vector<Endpoint> Socket::Resolve(const std::string& host, std::uint16_t port, int type,
                                       std::string& error) {
+    if (!NetworkAccess::Allowed()) {
+        error = NetworkAccess::kRefusal;
+        return {};
+    }
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = type;
@@ -100,6 +106,10 @@ std::vector<Endpoint> Socket::Resolve(const std::string& host, std::uint16_t por
 
 bool Socket::Open(int family, int type, int protocol, std::string& error) {
     Close();
+    if (!NetworkAccess::Allowed()) {
+        error = NetworkAccess::kRefusal;
+        return false;
+    }
     fd_ = ::socket(family, type | SOCK_CLOEXEC, protocol);
     if (fd_ < 0) {
         error = SystemError("socket");

@@ -10,7 +10,7 @@
 
 namespace {
 
-using StandardModule::ZoltGameManager;
+using StandardModule::ZoltGameManagerClock;
 
 }  // namespace
 
@@ -39,8 +39,9 @@ void DailyRewardManager::OnSessionUpdated(const SessionInfo& info) {
 std::optional<int> DailyRewardManager::DaysSinceLastCollection() {
     const auto last = LocalDateTime::Load(kLastRewardCollectionDate);
     if (!last) return std::nullopt;
-    const std::chrono::sys_days today{ZoltGameManager::LocalDate(ZoltGameManager::GetUtcNow())};
-    const std::chrono::sys_days then{ZoltGameManager::LocalDate(*last)};
+    const std::chrono::sys_days today{
+        ZoltGameManagerClock::LocalDate(ZoltGameManagerClock::GetUtcNow())};
+    const std::chrono::sys_days then{ZoltGameManagerClock::LocalDate(*last)};
     return static_cast<int>((today - then).count());
 }
 
@@ -90,7 +91,7 @@ void DailyRewardManager::ShowDailyRewardsPopup() {
 
 void DailyRewardManager::SaveCollectRewardInfo() {
     engine::PlayerPrefs::SetInt(kLastRewardDay, currentRewardDay);
-    LocalDateTime::Store(kLastRewardCollectionDate, ZoltGameManager::GetUtcNow());
+    LocalDateTime::Store(kLastRewardCollectionDate, ZoltGameManagerClock::GetUtcNow());
     isDailyRewardAvailable = false;
     offerPending_ = false;
 }

@@ -8,8 +8,8 @@
 
 namespace {
 
-using StandardModule::ZoltGameManager;
-using Ticks = ZoltGameManager::Ticks;
+using StandardModule::ZoltGameManagerClock;
+using Ticks = ZoltGameManagerClock::Ticks;
 
 constexpr std::uint64_t kLocalMark = 0x8000'0000'0000'0000ULL;
 constexpr std::uint64_t kUtcMark = 0x4000'0000'0000'0000ULL;
@@ -19,13 +19,13 @@ constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
 constexpr std::int64_t kTicksPerDay = 864'000'000'000;
 
 LocalDateTime::UtcTime FromTicks(std::int64_t ticks) {
-    return LocalDateTime::UtcTime{Ticks{ticks - ZoltGameManager::kUnixEpochTicks}};
+    return LocalDateTime::UtcTime{Ticks{ticks - ZoltGameManagerClock::kUnixEpochTicks}};
 }
 
 }  // namespace
 
 std::string LocalDateTime::ToText(UtcTime instant) {
-    std::int64_t ticks = instant.time_since_epoch().count() + ZoltGameManager::kUnixEpochTicks;
+    std::int64_t ticks = instant.time_since_epoch().count() + ZoltGameManagerClock::kUnixEpochTicks;
     // A UTC instant just before year 1 (a local time early on 0001-01-01) wraps, as the
     // reader expects.
     if (ticks < 0) ticks += static_cast<std::int64_t>(kTicksMask) + 1;
@@ -50,7 +50,7 @@ std::optional<LocalDateTime::UtcTime> LocalDateTime::Parse(std::string_view text
     if (ticks > kMaxTicks) return std::nullopt;
     const UtcTime stamped = FromTicks(ticks);
     if (bits & kUtcMark) return stamped;
-    return stamped - ZoltGameManager::LocalOffset(stamped);
+    return stamped - ZoltGameManagerClock::LocalOffset(stamped);
 }
 
 void LocalDateTime::Store(std::string_view key, UtcTime instant) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "framework/ZoltGameManager.h"
+#include "framework/ZoltGameManagerClock.h"
 
 class LocalDateTime {
 public:
-    using UtcTime = StandardModule::ZoltGameManager::UtcTime;
+    using UtcTime = StandardModule::ZoltGameManagerClock::UtcTime;
 
     static std::string ToText(UtcTime instant);
     /// The instant, or empty when the text is not a stored date-time of years 1 to 9999.

@@ -1,10 +1,10 @@
 #pragma once
 // One counted application session, as the session manager announces it.
 
-#include "framework/ZoltGameManager.h"
+#include "framework/ZoltGameManagerClock.h"
 
 struct SessionInfo {
-    using Ticks = StandardModule::ZoltGameManager::Ticks;
+    using Ticks = StandardModule::ZoltGameManagerClock::Ticks;
 
     /// Number of this session since installation, from 1.
     int currentSessionCount = 0;

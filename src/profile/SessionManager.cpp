@@ -6,13 +6,13 @@
 
 namespace {
 
-using StandardModule::ZoltGameManager;
+using StandardModule::ZoltGameManagerClock;
 constexpr float kSessionCheckDelay = 0.5f;
 
 }  // namespace
 
 std::string SessionManager::SessionOfDayKey(LocalDateTime::UtcTime instant) {
-    const std::chrono::year_month_day date = ZoltGameManager::LocalDate(instant);
+    const std::chrono::year_month_day date = ZoltGameManagerClock::LocalDate(instant);
     const std::chrono::sys_days firstOfYear{date.year() / std::chrono::January / 1};
     const auto dayOfYear = (std::chrono::sys_days{date} - firstOfYear).count() + 1;
     return "currentSessionOfDay_" + std::to_string(static_cast<int>(date.year())) + "_" +
@@ -21,12 +21,12 @@ std::string SessionManager::SessionOfDayKey(LocalDateTime::UtcTime instant) {
 
 void SessionManager::Start() {
     if (!engine::PlayerPrefs::HasKey(kFirstOpenDate))
-        LocalDateTime::Store(kFirstOpenDate, ZoltGameManager::GetUtcNow());
+        LocalDateTime::Store(kFirstOpenDate, ZoltGameManagerClock::GetUtcNow());
     ScheduleSessionCheck();
 }
 
 void SessionManager::OnApplicationPause(bool paused) {
-    const auto now = ZoltGameManager::GetUtcNow();
+    const auto now = ZoltGameManagerClock::GetUtcNow();
     if (paused) {
         isFreshLauched = false;
         LocalDateTime::Store(kLastPauseTime, now);
@@ -41,7 +41,7 @@ void SessionManager::OnApplicationPause(bool paused) {
 }
 
 void SessionManager::OnApplicationQuit() {
-    LocalDateTime::Store(kLastAccessedDate, ZoltGameManager::GetUtcNow());
+    LocalDateTime::Store(kLastAccessedDate, ZoltGameManagerClock::GetUtcNow());
 }
 
 void SessionManager::ScheduleSessionCheck() {
@@ -49,7 +49,7 @@ void SessionManager::ScheduleSessionCheck() {
 }
 
 void SessionManager::CheckSession() {
-    const auto now = ZoltGameManager::GetUtcNow();
+    const auto now = ZoltGameManagerClock::GetUtcNow();
     SessionInfo info;
     info.currentSessionCount = engine::PlayerPrefs::GetInt(kCurrentSessionCount, 0) + 1;
     engine::PlayerPrefs::SetInt(kCurrentSessionCount, info.currentSessionCount);

@@ -10,8 +10,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "framework/MainThreadDispatcher.h"
+#include "framework/ZoltGameManagerClock.h"
 #include "platform/DeviceClock.h"
 #include "platform/HttpClient.h"
+#include "platform/NetworkAccess.h"
 #include "platform/NetworkStatus.h"
 #include "services/RemoteValues.h"
 #include "services/ZoltTime.h"
@@ -99,10 +101,24 @@ void NetworkInfo::DebugLog(const std::string& message) const {
 }
 
 void NetworkInfo::Awake() {
+    // The application clock reads the network time through whichever instance is alive.
+    StandardModule::ZoltGameManagerClock::SetNetworkClock([]() -> std::optional<DateTime> {
+        NetworkInfo* self = ExistingInstance();
+        if (!self) return std::nullopt;
+        return self->GetUtcTime();
+    });
     if (autoStart) StartRoutine();
 }
 
 void NetworkInfo::StartRoutine() {
+    if (!platform::NetworkAccess::Allowed()) {
+        // No network time can come: the device clock is the only clock of this run.
+        networkedTime = false;
+        engine::Log::Info(std::string(Prefix) +
+                          "Network use is off: no pings, web checks or time fetches; the device "
+                          "clock is the clock.");
+        return;
+    }
     EnsureBackends();
     MainThreadDispatcher::Instance();  // the time sources hand back through it
     if (!pingRoutine_.IsRunning()) pingRoutine_ = StartCoroutine(PingRoutine());

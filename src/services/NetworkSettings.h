@@ -1,10 +1,14 @@
 #pragma once
-// Every address, port, time-out and name the network clock and the
-// connectivity verdict use, in one record, so a test or another build points
-// them all elsewhere (local servers, short time-outs) in one place.
+// Every address, port, time-out and name the network services use (network
+// clock, connectivity verdict, remote configuration, backend posts, the web
+// pages the start-up opens), in one record, so a test or another build points
+// them all elsewhere (local servers, short time-outs) in one place. The
+// shipped record is content ("data/NetworkSettings.json"); a packager turns
+// all network use off there with "networkEnabled": false.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Pinger.h"
@@ -13,6 +17,24 @@
 namespace StandardModules::DeviceInfo {
 
 struct NetworkSettings {
+    static constexpr std::string_view kContentPath = "data/NetworkSettings.json";
+
+    /// False: the program makes no network call at all (a packager's switch).
+    bool networkEnabled = true;
+
+    // Remote configuration: one JSON document of key -> value.
+    std::string remoteConfigUrl;
+    long remoteConfigTimeoutMs = 10000;
+    /// After this many failed fetches in a row, fetches wait (throttled)...
+    int remoteConfigThrottleAfterFailures = 3;
+    /// ...this many seconds, doubled with each further failure, at most an hour.
+    int remoteConfigThrottleSeconds = 60;
+
+    // The maker's backend (alerts, monitoring) and pages the start-up opens.
+    std::string backendUrl;
+    std::string privacyPolicyUrl;
+    std::string updateHelpUrl;
+
     // Time sources.
     std::vector<std::string> ntpServers = StandardModule::Utils::Constants::NtpServers;
     std::vector<std::string> nistServers = StandardModule::Utils::Constants::NistServers;
@@ -35,6 +57,47 @@ struct NetworkSettings {
     platform::PingOptions ping = {platform::PingMethod::Auto, 2000, 53};
     std::string noContentUrl = "http://connectivitycheck.gstatic.com/generate_204";
     long noContentTimeoutMs = 3000;
+
+    template <class Self, class F>
+    static void Fields(Self& self, F&& field) {
+        field("networkEnabled", self.networkEnabled);
+        field("remoteConfigUrl", self.remoteConfigUrl);
+        field("remoteConfigTimeoutMs", self.remoteConfigTimeoutMs);
+        field("remoteConfigThrottleAfterFailures", self.remoteConfigThrottleAfterFailures);
+        field("remoteConfigThrottleSeconds", self.remoteConfigThrottleSeconds);
+        field("backendUrl", self.backendUrl);
+        field("privacyPolicyUrl", self.privacyPolicyUrl);
+        field("updateHelpUrl", self.updateHelpUrl);
+        field("ntpServers", self.ntpServers);
+        field("nistServers", self.nistServers);
+        field("httpTimeUrl", self.httpTimeUrl);
+        field("ntpPort", self.ntpPort);
+        field("daytimePort", self.daytimePort);
+        field("ntpSocketTimeoutMs", self.ntpSocketTimeoutMs);
+        field("ntpConnectTimeoutMs", self.ntpConnectTimeoutMs);
+        field("daytimeConnectTimeoutMs", self.daytimeConnectTimeoutMs);
+        field("daytimeReadTimeoutMs", self.daytimeReadTimeoutMs);
+        field("daytimeHostsToTry", self.daytimeHostsToTry);
+        field("httpTimeoutMs", self.httpTimeoutMs);
+        field("userAgent", self.userAgent);
+        field("webRequestUrl", self.webRequestUrl);
+        field("webCheckTimeoutMs", self.webCheckTimeoutMs);
+        field("ips", self.ips);
+        field("pingTimeoutMs", self.ping.timeoutMs);
+        field("pingTcpPort", self.ping.tcpPort);
+        field("noContentUrl", self.noContentUrl);
+        field("noContentTimeoutMs", self.noContentTimeoutMs);
+    }
+
+    /// The shipped record; members it lacks or cannot give keep their defaults, each
+    /// problem logged with its member. A missing or broken file gives the defaults.
+    static NetworkSettings Load(std::string_view contentPath = kContentPath);
+    /// The record from JSON text; `problems` says what was skipped.
+    static NetworkSettings Parse(std::string_view text, std::string& problems);
+
+    /// The record the program runs with (loaded once by the start-up); defaults before.
+    static const NetworkSettings& Current();
+    static void SetCurrent(NetworkSettings settings);
 };
 
 }  // namespace StandardModules::DeviceInfo

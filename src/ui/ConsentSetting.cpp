@@ -1,6 +1,9 @@
 #include "ui/ConsentSetting.h"
 
 #include "core/UIExtentions.h"
+#include "framework/InputManager.h"
+#include "localization/orvane/LocalizationManager.h"
+#include "platform/ConsentInformation.h"
 #include "platform/UrlOpener.h"
 #include "profile/ProfileManager.h"
 #include "profile/ShellInput.h"
@@ -17,4 +20,15 @@ void ConsentSetting::OnPrivacyOptionsButtonPressed() {
 
 void ConsentSetting::OnCloseButtonPressed() {
     if (ShellInput::PassPress()) UIExtentions::Deactivate(GetNode());
+}
+
+void ConsentSetting::Answer(bool accepted) {
+    if (InputManager::ExistingInstance() && !ShellInput::PassPress()) return;
+    using Orvane::Localization::LocalizationManager;
+    const LocalizationManager* l = LocalizationManager::ExistingInstance();
+    const std::string language =
+        l && l->currentLanaguage ? l->currentLanaguage->languageCode : std::string("EN");
+    if (const auto consent = platform::ConsentInformation::Current())
+        consent->OnFormAnswered(accepted, language);
+    UIExtentions::Deactivate(GetNode());
 }

@@ -19,13 +19,13 @@
 #include "core/TimeModeProgresssBar.h"
 #include "core/ZoltGameOver.h"
 #include "engine/reflect/ComponentRegistry.h"
-#include "framework/FrameworkComponents.h"
 #include "localization/orvane/LangaugeSelection.h"
 #include "profile/AudioController.h"
 #include "profile/ProfileComponents.h"
 #include "profile/ProfileManager.h"
 #include "profile/ThemeManager.h"
 #include "profile/UIFeedback.h"
+#include "startup/FrameworkComponents.h"
 #include "supply/BlockSettingsController.h"
 #include "supply/BlockZoltGameManager.h"
 #include "tutorial/TutorialComponents.h"
@@ -88,7 +88,9 @@ void RegisterShellComponents() {
         .Handler("OnDataSettingsButtonPressed", &SettingsScreen::OnDataSettingsButtonPressed);
     r.Register<ConsentSetting>("ConsentSetting")
         .Handler("OnPrivacyOptionsButtonPressed", &ConsentSetting::OnPrivacyOptionsButtonPressed)
-        .Handler("OnCloseButtonPressed", &ConsentSetting::OnCloseButtonPressed);
+        .Handler("OnCloseButtonPressed", &ConsentSetting::OnCloseButtonPressed)
+        .Handler("OnAcceptButtonPressed", &ConsentSetting::OnAcceptButtonPressed)
+        .Handler("OnDeclineButtonPressed", &ConsentSetting::OnDeclineButtonPressed);
     r.Register<SelectMode>("SelectMode")
         .Handler("OnCloseButtonPressed", &SelectMode::OnCloseButtonPressed)
         .Handler("OnClassicModeButtonPressed", &SelectMode::OnClassicModeButtonPressed)

@@ -60,10 +60,13 @@ TEST_F(InstallTest, TheInstalledProgramPlaysFromAnyFolderWithTheContentBesideIt)
     fs::create_symlink(moved / "bin" / "tessivo", link);
     const fs::path play = Folder("play");
     e2e::SeedNoDailyRewardDue(play / "data");
+    // Offline, as every test run of the program: a test never reaches the internet.
     const std::vector<std::string> firstMove{
-        "--headless", "--mode",   "Mode_9X9",
-        "--seed",     "7",        "--data-dir",
-        "data",       "--script", e2e::Script("first_move.script").string()};
+        "--headless", "--offline",
+        "--mode",     "Mode_9X9",
+        "--seed",     "7",
+        "--data-dir", "data",
+        "--script",   e2e::Script("first_move.script").string()};
 
     const e2e::RunResult run = e2e::RunProgram(link, firstMove, play);
     ASSERT_EQ(run.exitCode, 0) << run.output;

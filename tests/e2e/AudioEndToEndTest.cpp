@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "TessivoProgram.h"
@@ -90,6 +91,14 @@ Stretch Between(const std::vector<Buffer>& buffers, double from, double to) {
     return s;
 }
 
+/// The engine time at which the run entered the main scene, from which its script counts
+/// (the sound record counts from start-up); -1 when the run does not say.
+double MainSceneAt(const std::string& output) {
+    static const std::regex line(R"(main scene entered at ([0-9.]+) s engine time)");
+    std::smatch m;
+    return std::regex_search(output, m, line) ? std::stod(m[1]) : -1;
+}
+
 /// A stretch of the game's clock holds as much sound, but for the buffers (23 ms each) cut at
 /// its two ends.
 constexpr double kBufferSlack = 0.05;
@@ -103,7 +112,8 @@ protected:
         store.Flush();
     }
     e2e::RunResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--audio", "--data-dir", "data", "--seed", "7"});
+        args.insert(args.begin(), {"--headless", "--audio", "--data-dir", "data", "--seed", "7",
+                                   "--log-level", "info"});
         return e2e::RunTessivo(
             args, dir.Path(),
             {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir.Path() / "audio.raw").string(),
@@ -120,8 +130,10 @@ TEST_F(AudioEndToEndTest, AScriptedGameWritesAudioThatIsNotSilent) {
     const auto buffers =
         Buffers(Samples(dir.Path() / "audio.raw"), dir.Path() / "audio.txt", problem);
     ASSERT_TRUE(problem.empty()) << problem << "\n" << run.output;
+    const double t0 = MainSceneAt(run.output);
+    ASSERT_GE(t0, 0) << run.output;
     // From before the drag (picked up at 1.0 s, dropped at 1.5 s) to the quit at 2.0 s.
-    const Stretch game = Between(buffers, 0.5, 2.0);
+    const Stretch game = Between(buffers, t0 + 0.5, t0 + 2.0);
     EXPECT_NEAR(game.seconds, 1.5, kBufferSlack) << "the sound did not keep the game's pace";
     EXPECT_GT(game.peak, 1000) << "the recording is silent";
 }
@@ -140,12 +152,14 @@ TEST_F(AudioEndToEndTest, MusicStopsInTheFrameItsSwitchTurnsOffAndStaysSilent) {
     const auto buffers =
         Buffers(Samples(dir.Path() / "audio.raw"), dir.Path() / "audio.txt", problem);
     ASSERT_TRUE(problem.empty()) << problem;
+    const double t0 = MainSceneAt(run.output);
+    ASSERT_GE(t0, 0) << run.output;
     // The second before the tap at 3.0 s, with the loop playing since about 1.5 s.
-    const Stretch on = Between(buffers, 2.0, 3.0);
+    const Stretch on = Between(buffers, t0 + 2.0, t0 + 3.0);
     EXPECT_NEAR(on.seconds, 1.0, kBufferSlack) << "the sound did not keep the game's pace";
     EXPECT_GT(on.peak, 1000) << "no music before the switch";
     // From just after the tap's 50 ms click to the end of the run.
-    const Stretch off = Between(buffers, 3.25, 6.0);
+    const Stretch off = Between(buffers, t0 + 3.25, t0 + 6.0);
     EXPECT_NEAR(off.seconds, 2.75, kBufferSlack) << "the sound did not keep the game's pace";
     EXPECT_EQ(off.peak, 0) << "music sounds after the switch turned it off";
 }

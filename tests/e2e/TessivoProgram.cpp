@@ -21,14 +21,22 @@ namespace e2e {
 namespace {
 
 /// This process's environment without its locale variables (so every run starts in the
-/// default language whatever the machine's locale), plus `extra`.
+/// default language whatever the machine's locale), plus `extra`, whose variables replace
+/// those of the same name.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
     std::vector<std::string> env;
+    const auto overridden = [&](const std::string& entry) {
+        for (const std::string& e : extra) {
+            const std::string name = e.substr(0, e.find('=') + 1);
+            if (entry.starts_with(name)) return true;
+        }
+        return false;
+    };
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
         const bool locale = entry.starts_with("LC_ALL=") || entry.starts_with("LC_MESSAGES=") ||
                             entry.starts_with("LANG=") || entry.starts_with("LANGUAGE=");
-        if (!locale) env.push_back(entry);
+        if (!locale && !overridden(entry)) env.push_back(entry);
     }
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
@@ -42,9 +50,11 @@ std::vector<char*> Pointers(std::vector<std::string>& all) {
     return out;
 }
 
+/// `program` with `args`; tessivo itself, when `offline`, with --offline first.
 std::vector<std::string> Command(const std::vector<std::string>& args,
-                                 const std::filesystem::path& program = TESSIVO_BINARY) {
+                                 const std::filesystem::path& program, bool offline) {
     std::vector<std::string> all{program.string()};
+    if (offline) all.push_back("--offline");
     all.insert(all.end(), args.begin(), args.end());
     return all;
 }
@@ -58,16 +68,11 @@ void WaitForExit(pid_t pid, RunResult& result) {
 
 }  // namespace
 
-RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-                     const std::vector<std::string>& environment) {
-    return RunProgram(TESSIVO_BINARY, args, workDir, environment);
-}
+namespace {
 
-RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& workDir,
-                     const std::vector<std::string>& environment) {
+RunResult Spawn(std::vector<std::string> all, const std::filesystem::path& workDir,
+                const std::vector<std::string>& environment) {
     const std::filesystem::path logFile = workDir / "tessivo-output.txt";
-    std::vector<std::string> all = Command(args, program);
     std::vector<char*> argv = Pointers(all);
     std::vector<std::string> env = ChildEnvironment(environment);
     std::vector<char*> envp = Pointers(env);
@@ -91,10 +96,33 @@ RunResult RunProgram(const std::filesystem::path& program, const std::vector<std
     return result;
 }
 
+}  // namespace
+
+RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                     const std::vector<std::string>& environment) {
+    return Spawn(Command(args, TESSIVO_BINARY, true), workDir, environment);
+}
+
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir,
+                     const std::vector<std::string>& environment) {
+    return Spawn(Command(args, program, false), workDir, environment);
+}
+
+RunResult RunTessivoWithNetwork(const std::vector<std::string>& args,
+                                const std::filesystem::path& workDir,
+                                const std::vector<std::string>& environment,
+                                const std::vector<std::string>& wrapper) {
+    std::vector<std::string> all = wrapper;
+    const std::vector<std::string> command = Command(args, TESSIVO_BINARY, false);
+    all.insert(all.end(), command.begin(), command.end());
+    return Spawn(all, workDir, environment);
+}
+
 RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
                                    const std::filesystem::path& workDir, const std::string& ready,
                                    int signal) {
-    std::vector<std::string> all = Command(args);
+    std::vector<std::string> all = Command(args, TESSIVO_BINARY, true);
     std::vector<char*> argv = Pointers(all);
     std::vector<std::string> env = ChildEnvironment({});
     std::vector<char*> envp = Pointers(env);

@@ -21,10 +21,19 @@ struct RunResult {
 /// Runs tessivo with `args` in `workDir` and waits for it. The child gets this
 /// process's environment without its locale variables (so every run starts in
 /// the default language whatever the machine's locale), plus `environment`
-/// ("NAME=value" entries).
+/// ("NAME=value" entries). The run makes no network call (--offline comes first):
+/// tests never reach the internet, and the start-up goes the offline way at once.
 RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                      const std::vector<std::string>& environment = {});
-/// Runs `program` (another copy of tessivo, or a tool found on PATH) as RunTessivo runs tessivo.
+/// As RunTessivo, with network use left as the arguments and the content say (for tests
+/// that point the program at their own servers on loopback).
+/// `wrapper` goes before the program (a tracer such as strace and its options).
+RunResult RunTessivoWithNetwork(const std::vector<std::string>& args,
+                                const std::filesystem::path& workDir,
+                                const std::vector<std::string>& environment = {},
+                                const std::vector<std::string>& wrapper = {});
+/// Runs `program` (another copy of tessivo, or a tool found on PATH) as RunTessivo runs tessivo,
+/// with `args` alone: a copy of tessivo that must not use the network is given --offline.
 RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::filesystem::path& workDir,
                      const std::vector<std::string>& environment = {});

@@ -163,7 +163,7 @@ class Run:
     def __init__(self, binary, work, script, seed):
         self.lines = []
         self.proc = subprocess.Popen(
-            [binary, "--headless", "--mode", MODE, "--seed", str(seed), "--data-dir", "data",
+            [binary, "--headless", "--offline", "--mode", MODE, "--seed", str(seed), "--data-dir", "data",
              "--script", script, "--log-level", "debug"],
             cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
             env={k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"})

@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::chrono;
 using UtcTime = LocalDateTime::UtcTime;
-using Ticks = StandardModule::ZoltGameManager::Ticks;
+using Ticks = StandardModule::ZoltGameManagerClock::Ticks;
 
 UtcTime At(year_month_day date, seconds time = seconds{0}) {
     return UtcTime{sys_days{date}} + time;
@@ -41,13 +41,13 @@ TEST(LocalDateTimeTest, InstantsRoundTripFromYearOneToYear9999) {
 }
 
 TEST(LocalDateTimeTest, ValuesMarkedUtcReadAsUtcAndUnmarkedOnesAsLocalWallTime) {
-    using StandardModule::ZoltGameManager;
-    ZoltGameManager::SetLocalOffsetSource([](UtcTime) { return hours{2}; });
+    using StandardModule::ZoltGameManagerClock;
+    ZoltGameManagerClock::SetLocalOffsetSource([](UtcTime) { return hours{2}; });
     const std::int64_t ticks = 638712864000000000;  // 2025-01-01 00:00:00
     EXPECT_EQ(LocalDateTime::Parse(std::to_string(ticks | (std::int64_t{1} << 62))),
               At(year{2025} / 1 / 1));
     EXPECT_EQ(LocalDateTime::Parse(std::to_string(ticks)), At(year{2024} / 12 / 31, hours{22}));
-    ZoltGameManager::SetLocalOffsetSource({});
+    ZoltGameManagerClock::SetLocalOffsetSource({});
 }
 
 TEST(LocalDateTimeTest, TextsThatAreNotStoredDateTimesAreRefused) {

@@ -9,7 +9,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
-#include "framework/ZoltGameManager.h"
+#include "framework/ZoltGameManagerClock.h"
 #include "support/EngineFixture.h"
 #include "ui/GameComponents.h"
 
@@ -17,7 +17,7 @@ namespace testsupport {
 
 class ProfileTest : public EngineTest {
 protected:
-    using Clock = StandardModule::ZoltGameManager;
+    using Clock = StandardModule::ZoltGameManagerClock;
     using UtcTime = Clock::UtcTime;
 
     ProfileTest() {

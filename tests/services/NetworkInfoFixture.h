@@ -12,13 +12,13 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneGraph.h"
-#include "framework/FrameworkComponents.h"
 #include "framework/MainThreadDispatcher.h"
 #include "services/LoopbackServers.h"
 #include "services/NetworkFakes.h"
 #include "services/NetworkInfo.h"
 #include "services/RemoteValues.h"
 #include "services/ServiceComponents.h"
+#include "startup/FrameworkComponents.h"
 #include "support/EngineFixture.h"
 
 namespace servicestest {

@@ -5,6 +5,8 @@
 // thread does so once per frame through the dispatcher).
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -32,20 +34,33 @@ public:
         std::lock_guard lock(mutex_);
         if (IsCompleted()) return;
         error_ = std::move(e);
-        status_.store(TaskStatus::Faulted, std::memory_order_release);
+        Finish(TaskStatus::Faulted);
     }
     void Cancel() {
         std::lock_guard lock(mutex_);
-        if (!IsCompleted()) status_.store(TaskStatus::Canceled, std::memory_order_release);
+        if (!IsCompleted()) Finish(TaskStatus::Canceled);
+    }
+    /// Blocks the caller until the task has finished or `timeout` of wall time has
+    /// passed; whether it finished. For the rare decision that must not depend on how
+    /// fast frames are stepped (a time-out of a request running in wall time).
+    bool WaitFor(std::chrono::steady_clock::duration timeout) const {
+        std::unique_lock lock(mutex_);
+        return finished_.wait_for(lock, timeout, [this] { return IsCompleted(); });
     }
 
 protected:
-    void MarkCompleted() { status_.store(TaskStatus::RanToCompletion, std::memory_order_release); }
+    /// With mutex_ held.
+    void MarkCompleted() { Finish(TaskStatus::RanToCompletion); }
     mutable std::mutex mutex_;
 
 private:
+    void Finish(TaskStatus status) {
+        status_.store(status, std::memory_order_release);
+        finished_.notify_all();
+    }
     std::atomic<TaskStatus> status_{TaskStatus::Running};
     std::exception_ptr error_;
+    mutable std::condition_variable finished_;
 };
 
 template <class T = void>

@@ -1,4 +1,4 @@
-#include "framework/FrameworkComponents.h"
+#include "startup/FrameworkComponents.h"
 
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/DDOL.h"
@@ -6,6 +6,7 @@
 #include "framework/MainThreadDispatcher.h"
 #include "framework/Splash.h"
 #include "localization/LocalizationComponents.h"
+#include "services/ServiceComponents.h"
 
 void RegisterFrameworkComponents() {
     auto& r = engine::ComponentRegistry::Get();
@@ -13,5 +14,6 @@ void RegisterFrameworkComponents() {
     r.Register<InputManager>("InputManager");
     r.Register<MainThreadDispatcher>("MainThreadDispatcher");
     r.Register<Splash>("Splash");
+    RegisterServiceComponents();
     RegisterLocalizationComponents();
 }

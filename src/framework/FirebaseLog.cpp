@@ -1,4 +1,4 @@
-#include "analytics/FirebaseLog.h"
+#include "framework/FirebaseLog.h"
 
 #include <exception>
 #include <mutex>
