@@ -3,13 +3,15 @@
 //   at 0.5 drag 270 1600 540 800 0.4     press, move over 0.4 s, release
 //   at 1.2 tap 540 960                   press and release
 //   at 1.3 down 100 200 / move 120 260 / up 120 260
-//   at 2 key back                        a key: back, enter, space, left, right, up, down, 1, 2, 3,
-//   r, p at 2 key left 3                      the same key pressed three times (1 to 100) at 3
-//   button a                        a controller button (a, b, x, y, start, leftshoulder, dpup,
-//   ...) at 3 screenshot shot.png / at 3 dump scene.json / at 4 quit at 2 phase drag frames from
-//   here on count as "drag" at 2 focus lost / at 3 focus gained  the window loses or regains the
-//   focus at 2 background / at 3 foreground    the host sends the program to the background and
-//   back at 2 hold 30                         game time stands still until a signal, at most 30 s
+//   at 2 key back                        a key: back, enter, space, the arrows, 1, 2, 3, r, p
+//   at 2 key left 3                      the same key pressed three times (1 to 100)
+//   at 3 button a                        a controller button: a, b, x, y, start, lb, rb,
+//                                        dpup, dpdown, dpleft, dpright...; a count as for keys
+//   at 3 screenshot shot.png / at 3 dump scene.json / at 4 quit
+//   at 2 phase drag                      frames from here on count as "drag"
+//   at 2 focus lost / at 3 focus gained  the window loses or regains the focus
+//   at 2 background / at 3 foreground    the host sends the program to the background and back
+//   at 2 hold 30                         game time stands still until a signal, at most 30 s
 // Positions are canvas reference units from the top-left, y down; times are
 // seconds of unscaled game time. "#" starts a comment. Pointer events go into
 // the same input queue as the mouse's; keys, controller buttons and host
