@@ -8,7 +8,8 @@
 #include "core/BlockShape.h"
 #include "core/BlockShapesController.h"
 #include "core/GamePlay.h"
-#include "core/GamePlayUI.h"
+#include "core/GameEvents.h"
+#include "core/GameScreen.h"
 #include "core/ShapeContainer.h"
 #include "engine/input/Input.h"
 #include "engine/input/NavCommand.h"
@@ -44,7 +45,7 @@ void KeyboardPlay::Reflect(engine::FieldVisitor& v) {
 
 void KeyboardPlay::OnEnable() {
     // A pause, for whatever reason, takes the piece out of the player's hand.
-    paused_ = GamePlayUI::OnGamePausedEvent.Subscribe([this](GameMode, bool paused) {
+    paused_ = GameEvents::OnGamePausedEvent.Subscribe([this](GameMode, bool paused) {
         if (paused) PutBack();
     });
 }
@@ -54,13 +55,13 @@ void KeyboardPlay::OnDisable() {
     PutBack();
 }
 
-GamePlayUI* KeyboardPlay::Ui() {
-    return ui_.Find(*this, "KeyboardPlay", "GamePlayUI");
+GamePlay* KeyboardPlay::Board() {
+    return board_.Find(*this, "KeyboardPlay", "GamePlay");
 }
 
-GamePlay* KeyboardPlay::Board() {
-    GamePlayUI* ui = Ui();
-    return ui ? ui->gamePlay.Get() : nullptr;
+GameSession* KeyboardPlay::Session() {
+    GamePlay* board = Board();
+    return board ? board->Session() : nullptr;
 }
 
 BlockShapesController* KeyboardPlay::Tray() {
@@ -74,9 +75,10 @@ BlockShape* KeyboardPlay::Held() const {
 }
 
 bool KeyboardPlay::Playing() {
-    GamePlayUI* ui = Ui();
     GamePlay* board = Board();
-    return ui && ui->IsActiveAndEnabled() && !ui->IsGameEnding() && board &&
+    const GameScreen* screen = board ? board->Screen() : nullptr;
+    const GameSession* session = Session();
+    return screen && screen->IsActiveAndEnabled() && session && !session->IsEnding() &&
            !board->allRows.empty() && Tray();
 }
 
@@ -201,8 +203,8 @@ bool KeyboardPlay::Drop() {
 
 bool KeyboardPlay::Turn() {
     BlockShape* shape = Held();
-    GamePlayUI* ui = Ui();
-    if (!shape || !ui || !ui->currentModeSettings.allowRotation) return false;
+    const GameSession* session = Session();
+    if (!shape || !session || !session->currentModeSettings.allowRotation) return false;
     // The piece turns about the middle of its cells, as far as whole cells allow.
     const Extent before = ExtentOf(shape->activeBlocksOffset);
     const float middleColumn = ghostColumn + (before.minColumn + before.maxColumn) / 2.0f;

@@ -20,7 +20,7 @@
 
 class BlockShapesController;
 class GamePlay;
-class GamePlayUI;
+class GameSession;
 class ShapeContainer;
 
 class KeyboardPlay : public engine::Component, public engine::IKeyHandler {
@@ -74,11 +74,12 @@ private:
     void KeepOnBoard();
     void Forget();
 
-    GamePlayUI* Ui();
     GamePlay* Board();
+    /// The running game's session, as the board was handed it; null before.
+    GameSession* Session();
     BlockShapesController* Tray();
 
     engine::Handle<BlockShape> held_;
-    Collaborator<GamePlayUI> ui_;
+    Collaborator<GamePlay> board_;
     engine::Event<GameMode, bool>::Subscription paused_;
 };

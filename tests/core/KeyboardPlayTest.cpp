@@ -200,7 +200,7 @@ TEST_F(KeyboardPlayTest, ARefusedDropGoesBackAsARefusedDragDoesAndChangesNothing
         EXPECT_EQ(shape->RotationDegrees(), 0);
         EXPECT_NEAR(shape->GetTransform().AnchoredPosition().x, 0, 1e-3);
         EXPECT_NEAR(shape->GetTransform().LocalScale().x,
-                    Ui().currentModeSettings.shapeInactiveSize, 1e-3);
+                    Ui().Session().currentModeSettings.shapeInactiveSize, 1e-3);
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(KeyboardPlayTest, PPressesThePauseButtonWhoseRulesHold) {
     EXPECT_EQ(Top(), "GamePanel");
     // No pause in the last five seconds of the countdown.
     RunFor(0.3);
-    Ui().timeModeProgresssBar->remainingTime = 4.5f;
+    Ui().Session().remainingTime = 4.5f;
     Press(Key::Digit1);
     Press(PadButton::Start);
     EXPECT_EQ(Top(), "GamePanel");

@@ -42,8 +42,9 @@ std::vector<char*> Pointers(std::vector<std::string>& all) {
     return out;
 }
 
-std::vector<std::string> Command(const std::vector<std::string>& args) {
-    std::vector<std::string> all{TESSIVO_BINARY};
+std::vector<std::string> Command(const std::vector<std::string>& args,
+                                 const std::filesystem::path& program = TESSIVO_BINARY) {
+    std::vector<std::string> all{program.string()};
     all.insert(all.end(), args.begin(), args.end());
     return all;
 }
@@ -59,8 +60,14 @@ void WaitForExit(pid_t pid, RunResult& result) {
 
 RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                      const std::vector<std::string>& environment) {
+    return RunProgram(TESSIVO_BINARY, args, workDir, environment);
+}
+
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir,
+                     const std::vector<std::string>& environment) {
     const std::filesystem::path logFile = workDir / "tessivo-output.txt";
-    std::vector<std::string> all = Command(args);
+    std::vector<std::string> all = Command(args, program);
     std::vector<char*> argv = Pointers(all);
     std::vector<std::string> env = ChildEnvironment(environment);
     std::vector<char*> envp = Pointers(env);
@@ -72,7 +79,7 @@ RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     RunResult result;
     if (spawned != 0) {

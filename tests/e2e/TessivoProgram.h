@@ -24,6 +24,10 @@ struct RunResult {
 /// ("NAME=value" entries).
 RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                      const std::vector<std::string>& environment = {});
+/// Runs `program` (another copy of tessivo, or a tool found on PATH) as RunTessivo runs tessivo.
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir,
+                     const std::vector<std::string>& environment = {});
 
 /// Runs tessivo with `args` in `workDir` (environment as above); once its output holds
 /// `ready`, sends it `signal`, then waits for it to end.

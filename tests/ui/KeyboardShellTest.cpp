@@ -67,7 +67,7 @@ TEST_F(KeyboardShellTest, TheHomeScreenStartsAGameFromItsFirstModeCard) {
     Press(Key::Enter);
     RunFor(0.5);
     EXPECT_EQ(Shell().Peek(), "GamePanel");
-    EXPECT_EQ(Ui().currentGameMode, GameMode::Mode_6X6);
+    EXPECT_EQ(Ui().Session().currentGameMode, GameMode::Mode_6X6);
 }
 
 TEST_F(KeyboardShellTest, BackClosesTheDailyRewardOnlyOnceItsContinueButtonHasWoken) {

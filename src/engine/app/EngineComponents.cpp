@@ -10,6 +10,7 @@
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenFill.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ void RegisterEngineComponents() {
     r.Register<Text>("Text");
     r.Register<Canvas>("Canvas");
     r.Register<CanvasGroup>("CanvasGroup");
+    r.Register<ScreenFill>("ScreenFill");
     r.Register<Button>("Button").Handler("Click", &Button::Click);
     r.Register<HitArea>("HitArea");
     r.Register<EventSystem>("EventSystem");
