@@ -11,6 +11,7 @@
 #include "core/GamePlay.h"
 #include "core/GameScreen.h"
 #include "core/ShapeContainer.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/NavCommand.h"
 #include "engine/scene/Node.h"
@@ -37,6 +38,7 @@ Extent ExtentOf(const std::vector<BlockShape::Offset>& offsets) {
 }  // namespace
 
 void KeyboardPlay::Reflect(engine::FieldVisitor& v) {
+    v.Field("gamePlay", gamePlay);
     v.Field("pauseButton", pauseButton);
     v.Field("pickedSlot", pickedSlot);
     v.Field("ghostRow", ghostRow);
@@ -44,6 +46,8 @@ void KeyboardPlay::Reflect(engine::FieldVisitor& v) {
 }
 
 void KeyboardPlay::OnEnable() {
+    if (!gamePlay)
+        engine::Log::Errorf("[KeyboardPlay] '{}' has no board: keys do not play", GetNode()->name);
     // A pause, for whatever reason, takes the piece out of the player's hand.
     paused_ = GameEvents::OnGamePausedEvent.Subscribe([this](GameMode, bool paused) {
         if (paused) PutBack();
@@ -56,7 +60,7 @@ void KeyboardPlay::OnDisable() {
 }
 
 GamePlay* KeyboardPlay::Board() {
-    return board_.Find(*this, "KeyboardPlay", "GamePlay");
+    return gamePlay.Get();
 }
 
 GameSession* KeyboardPlay::Session() {

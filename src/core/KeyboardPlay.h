@@ -12,7 +12,6 @@
 // it puts the piece back.
 
 #include "core/BlockShape.h"
-#include "core/Collaborator.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Focusable.h"
@@ -25,6 +24,8 @@ class ShapeContainer;
 
 class KeyboardPlay : public engine::Component, public engine::IKeyHandler {
 public:
+    /// The game screen's board, through which the running game's session is reached.
+    engine::Handle<GamePlay> gamePlay;
     engine::Handle<engine::Button> pauseButton;
     /// The slot of the piece held (-1: none), and the board cell under its first cell.
     int pickedSlot = -1;
@@ -80,6 +81,5 @@ private:
     BlockShapesController* Tray();
 
     engine::Handle<BlockShape> held_;
-    Collaborator<GamePlay> board_;
     engine::Event<GameMode, bool>::Subscription paused_;
 };

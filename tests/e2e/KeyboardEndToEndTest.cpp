@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -315,6 +316,10 @@ struct Game {
     bool turns;
     bool pad;
 };
+
+void PrintTo(const Game& game, std::ostream* out) {
+    *out << game.mode << (game.pad ? " by controller" : " by keyboard");
+}
 
 class KeyboardEndToEndTest : public ::testing::TestWithParam<Game> {
 protected:
