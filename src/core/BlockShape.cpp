@@ -143,8 +143,7 @@ void BlockShape::OnDropAccepted(const BoardModel::Move& move) {
 
 const std::vector<engine::Handle<ShapeContainer>>* BlockShape::Slots() {
     GamePlay* board = Board();
-    BlockShapesController* tray = board ? board->blockShapeController.Get() : nullptr;
-    return tray ? &tray->allShapeContainers : nullptr;
+    return board ? board->TraySlots() : nullptr;
 }
 
 void BlockShape::PrepareBlockShape() {
@@ -250,7 +249,14 @@ void BlockShape::OnBeginDrag(engine::PointerEventData& e) {
     if (!shouldDrag) return;
     // The pointer has travelled past the drag threshold: this press is a drag, not a tap.
     movedSincePress = true;
+    OnHoldBegun();
     FollowPointer(e);
+}
+
+void BlockShape::BeginHold() {
+    shouldDrag = true;
+    movedSincePress = true;
+    OnHoldBegun();
 }
 
 void BlockShape::OnDrag(engine::PointerEventData& e) {

@@ -61,6 +61,9 @@ public:
     void OnBeginDrag(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;
+    /// Takes the shape into the player's hand without the pointer (the keys): held as a
+    /// drag holds it, and never a tap, so a refused drop only sends it back.
+    void BeginHold();
     /// Holds the shape at full size with its centre at `world`, as a drag's update does
     /// (the keyboard's steps use it too); the preview is CheckCanPlaceShape's.
     void HoldAt(engine::Vector2 world);
@@ -110,10 +113,12 @@ protected:
     virtual std::optional<BoardModel::Move> MoveHere(Block*& anchor, std::vector<Offset>& offsets);
     /// The accepted drop's reactions: the move event, and the shake of a large clear.
     virtual void OnDropAccepted(const BoardModel::Move& move);
+    /// A drag or the keys took the shape into the player's hand.
+    virtual void OnHoldBegun() {}
     /// Tells the board's screen that the shape was placed.
     void ReportPlaced();
-    /// The tray's slots, to forget this shape in; null when there is no tray.
-    virtual const std::vector<engine::Handle<ShapeContainer>>* Slots();
+    /// The board's tray slots, to forget this shape in; null when there is no tray.
+    const std::vector<engine::Handle<ShapeContainer>>* Slots();
     /// The settings and the board; false (logged once) when missing.
     bool FindCollaborators();
     const GameModeSettings& Mode();

@@ -129,6 +129,11 @@ std::optional<BoardModel::Move> GamePlay::PlaceShape(const std::vector<BoardMode
     return move;
 }
 
+const std::vector<engine::Handle<ShapeContainer>>* GamePlay::TraySlots() {
+    BlockShapesController* tray = blockShapeController.Get();
+    return tray ? &tray->allShapeContainers : nullptr;
+}
+
 bool GamePlay::AcceptsPieces() {
     // A game whose end is under way (or over) takes no more pieces.
     const GameSession* game = Game();

@@ -21,6 +21,7 @@
 class Block;
 class BoardGenerator;
 class BlockShapesController;
+class ShapeContainer;
 struct GridElement;
 struct BombInfo;
 
@@ -45,6 +46,9 @@ public:
 
     /// Takes the screen that runs the game, and hands it to the board's builder and the tray.
     void SetScreen(GameScreen& screen);
+    /// The slots of the tray that deals this board's pieces; null when it has none. The
+    /// pieces and the keys reach the tray through the board, whichever screen it is on.
+    virtual const std::vector<engine::Handle<ShapeContainer>>* TraySlots();
 
     // The model and the moves that change it; the cells follow.
     const BoardModel& Model() const { return model_; }

@@ -6,7 +6,6 @@
 
 #include "core/Block.h"
 #include "core/BlockShape.h"
-#include "core/BlockShapesController.h"
 #include "core/GameEvents.h"
 #include "core/GamePlay.h"
 #include "core/GameScreen.h"
@@ -68,9 +67,9 @@ GameSession* KeyboardPlay::Session() {
     return board ? board->Session() : nullptr;
 }
 
-BlockShapesController* KeyboardPlay::Tray() {
+const std::vector<engine::Handle<ShapeContainer>>* KeyboardPlay::Slots() {
     GamePlay* board = Board();
-    return board ? board->blockShapeController.Get() : nullptr;
+    return board ? board->TraySlots() : nullptr;
 }
 
 BlockShape* KeyboardPlay::Held() const {
@@ -82,26 +81,25 @@ bool KeyboardPlay::Playing() {
     GamePlay* board = Board();
     const GameScreen* screen = board ? board->Screen() : nullptr;
     const GameSession* session = Session();
-    return screen && screen->IsActiveAndEnabled() && session && !session->IsEnding() &&
-           !board->allRows.empty() && Tray();
+    // The lesson hides its board when its last step is done.
+    return screen && screen->IsActiveAndEnabled() && board->IsActiveAndEnabled() && session &&
+           !session->IsEnding() && !board->allRows.empty() && Slots();
 }
 
 BlockShape* KeyboardPlay::ShapeIn(int slot) {
-    BlockShapesController* tray = Tray();
-    if (!tray || slot < 0 || slot >= static_cast<int>(tray->allShapeContainers.size()))
-        return nullptr;
-    ShapeContainer* container = tray->allShapeContainers[static_cast<std::size_t>(slot)].Get();
+    const auto* slots = Slots();
+    if (!slots || slot < 0 || slot >= static_cast<int>(slots->size())) return nullptr;
+    ShapeContainer* container = (*slots)[static_cast<std::size_t>(slot)].Get();
     BlockShape* shape = container ? container->blockShape.Get() : nullptr;
     // A shape dealt this frame is laid out when it starts.
     return shape && !shape->IsPendingDestroy() && !shape->activeBlocks.empty() ? shape : nullptr;
 }
 
 int KeyboardPlay::SlotIndexOf(const ShapeContainer* slot) {
-    BlockShapesController* tray = Tray();
-    if (!tray || !slot) return -1;
-    const auto& slots = tray->allShapeContainers;
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].Get() == slot) return static_cast<int>(i);
+    const auto* slots = Slots();
+    if (!slots || !slot) return -1;
+    for (std::size_t i = 0; i < slots->size(); ++i)
+        if ((*slots)[i].Get() == slot) return static_cast<int>(i);
     return -1;
 }
 
@@ -120,9 +118,8 @@ bool KeyboardPlay::Pick(int slot) {
     }
     held_ = shape;
     pickedSlot = slot;
-    shape->shouldDrag = true;
     // Not a tap: a drop that the board refuses only sends it back, even where a tap turns it.
-    shape->movedSincePress = true;
+    shape->BeginHold();
     if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayBlockShapePickEffect();
     if (!switching || ghostRow < 0) {
         const Extent e = ExtentOf(shape->activeBlocksOffset);
@@ -137,9 +134,9 @@ bool KeyboardPlay::Pick(int slot) {
 }
 
 bool KeyboardPlay::PickNext(int step) {
-    BlockShapesController* tray = Tray();
+    const auto* tray = Slots();
     if (!Playing() || !tray) return false;
-    const int slots = static_cast<int>(tray->allShapeContainers.size());
+    const int slots = static_cast<int>(tray->size());
     if (slots == 0) return false;
     int from = Held() ? pickedSlot : (step > 0 ? -1 : slots);
     for (int i = 0; i < slots; ++i) {
@@ -244,6 +241,25 @@ bool KeyboardPlay::Pause() {
     if (!button || !button->CanFocus()) return false;
     button->OnSubmit();
     return true;
+}
+
+std::optional<engine::IKeyHandler::KeyFocus> KeyboardPlay::OwnKeyFocus() const {
+    BlockShape* shape = Held();
+    if (!shape) return std::nullopt;
+    // The cells' union: the ring shows the ghost's shape's extent on the board.
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const auto& cell : shape->activeBlocks) {
+        if (!cell) continue;
+        const engine::Rect r = engine::WorldBounds(*cell, cell->transform.GetRect());
+        x0 = any ? std::min(x0, r.xMin()) : r.xMin();
+        y0 = any ? std::min(y0, r.yMin()) : r.yMin();
+        x1 = any ? std::max(x1, r.xMax()) : r.xMax();
+        y1 = any ? std::max(y1, r.yMax()) : r.yMax();
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return KeyFocus{shape->GetNode(), {x0, y0, x1 - x0, y1 - y0}};
 }
 
 void KeyboardPlay::LateUpdate() {

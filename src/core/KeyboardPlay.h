@@ -1,15 +1,21 @@
 #pragma once
-// The puzzle played with keys or a game controller. A piece is picked from
+// The puzzle played with keys or a game controller, on any board (a game's or
+// the first-time lesson's: the board names its tray). A piece is picked from
 // the tray (1, 2 or 3; the shoulder buttons step through the pieces; Enter or
 // A on a focused tray slot); its ghost then steps cell by cell over the board
 // (arrows, d-pad) with the same preview and line highlight as a drag; Enter or
 // A drops it there, R or Y turns it in a mode that turns pieces, Escape or B
-// puts it back, and P or Start presses the pause button. The piece is held,
+// puts it back, and P or Start presses the pause button. While a piece is held
+// the focus ring goes round its cells, so a held piece is told from a placed
+// one and the ring always shows where the keys act. The piece is held,
 // previewed and dropped through its own code (BlockShape::HoldAt,
 // CheckCanPlaceShape, Drop), so the board's rules, the feedback and what
 // follows a move are the drag's. It hears keys only while the game panel is
 // the topmost (FocusNavigator); the pointer used, the game paused or ending,
 // it puts the piece back.
+
+#include <optional>
+#include <vector>
 
 #include "core/BlockShape.h"
 #include "engine/core/Event.h"
@@ -17,14 +23,13 @@
 #include "engine/ui/Focusable.h"
 #include "model/GameTypes.h"
 
-class BlockShapesController;
 class GamePlay;
 class GameSession;
 class ShapeContainer;
 
 class KeyboardPlay : public engine::Component, public engine::IKeyHandler {
 public:
-    /// The game screen's board, through which the running game's session is reached.
+    /// The screen's board, through which the running game's session and the tray are reached.
     engine::Handle<GamePlay> gamePlay;
     engine::Handle<engine::Button> pauseButton;
     /// The slot of the piece held (-1: none), and the board cell under its first cell.
@@ -35,7 +40,8 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 
     bool OnKeyDown(const engine::InputEvent& event) override;
-    bool ShowsKeyFocus() const override { return Held() != nullptr; }
+    /// The held piece's cells, while one is held.
+    std::optional<KeyFocus> OwnKeyFocus() const override;
 
     /// Whether the piece in `slot` can be picked now: a game runs and the slot holds one.
     bool CanPick(int slot);
@@ -78,7 +84,8 @@ private:
     GamePlay* Board();
     /// The running game's session, as the board was handed it; null before.
     GameSession* Session();
-    BlockShapesController* Tray();
+    /// The board's tray slots; null without a tray.
+    const std::vector<engine::Handle<ShapeContainer>>* Slots();
 
     engine::Handle<BlockShape> held_;
     engine::Event<GameMode, bool>::Subscription paused_;

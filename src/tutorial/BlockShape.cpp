@@ -4,20 +4,16 @@
 
 #include "core/Block.h"
 #include "profile/AudioController.h"
-#include "tutorial/BlockShapesController.h"
 #include "tutorial/GamePlay.h"
 #include "tutorial/GamePlayUI.h"
 
 namespace Orvane::Tutorial {
 
-void BlockShape::OnBeginDrag(engine::PointerEventData& e) {
-    if (shouldDrag) {
-        GamePlayUI* ui = GamePlayUI::Instance();
-        if (engine::Node* hand = ui ? ui->shapeDragHandImage.Get() : nullptr;
-            hand && hand->ActiveSelf())
-            hand->SetActive(false);
-    }
-    ::BlockShape::OnBeginDrag(e);
+void BlockShape::OnHoldBegun() {
+    GamePlayUI* ui = GamePlayUI::Instance();
+    if (engine::Node* hand = ui ? ui->shapeDragHandImage.Get() : nullptr;
+        hand && hand->ActiveSelf())
+        hand->SetActive(false);
 }
 
 ::GamePlay* BlockShape::Board() {
@@ -46,11 +42,6 @@ void BlockShape::OnDropAccepted(const BoardModel::Move& move) {
     if (move.Lines() == 0) return;
     if (AudioController* audio = AudioController::Instance())
         audio->PlayLineBreakSound(move.Lines());
-}
-
-const std::vector<engine::Handle<ShapeContainer>>* BlockShape::Slots() {
-    BlockShapesController* tray = BlockShapesController::Instance();
-    return tray ? &tray->allShapeContainers : nullptr;
 }
 
 }  // namespace Orvane::Tutorial

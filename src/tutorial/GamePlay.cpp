@@ -1,11 +1,17 @@
 #include "tutorial/GamePlay.h"
 
+#include "tutorial/BlockShapesController.h"
 #include "tutorial/GamePlayUI.h"
 
 namespace Orvane::Tutorial {
 
 void GamePlay::Awake() {
     if (!instance_) instance_ = this;
+}
+
+const std::vector<engine::Handle<ShapeContainer>>* GamePlay::TraySlots() {
+    BlockShapesController* tray = BlockShapesController::Instance();
+    return tray ? &tray->allShapeContainers : nullptr;
 }
 
 bool GamePlay::AcceptsPieces() {

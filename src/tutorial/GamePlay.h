@@ -13,6 +13,8 @@ public:
     static GamePlay* Instance() { return instance_.Get(); }
 
     const Line& GetEntirColumn(int columnId) const { return GetEntireColumn(columnId); }
+    /// The lesson's tray's slots.
+    const std::vector<engine::Handle<ShapeContainer>>* TraySlots() override;
 
 protected:
     void Awake() override;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -274,7 +275,7 @@ TEST_F(KeyboardPlayTest, TheControllerPicksWithTheShouldersAndPlaysWithItsButton
     EXPECT_EQ(BoardText().substr(3 * 10, 9), "...##....");
 }
 
-TEST_F(KeyboardPlayTest, EnterOnAFocusedTraySlotPicksItsPieceAndTheRingMakesWayForTheGhost) {
+TEST_F(KeyboardPlayTest, EnterOnAFocusedTraySlotPicksItsPieceAndTheRingGoesRoundItsGhost) {
     Play(GameMode::Mode_9X9);
     SetTray({"", "Single", "Bar2H"});
     RunFor(1.0);  // dealt pieces slide into their slots; a slot can be pressed once it holds one
@@ -286,10 +287,40 @@ TEST_F(KeyboardPlayTest, EnterOnAFocusedTraySlotPicksItsPieceAndTheRingMakesWayF
     EXPECT_EQ(Navigator().focused->name, "Slot2");
     Press(Key::Enter);
     EXPECT_EQ(Keys().pickedSlot, 2);
-    EXPECT_FALSE(ring.Shown());
+    // The ring goes round the held piece's cells, wherever the arrows take it, with a
+    // card's corners: it marks board cells, not a round button.
+    auto ringIsRoundTheCells = [&] {
+        ASSERT_TRUE(ring.Shown());
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const auto& cell : SlotShape(2)->activeBlocks) {
+            const engine::Rect r = engine::WorldBounds(*cell, cell->transform.GetRect());
+            x0 = std::min(x0, r.xMin()), y0 = std::min(y0, r.yMin());
+            x1 = std::max(x1, r.xMax()), y1 = std::max(y1, r.yMax());
+        }
+        const engine::Rect got = ring.Around();
+        EXPECT_NEAR(got.xMin(), x0, 1e-3);
+        EXPECT_NEAR(got.yMin(), y0, 1e-3);
+        EXPECT_NEAR(got.xMax(), x1, 1e-3);
+        EXPECT_NEAR(got.yMax(), y1, 1e-3);
+    };
+    RunFor(0.5);  // the ring slides from the slot to the ghost
+    ringIsRoundTheCells();
+    const engine::Node* boardCell = Cell(0, 0).GetNode();
+    const float cellWidth = engine::WorldBounds(*boardCell, boardCell->transform.GetRect()).width;
+    // A bar of two: two cells wide, one high.
+    EXPECT_NEAR(ring.Around().width / cellWidth, 2, 0.2);
+    EXPECT_NEAR(ring.Around().height / cellWidth, 1, 0.2);
+    const float k = ring.GetTransform().LossyScale().x;
+    EXPECT_NEAR(ring.GetNode()->Find("CornerTL")->transform.SizeDelta().x,
+                ring.cardRadius + ring.gap + ring.band, 1e-2)
+        << "round ends would be " << ring.Around().height / k / 2 + ring.gap + ring.band;
+    Press(Key::Left);
+    Press(Key::Up, 2);
+    EXPECT_EQ(Ghost(), "2@2,2");
+    ringIsRoundTheCells();  // it follows the ghost at once
     Press(Key::Enter);
     Frame();
-    EXPECT_TRUE(ring.Shown());
+    EXPECT_TRUE(ring.Shown());  // back on the tray
     EXPECT_EQ(Navigator().focused->name, "Slot1");
 }
 

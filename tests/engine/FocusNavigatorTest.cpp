@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,8 @@ TEST(FocusNavigatorNearestTest, TheFocusStepsToTheNearestControlThatWay) {
     EXPECT_EQ(FocusNavigator::FirstInReadingOrder({}), -1);
 }
 
-/// Records what a key handler is given, using only the arrows; it shows its own focus
-/// while `holding`.
+/// Records what a key handler is given, using only the arrows; while `holding` the keys
+/// act on its own area, `held` on the home panel's Timed card.
 class Grabber : public engine::Component, public engine::IKeyHandler {
 public:
     std::vector<std::string>* log = nullptr;
@@ -75,7 +76,11 @@ public:
         log->push_back("grabbed left");
         return true;
     }
-    bool ShowsKeyFocus() const override { return holding; }
+    engine::Node* held = nullptr;
+    std::optional<KeyFocus> OwnKeyFocus() const override {
+        if (!holding) return std::nullopt;
+        return KeyFocus{held, engine::WorldBounds(*held, held->transform.GetRect())};
+    }
 };
 
 class FocusNavigatorTest : public testsupport::EngineTest {
@@ -263,18 +268,30 @@ TEST_F(FocusNavigatorTest, APreferredControlIsTheDefaultUntilThePlayerMovesTheFo
     EXPECT_EQ(Focused(), "Blast");  // chosen by the player: it stays
 }
 
-TEST_F(FocusNavigatorTest, ThePanelsKeyHandlerReadsFirstAndMayHideTheRing) {
+TEST_F(FocusNavigatorTest, ThePanelsKeyHandlerReadsFirstAndMayTakeTheRingToItsOwnArea) {
     Grabber* grabber = home->AddComponent<Grabber>();
     grabber->log = &log;
+    grabber->held = home->Find("Timed");
     Press(Key::Down);
     Press(Key::Right);
     Press(Key::Left);
     EXPECT_EQ(Focused(), "Classic");
     EXPECT_EQ(log, (std::vector<std::string>{"grabbed left"}));
     EXPECT_TRUE(ring->Shown());
+    RunFor(1.0);
+    const engine::Rect classic = ring->Around();
     grabber->holding = true;
-    Frame();
-    EXPECT_FALSE(ring->Shown());
+    RunFor(1.0);  // the ring slides over
+    ASSERT_TRUE(ring->Shown());
+    const engine::Rect timed = engine::WorldBounds(*grabber->held, grabber->held->transform.GetRect());
+    EXPECT_NEAR(ring->Around().x, timed.x, 1e-3);
+    EXPECT_NEAR(ring->Around().y, timed.y, 1e-3);
+    EXPECT_NEAR(ring->Around().width, timed.width, 1e-3);
+    EXPECT_NE(ring->Around().x, classic.x);
+    EXPECT_EQ(Focused(), "Classic");  // the focus stays where it was for when the keys let go
+    grabber->holding = false;
+    RunFor(1.0);
+    EXPECT_NEAR(ring->Around().x, classic.x, 1e-3);
 }
 
 TEST_F(FocusNavigatorTest, WhileTheInputGateIsClosedKeysDoNothing) {

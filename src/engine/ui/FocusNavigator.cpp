@@ -312,7 +312,11 @@ void FocusNavigator::PlaceRing() {
     IKeyHandler* handler = panel ? KeyHandlerOf(panel) : nullptr;
     Node* node = nullptr;
     Rect rect{};
-    if (panel && !(handler && handler->ShowsKeyFocus())) {
+    const std::optional<IKeyHandler::KeyFocus> own =
+        handler ? handler->OwnKeyFocus() : std::nullopt;
+    if (own) {
+        node = own->node;
+    } else if (panel) {
         const std::vector<Target> targets = TargetsOf(panel);
         node = Resolve(panel, targets);
         for (const Target& t : targets)
@@ -320,10 +324,12 @@ void FocusNavigator::PlaceRing() {
     }
     ringShown = node != nullptr;
     if (!r) return;
-    if (ringShown)
-        r->Show(node, rect);
-    else
+    if (!ringShown)
         r->Hide();
+    else if (own)
+        r->Show(node, own->rect, FocusRing::Ends::Card);  // board cells, not a button
+    else
+        r->Show(node, rect);
 }
 
 Rect WorldBounds(const Node& node, const Rect& local) {

@@ -62,13 +62,15 @@ Image* FocusRing::Piece(int index) const {
     return piece ? piece->GetComponent<Image>() : nullptr;
 }
 
-float FocusRing::CornerRadiusFor(Vector2 size) const {
+float FocusRing::CornerRadiusFor(Vector2 size, Ends ends) const {
     const float side = std::min(size.x, size.y);
-    const float control = side <= roundBelow ? side / 2 : std::min(cardRadius, side / 2);
+    const bool roundEnds = ends == Ends::FitControl && side <= roundBelow;
+    const float control = roundEnds ? side / 2 : std::min(cardRadius, side / 2);
     return control + gap + band;
 }
 
-void FocusRing::Show(Node* target, const Rect& worldRect) {
+void FocusRing::Show(Node* target, const Rect& worldRect, Ends ends) {
+    ends_ = ends;
     const float dt = Time::unscaledDeltaTime;
     if (!shown_) {
         from_ = drawn_ = worldRect;
@@ -109,7 +111,7 @@ void FocusRing::Layout(const Rect& around, float inset) {
     const float w = band * k;
     const Rect outer = Grown(around, (gap + band - inset) * k);
     // The corner never passes half the ring's side: round ends meet in the middle.
-    const float wanted = CornerRadiusFor(around.size() / k) - inset;
+    const float wanted = CornerRadiusFor(around.size() / k, ends_) - inset;
     const float radius = std::min({wanted * k, outer.width / 2, outer.height / 2});
     float nearest = cornerRadii.empty() ? wanted : cornerRadii.front();
     for (float r : cornerRadii)

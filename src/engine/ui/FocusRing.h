@@ -47,9 +47,13 @@ public:
         v.Field("pulseSeconds", pulseSeconds);
     }
 
+    /// How the ring's ends are drawn: to fit a control (round ends round a small button),
+    /// or with a card's corners whatever the size (round a group of board cells).
+    enum class Ends { FitControl, Card };
+
     /// Goes round `worldRect`, the rectangle of `target`: at once when the ring was hidden,
     /// sliding from where it is when the target changed, following it when it moves.
-    void Show(Node* target, const Rect& worldRect);
+    void Show(Node* target, const Rect& worldRect, Ends ends = Ends::FitControl);
     void Hide();
     bool Shown() const { return shown_; }
     /// A short squeeze, when the focused control is pressed.
@@ -57,7 +61,7 @@ public:
     /// The rectangle the ring goes round this frame (world space); empty while hidden.
     Rect Around() const { return shown_ ? drawn_ : Rect{}; }
     /// The outer corner radius for a control of `size` (reference units).
-    float CornerRadiusFor(Vector2 size) const;
+    float CornerRadiusFor(Vector2 size, Ends ends = Ends::FitControl) const;
 
 protected:
     void Awake() override;
@@ -69,6 +73,7 @@ private:
     std::vector<Handle<Node>> pieces_;
     Handle<Node> target_;
     bool shown_ = false;
+    Ends ends_ = Ends::FitControl;
     Rect from_{}, drawn_{};
     float slide_ = 1, pulse_ = 1;
 };

@@ -4,6 +4,8 @@
 // and a panel's own reader of keys, asked before the focus moves (IKeyHandler:
 // a game board reads the arrows itself while a piece is held).
 
+#include <optional>
+
 #include "engine/core/Math.h"
 #include "engine/input/InputEvent.h"
 
@@ -28,8 +30,14 @@ public:
     /// A key or button went down (or an arrow repeated) while the handler's panel is the
     /// topmost; true when it used the event, which then goes no further.
     virtual bool OnKeyDown(const InputEvent& event) = 0;
-    /// True while the handler shows itself where the keys act (the focus ring then hides).
-    virtual bool ShowsKeyFocus() const { return false; }
+    /// Where the keys act while the handler takes the arrows itself (a held piece's cells):
+    /// the focus ring goes round `rect`, following `node`, instead of round the focused
+    /// control. None while the focus moves between the controls.
+    struct KeyFocus {
+        Node* node = nullptr;
+        Rect rect{};
+    };
+    virtual std::optional<KeyFocus> OwnKeyFocus() const { return std::nullopt; }
 };
 
 /// The axis-aligned world rectangle around `local`, a rectangle in the node's own space.
