@@ -1,6 +1,7 @@
 // The first-time lesson on the real main scene: the forced 9x9 board, the three step boards,
 // drops that complete a step's line or box and drops that are refused, the hand hint, the
-// analytics events, the completion popup and the hand-over to the chosen mode.
+// analytics events, the completion popup and the hand-over to the chosen mode; and the lesson
+// played with keys as a game is: pick, steer the ghost, place, the lesson's refusals kept.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -10,10 +11,15 @@
 #include <vector>
 
 #include "analytics/PlayerStat.h"
+#include "core/KeyboardPlay.h"
 #include "core/ShapeContainer.h"
 #include "core/UIExtentions.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/FocusRing.h"
 #include "localization/LocalizedTextBase.h"
 #include "support/GameFixture.h"
 #include "tutorial/BlockShape.h"
@@ -103,6 +109,21 @@ protected:
     void FinishLineStep() {
         ASSERT_TRUE(DropOn(*LessonSlot(0), 4, 4));
         RunFor(T::GamePlayUI::kStepDelay + 0.9);  // next step and its shape slid in
+    }
+
+    KeyboardPlay& Keys() {
+        return *Lesson().GetNode()->Find("KeyboardPlay")->GetComponent<KeyboardPlay>();
+    }
+    void Press(engine::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            engine::Input::Push({engine::InputEvent::Type::KeyDown, 0, {}, key});
+            engine::Input::Push({engine::InputEvent::Type::KeyUp, 0, {}, key});
+        }
+        Frame();
+    }
+    std::string Ghost() {
+        return std::to_string(Keys().pickedSlot) + "@" + std::to_string(Keys().ghostRow) + "," +
+               std::to_string(Keys().ghostColumn);
     }
 
     std::string InstructionTag() {
@@ -325,6 +346,106 @@ TEST_F(TutorialTest, ThePopupButtonStartsTheChosenModeAndTheNextGameSkipsTheLess
     EXPECT_FALSE(panel->ActiveSelf());
     EXPECT_EQ(Ui().Session().currentGameMode, GameMode::Mode_6X6);
     EXPECT_EQ(Side(), 6);
+}
+
+TEST_F(TutorialTest, KeysPickSteerAndPlaceTheLessonsPiecesAndThePlacedOneDoesTheStepsWork) {
+    using engine::Key;
+    OpenAndSettle();
+    ASSERT_EQ(engine::FocusNavigator::current()->ActivePanel(), Lesson().GetNode());
+    RunFor(0.5);  // the hand hint is up
+    ASSERT_TRUE(Lesson().shapeDragHandImage->ActiveSelf());
+    // A pick is a drag's hold: the piece held at full size over the board, its preview
+    // drawn, and the hint put away as a drag puts it away.
+    Press(Key::Digit2);
+    EXPECT_EQ(Ghost(), "1@4,4");  // a single cell, centred: on the step's open cell
+    EXPECT_TRUE(LessonSlot(1)->shouldDrag);
+    EXPECT_TRUE(LessonSlot(1)->isHighlighting);
+    EXPECT_FALSE(Lesson().shapeDragHandImage->ActiveSelf());
+    // The ring goes round the held piece.
+    engine::FocusRing& ring = *engine::FindObjectOfType<engine::FocusRing>();
+    RunFor(0.3);
+    ASSERT_TRUE(ring.Shown());
+    const engine::Node* cell = LessonSlot(1)->activeBlocks.front().Get();
+    const engine::Rect around = engine::WorldBounds(*cell, cell->transform.GetRect());
+    EXPECT_NEAR(ring.Around().x, around.x, 1e-3);
+    EXPECT_NEAR(ring.Around().y, around.y, 1e-3);
+    // One cell up is a filled cell of the column: no preview, and Enter is refused as a drop
+    // there is; the piece goes back and the step is still to do.
+    Press(Key::Up);
+    EXPECT_EQ(Ghost(), "1@3,4");
+    EXPECT_FALSE(LessonSlot(1)->isHighlighting);
+    Press(Key::Enter);
+    EXPECT_EQ(Keys().pickedSlot, -1);
+    EXPECT_EQ(Layout(), kStep1);
+    ::BlockShape* back = LessonSlot(1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->shouldDrag);
+    RunFor(0.3);
+    EXPECT_NEAR(back->GetTransform().AnchoredPosition().x, 0, 0.01);
+    // Picked again, it starts centred; off the open cell and back, placed: the column clears
+    // and a second later the row's step begins.
+    Press(Key::Digit2);
+    EXPECT_EQ(Ghost(), "1@4,4");
+    Press(Key::Down);
+    EXPECT_FALSE(LessonSlot(1)->isHighlighting);
+    Press(Key::Up);
+    EXPECT_TRUE(LessonSlot(1)->isHighlighting);
+    engine::Handle<::BlockShape> held(LessonSlot(1));
+    Press(Key::Enter);
+    EXPECT_FALSE(held);
+    for (int r = 0; r < 9; ++r) EXPECT_FALSE(LessonBoard().Model().IsFilled(r, 4)) << r;
+    // Between the steps the board takes nothing, from the keys as from the pointer.
+    RunFor(0.5);
+    ASSERT_TRUE(Keys().Pick(0));
+    Press(Key::Up, 2);
+    Press(Key::Enter);
+    EXPECT_NE(LessonSlot(0), nullptr) << "refused: it stays in the tray";
+    RunFor(T::GamePlayUI::kStepDelay);
+    EXPECT_EQ(Lesson().tutorialStep, 2);
+    EXPECT_EQ(Layout(), kStep2);
+}
+
+TEST_F(TutorialTest, TheWholeLessonIsPlayedWithKeysAndItsPopupsButtonPressedWithEnter) {
+    using engine::Key;
+    OpenAndSettle(GameMode::Mode_8X8);
+    engine::Node* panel = Lesson().GetNode();
+    // The column and the row: a single cell on the centre.
+    for (int step = 1; step <= 2; ++step) {
+        SCOPED_TRACE(step);
+        Press(Key::Digit1);
+        EXPECT_EQ(Ghost(), "0@4,4");
+        Press(Key::Enter);
+        RunFor(T::GamePlayUI::kStepDelay + 0.9);
+        EXPECT_EQ(Lesson().tutorialStep, step + 1);
+    }
+    // The box: the bar of three steered from the board's middle to the open bottom row.
+    int bar = -1;
+    for (int slot = 0; slot < 3; ++slot)
+        if (LessonSlot(slot) && LessonSlot(slot)->ActiveBlockCount() == 3) bar = slot;
+    ASSERT_GE(bar, 0);
+    const Key digits[] = {Key::Digit1, Key::Digit2, Key::Digit3};
+    Press(digits[bar]);
+    EXPECT_EQ(Ghost(), std::to_string(bar) + "@4,3");
+    Press(Key::Left, 5);  // stops at the edge
+    Press(Key::Up, 2);
+    EXPECT_EQ(Ghost(), std::to_string(bar) + "@2,0");
+    Press(Key::Enter);
+    RunFor(T::GamePlayUI::kStepDelay + 0.5);
+    ASSERT_TRUE(Lesson().tutorialCompletePopup->ActiveSelf());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(T::GamePlayUI::kTutorialShownKey, 0), 1);
+    // The hidden tray's pieces cannot be picked; the keys reach the popup's button.
+    Press(Key::Digit1);
+    EXPECT_EQ(Keys().pickedSlot, -1);
+    engine::FocusNavigator& navigator = *engine::FocusNavigator::current();
+    Press(Key::Down);
+    ASSERT_TRUE(navigator.focused);
+    EXPECT_EQ(navigator.focused->name, "Play");
+    RunFor(0.3);
+    Press(Key::Enter);
+    Frame();
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_TRUE(Shell().IsGamePlay());
+    EXPECT_EQ(Ui().Session().currentGameMode, GameMode::Mode_8X8);
 }
 
 }  // namespace
