@@ -1,6 +1,8 @@
 // Whole games played without the pointer on the real program, headless: one
 // of each mode with the keyboard only and one with a game controller's
-// buttons, each from the home screen through game over and back home. The
+// buttons, each from the home screen through game over and back home; and a
+// first launch, whose lesson is finished with the keys (and with the
+// controller) before the chosen game starts and is left for home. The
 // test plays as a player does: before every move it looks at the screen (a
 // scene dump through a pipe) and chooses where a piece goes; it moves the
 // focus by what the dump says is focused. Choices come from the board, so
@@ -96,15 +98,15 @@ struct Piece {
     int rotation = 0;
 };
 
-/// The pieces in the tray, read from the shapes' cells as they are drawn.
-std::vector<Piece> TrayOf(const json& dump) {
+/// The pieces in the tray of `panel`, read from the shapes' cells as they are drawn.
+std::vector<Piece> TrayOf(const json& dump, const std::string& panel = "/Canvas/GamePanel") {
     std::vector<Piece> pieces;
     for (int slot = 0; slot < 3; ++slot) {
-        const json* node =
-            e2e::FindNode(dump, "/Canvas/GamePanel/Tray/Slot" + std::to_string(slot));
+        const json* node = e2e::FindNode(dump, panel + "/Tray/Slot" + std::to_string(slot));
         if (!node) continue;
         for (const auto& child : (*node)["children"]) {
             const json* shape = e2e::FindComponent(child, "BlockShape");
+            if (!shape) shape = e2e::FindComponent(child, "Orvane.Tutorial.BlockShape");
             if (!shape) continue;
             Piece piece{slot, {}, 0};
             const int columns = (*shape)["columnSize"];
@@ -402,6 +404,94 @@ INSTANTIATE_TEST_SUITE_P(Modes, KeyboardEndToEndTest,
                          [](const ::testing::TestParamInfo<Game>& run) {
                              return std::string(run.param.mode) +
                                     (run.param.pad ? "ByController" : "ByKeyboard");
+                         });
+
+constexpr const char* kLesson = "/Canvas/TutorialPanel";
+
+int LessonStep(const json& dump) {
+    return e2e::ComponentAt(dump, kLesson, "Orvane.Tutorial.GamePlayUI").value("tutorialStep", 0);
+}
+
+class FirstLaunchByKeysTest : public ::testing::TestWithParam<bool> {
+protected:
+    testsupport::TempDir dir;
+};
+
+TEST_P(FirstLaunchByKeysTest, TheLessonIsFinishedWithKeysAndTheGameItLeadsToIsLeftForHome) {
+    const Hands hands{GetParam()};
+    // A fresh data folder: the daily reward comes up, and the first game is the lesson.
+    e2e::PipedProgram program(
+        {"--headless", "--seed", "21", "--data-dir", "data", "--window", "270x480"}, dir.Path());
+    ASSERT_TRUE(program.Running());
+    Player player(program, hands);
+    program.After(1.0, "phase home");
+    player.last = program.Dump(5.0);  // the reward's Continue wakes up
+    ASSERT_TRUE(Shown(player.last, "/Canvas/DailyRewardScreen"));
+    ASSERT_TRUE(player.FocusOn("/Canvas/DailyRewardScreen/Window/Continue"));
+    player.Do(hands.Press());
+    player.last = program.Dump(1.5);
+    ASSERT_FALSE(Shown(player.last, "/Canvas/DailyRewardScreen"));
+    ASSERT_TRUE(player.FocusOn("/Canvas/HomePanel/BtnTimed"));
+    player.Do(hands.Press());
+    player.last = program.Dump(1.5);  // the lesson's first pieces slide into the tray
+    ASSERT_TRUE(Shown(player.last, kLesson));
+    ASSERT_FALSE(Shown(player.last, "/Canvas/GamePanel"));
+    // Each step: the piece that serves it, picked, steered from the board's middle to the
+    // step's open cells and placed. The column and the row want a single cell in the
+    // middle, the box the bar of three in its open bottom row (row 2, from column 0).
+    struct Step {
+        int cells;
+        int row, column;
+    };
+    const Step steps[] = {{1, 4, 4}, {1, 4, 4}, {3, 2, 0}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        ASSERT_EQ(LessonStep(player.last), i + 1);
+        const std::vector<Piece> tray = TrayOf(player.last, kLesson);
+        auto piece = std::find_if(tray.begin(), tray.end(), [&](const Piece& p) {
+            return static_cast<int>(p.cells.size()) == steps[i].cells;
+        });
+        ASSERT_NE(piece, tray.end());
+        if (hands.pad)
+            player.Do("button rb", 1 + static_cast<int>(piece - tray.begin()));
+        else
+            player.Do("key " + std::to_string(piece->slot + 1));
+        const json held = program.Dump();
+        const json& keys =
+            e2e::ComponentAt(held, std::string(kLesson) + "/KeyboardPlay", "KeyboardPlay");
+        ASSERT_EQ(keys["pickedSlot"], piece->slot);
+        const int dr = steps[i].row - keys.value("ghostRow", 0);
+        const int dc = steps[i].column - keys.value("ghostColumn", 0);
+        if (dr) player.Do(dr > 0 ? hands.Down() : hands.Up(), std::abs(dr));
+        if (dc) player.Do(dc > 0 ? hands.Right() : hands.Left(), std::abs(dc));
+        player.Do(hands.Press());
+        player.last = program.Dump(2.0);  // the step's pause, the next step laid out
+    }
+    ASSERT_TRUE(Shown(player.last, std::string(kLesson) + "/CompletePopup"));
+    ASSERT_TRUE(player.FocusOn(std::string(kLesson) + "/CompletePopup/Window/Play"));
+    player.Do(hands.Press());
+    player.last = program.Dump(1.5);
+    ASSERT_TRUE(Shown(player.last, "/Canvas/GamePanel"));
+    EXPECT_FALSE(Shown(player.last, kLesson));
+    // The chosen game, paused and left for home.
+    player.Do(hands.Name("p", "start"));
+    player.last = program.Dump(0.5);
+    ASSERT_TRUE(Shown(player.last, "/Canvas/PauseGame"));
+    ASSERT_TRUE(player.FocusOn("/Canvas/PauseGame/Window/Home"));
+    player.Do(hands.Press());
+    const json home = program.Dump(1.5);
+    EXPECT_TRUE(Shown(home, "/Canvas/HomePanel"));
+    EXPECT_FALSE(Shown(home, "/Canvas/GamePanel"));
+    EXPECT_FALSE(Shown(home, kLesson));
+    const e2e::RunResult run = program.Quit();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
+    EXPECT_EQ(store.GetInt("tutorialShown", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, FirstLaunchByKeysTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& run) {
+                             return std::string(run.param ? "ByController" : "ByKeyboard");
                          });
 
 }  // namespace
