@@ -283,7 +283,8 @@ TEST_F(FocusNavigatorTest, ThePanelsKeyHandlerReadsFirstAndMayTakeTheRingToItsOw
     grabber->holding = true;
     RunFor(1.0);  // the ring slides over
     ASSERT_TRUE(ring->Shown());
-    const engine::Rect timed = engine::WorldBounds(*grabber->held, grabber->held->transform.GetRect());
+    const engine::Rect timed =
+        engine::WorldBounds(*grabber->held, grabber->held->transform.GetRect());
     EXPECT_NEAR(ring->Around().x, timed.x, 1e-3);
     EXPECT_NEAR(ring->Around().y, timed.y, 1e-3);
     EXPECT_NEAR(ring->Around().width, timed.width, 1e-3);
