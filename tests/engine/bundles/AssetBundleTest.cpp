@@ -105,8 +105,9 @@ TEST(Hash128Test, TextIsThirtyTwoHexDigitsBothWays) {
     // SHA-256("abc") begins ba7816bf8f01cfea414140de5dae2223.
     EXPECT_EQ(hash.ToString(), "ba7816bf8f01cfea414140de5dae2223");
     EXPECT_EQ(engine::Hash128::Parse("BA7816BF8F01CFEA414140DE5DAE2223"), hash);
-    for (const char* bad : {"", "ba7816bf8f01cfea414140de5dae222", "ba7816bf8f01cfea414140de5dae22233",
-                            "ga7816bf8f01cfea414140de5dae2223", " a7816bf8f01cfea414140de5dae2223"}) {
+    for (const char* bad :
+         {"", "ba7816bf8f01cfea414140de5dae222", "ba7816bf8f01cfea414140de5dae22233",
+          "ga7816bf8f01cfea414140de5dae2223", " a7816bf8f01cfea414140de5dae2223"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(engine::Hash128::Parse(bad));
     }

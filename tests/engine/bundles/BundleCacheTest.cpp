@@ -85,8 +85,8 @@ TEST(BundleManifestTest, HashesAreReadAndUnusableEntriesSkipped) {
     std::string error;
     std::vector<std::string> skipped;
     const auto manifest = engine::BundleManifest::Parse(
-        R"({"bundles": {"data": ")" + a +
-            R"(", "localization": "short", "../x": ")" + a + R"(", "fonts": 7}})",
+        R"({"bundles": {"data": ")" + a + R"(", "localization": "short", "../x": ")" + a +
+            R"(", "fonts": 7}})",
         &error, &skipped);
     ASSERT_TRUE(manifest) << error;
     EXPECT_EQ(manifest->GetAllAssetBundles(), (std::vector<std::string>{"data"}));
