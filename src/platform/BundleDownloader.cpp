@@ -73,6 +73,9 @@ bool BeginBody(Exchange& ex) {
         ex.file = std::fopen(part.c_str(), "wb");
         std::ofstream(BundleDownloader::EtagPathOf(part), std::ios::trunc) << ex.etag;
     }
+    // Unbuffered: what arrived is on disk at once, for a later attempt to resume from if
+    // this process dies.
+    if (ex.file) std::setvbuf(ex.file, nullptr, _IONBF, 0);
     ex.toFile = true;
     return ex.file != nullptr;
 }
