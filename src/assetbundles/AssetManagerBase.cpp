@@ -192,6 +192,8 @@ void AssetManagerBase::Awake() {
 }
 
 void AssetManagerBase::OnDestroy() {
+    // No worker may still be inside libcurl when the program ends.
+    platform::BundleDownloader::CancelRunning(std::chrono::seconds(2));
     if (Running() == this) Running() = nullptr;
     if (Localization::IAssetManager::Current() == this)
         Localization::IAssetManager::SetCurrent(nullptr);

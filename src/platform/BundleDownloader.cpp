@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "platform/NetworkAccess.h"
 
@@ -17,6 +18,12 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<int> inFlight{0};
+/// Raised while a shutdown ends the running downloads.
+std::atomic<bool> cancelling{false};
+
+int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return cancelling.load() ? 1 : 0;
+}
 
 struct InFlightMark {
     InFlightMark() { ++inFlight; }
@@ -117,6 +124,15 @@ int BundleDownloader::InFlight() {
     return inFlight.load();
 }
 
+void BundleDownloader::CancelRunning(std::chrono::milliseconds wait) {
+    if (inFlight.load() == 0) return;
+    cancelling = true;
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (inFlight.load() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    cancelling = false;
+}
+
 BundleFetchResult BundleDownloader::Fetch(const BundleFetch& fetch) {
     BundleFetchResult result;
     if (!NetworkAccess::Allowed()) {
@@ -167,6 +183,8 @@ BundleFetchResult BundleDownloader::Fetch(const BundleFetch& fetch) {
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &ex);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &ex);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
 
     const CURLcode rc = curl_easy_perform(c);
     if (ex.file) std::fclose(ex.file);

@@ -8,6 +8,7 @@
 // on the server starts over instead of being spliced. Redirects are not
 // followed; only http and https addresses are accepted.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -47,6 +48,10 @@ public:
     static std::filesystem::path EtagPathOf(const std::filesystem::path& partPath);
     /// Downloads running right now, on any thread (a shutdown waits for 0).
     static int InFlight();
+    /// Ends the downloads running now (they fail with "cancelled") and waits up to `wait`
+    /// for them to return; later downloads run as usual. For a shutdown, so no worker is
+    /// still inside libcurl while the process ends.
+    static void CancelRunning(std::chrono::milliseconds wait);
 };
 
 }  // namespace platform
