@@ -1,10 +1,15 @@
-# The two set-up commands of the README. Both install what is missing first.
-.PHONY: play test bootstrap build-release build-asan format check-format build-clang fuzz
+# The two set-up commands of the README. Both install what is missing first:
+# `make play` only what building and playing need, `make test` the rest too.
+.PHONY: play test install bootstrap bootstrap-play build-release build-asan format check-format build-clang fuzz
 
 bootstrap:
-	@bash scripts/bootstrap
+	@bash scripts/bootstrap test
 
-build-release: bootstrap
+bootstrap-play:
+	@bash scripts/bootstrap play
+
+# The release preset builds the program alone: no tests, no benchmarks.
+build-release: bootstrap-play
 	cmake --preset release
 	cmake --build --preset release
 
@@ -17,6 +22,12 @@ play: build-release
 
 test: build-asan
 	ctest --preset asan
+
+# Installs the release build: the program in $(PREFIX)/bin, its content, desktop
+# entry, icons, metadata and manual under $(PREFIX)/share. DESTDIR stages it.
+PREFIX ?= /usr/local
+install: build-release
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 format:
 	git ls-files '*.cpp' '*.h' '*.hpp' '*.cc' | xargs clang-format -i

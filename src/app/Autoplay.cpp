@@ -111,7 +111,7 @@ Autoplay::Move Autoplay::Choose() {
         }
     }
     const GamePlayUI* ui = game_.Find("Autoplay", "GamePlayUI");
-    if (best.shape || !ui || !ui->currentModeSettings.allowRotation) return best;
+    if (best.shape || !ui || !ui->Session().currentModeSettings.allowRotation) return best;
     // Nothing fits as it lies: turn a shape that fits in another rotation.
     BlockShapePlacementChecker* checker = tray->blockShapePlacementChecker.Get();
     for (auto& handle : tray->allShapeContainers) {
@@ -167,13 +167,13 @@ Autoplay::Summary Autoplay::Play(int games, GameMode mode) {
         RecordDeal(deals, seenDeals);
         GamePlayUI* ui = game_.Find("Autoplay", "GamePlayUI");
         if (!ui) break;
-        while (!ui->tryingToRescueGame && !app_.QuitRequested()) {
+        while (!ui->Session().tryingToRescueGame && !app_.QuitRequested()) {
             if (!PlayOneMove()) WaitSeconds(0.7);  // the game-over test will end it
             RecordDeal(deals, seenDeals);
         }
         const ScoreManager* score = ScoreManager::Instance();
         s.moves += score->GetBlocks();
-        s.lines += ui->totalLinesCompleted;
+        s.lines += ui->Session().totalLinesCompleted;
         totalScore += score->GetScore();
         s.maxScore = std::max(s.maxScore, score->GetScore());
         ++s.games;

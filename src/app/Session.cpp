@@ -8,6 +8,8 @@
 #include "app/AssetManager.h"
 #include "app/Autoplay.h"
 #include "app/ContentCheck.h"
+#include "app/ContentLocation.h"
+#include "app/DesktopWindow.h"
 #include "app/ExitCode.h"
 #include "app/ZoltGameManager.h"
 #include "engine/app/Application.h"
@@ -42,6 +44,7 @@ Session::Session(const CommandLine& options) : options_(options) {
                                           static_cast<float>(in[2]), static_cast<float>(in[3])};
     }
     engine::AppConfig config;
+    config.contentDir = ContentLocation::Of(options);
     if (options.autoplay > 0) {
         // The bot plays through the game code; drawing its frames would only cost time.
         config.backend = std::make_unique<engine::NullBackend>();
@@ -53,6 +56,7 @@ Session::Session(const CommandLine& options) : options_(options) {
         backendOptions.width = options.windowWidth;
         backendOptions.height = options.windowHeight;
         backendOptions.fitToDisplay = !options.windowGiven;
+        DesktopWindow::Configure(options, config.contentDir, backendOptions);
         auto backend = std::make_unique<engine::sdl::SdlBackend>(backendOptions);
         backend_ = backend.get();
         config.backend = std::move(backend);
@@ -64,8 +68,6 @@ Session::Session(const CommandLine& options) : options_(options) {
         config.dataDir = options.dataDir;
         config.cacheDir = std::filesystem::path(options.dataDir) / "cache";
     }
-    config.contentDir = options.contentDir.empty() ? std::filesystem::path(TESSIVO_CONTENT_DIR)
-                                                   : std::filesystem::path(options.contentDir);
     config.seed = options.seed;
     app_ = std::make_unique<engine::Application>(std::move(config));
     engine::Application::targetFrameRate = 60;

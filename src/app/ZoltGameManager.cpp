@@ -7,6 +7,7 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "platform/DesktopConsent.h"
 #include "services/NetworkSettings.h"
 #include "startup/LoadingDialog.h"
@@ -14,6 +15,29 @@
 #include "ui/UIController.h"
 
 namespace {
+
+/// Without its privacy row and its Close row the consent window would have gaps: the answer
+/// buttons move up into the privacy row, the window is cut to its rows, and it is opaque, as
+/// the loading screen's texts must not show through it.
+void FitLoadingScreenWindow(engine::Node& window) {
+    // Canvas units: the privacy row with its gap, and what the Close row takes below the buttons.
+    constexpr float kPrivacyRow = 120, kCloseRow = 185;
+    for (const char* name : {"Decline", "Accept"}) {
+        if (engine::Node* button = window.Find(name)) {
+            const engine::Vector2 pos = button->transform.AnchoredPosition();
+            button->transform.SetAnchoredPosition({pos.x, pos.y + kPrivacyRow});
+        }
+    }
+    const float cut = kPrivacyRow + kCloseRow;
+    const engine::Vector2 size = window.transform.SizeDelta();
+    window.transform.SetSizeDelta({size.x, size.y - cut});
+    for (const auto& child : window.Children()) {
+        const engine::Vector2 pos = child->transform.AnchoredPosition();
+        child->transform.SetAnchoredPosition({pos.x, pos.y - cut / 2});
+    }
+    if (auto* image = window.GetComponent<engine::Image>())
+        image->sprite = engine::Resources::LoadSprite("sprites/ui/panel_solid.svg");
+}
 
 /// The consent panel: the shell's own in the main scene (the settings row), else a copy
 /// over the loading screen, where the start-up waits for the answer.
@@ -38,6 +62,7 @@ void ShowConsentPanel() {
     // Before the main scene there is no privacy page to open and nothing to close to.
     for (const char* hidden : {"Window/PrivacyOptions", "Window/Close"})
         if (engine::Node* node = shown->Find(hidden)) node->SetActive(false);
+    if (engine::Node* window = shown->Find("Window")) FitLoadingScreenWindow(*window);
     UIExtentions::Activate(shown, false);
 }
 

@@ -3,8 +3,6 @@
 #include "core/Bomb.h"
 #include "core/ClearEffects.h"
 #include "core/GamePlay.h"
-#include "core/GamePlayUI.h"
-
 #include "engine/core/Log.h"
 #include "engine/scene/Find.h"
 #include "engine/tween/Tweens.h"
@@ -172,13 +170,19 @@ void Block::ClearBombExplicitly() {
     isAvailable = true;
     if (engine::HitArea* hit = thisCollider.Get()) hit->SetEnabled(true);
     assignedSpriteTag = defaultSpriteTag;
+    // A saved bomb's cell showed its background as a piece under the bomb; a free cell shows
+    // none. The bomb, a child of the piece image, shrinks away on its own.
+    if (engine::Image* image = blockImage.Get()) {
+        StopPieceAnimations();
+        image->SetEnabled(false);
+    }
     ClearBomb();
 }
 
 int Block::GetRemainingCounter() const {
-    if (const GamePlay* board = GamePlay::Instance()) {
-        if (auto counter = board->Model().BombCounter(RowId, ColumnId)) return *counter;
-    }
-    const GamePlayUI* ui = ui_.Find(*this, "Block", "GamePlayUI");
-    return ui ? ui->blastModeCounter() : 9;
+    const GamePlay* board = GamePlay::Instance();
+    if (!board) return 9;
+    if (auto counter = board->Model().BombCounter(RowId, ColumnId)) return *counter;
+    const GameSession* session = board->Session();
+    return session ? session->currentModeSettings.blastSettings.blastModeCounter : 9;
 }

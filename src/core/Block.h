@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "core/Collaborator.h"
 #include "core/GridElement.h"
 #include "engine/assets/Sprite.h"
 #include "engine/input/HitArea.h"
@@ -14,7 +13,6 @@
 #include "engine/ui/Image.h"
 
 class Bomb;
-class GamePlayUI;
 
 class Block : public engine::Component, public GridElement {
 public:
@@ -56,7 +54,6 @@ public:
     engine::Image* BackgroundImage() const { return GetComponent<engine::Image>(); }
 
 private:
-    mutable Collaborator<GamePlayUI> ui_;
     void ShowPiece(const engine::Sprite& sprite);
     void StopPieceAnimations();
     void PlayClearAnimations();

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Block.h"
 #include "core/BlockShapesController.h"
 #include "core/BoardGenerator.h"
 #include "core/ClearEffects.h"
 #include "core/GamePlay.h"
-#include "core/GamePlayUI.h"
 #include "core/ShapeContainer.h"
 #include "engine/core/Log.h"
 #include "engine/input/HitArea.h"
@@ -109,8 +109,13 @@ const GameModeSettings& BlockShape::Mode() {
 }
 
 const GameModeSettings* BlockShape::Settings() {
-    GamePlayUI* ui = ui_.Find(*this, "BlockShape", "GamePlayUI");
-    return ui ? &ui->currentModeSettings : nullptr;
+    const GamePlay* board = Board();
+    const GameSession* session = board ? board->Session() : nullptr;
+    if (session) return &session->currentModeSettings;
+    if (board && !std::exchange(missingScreenLogged_, true))
+        engine::Log::Errorf("[BlockShape] '{}' is on a board that was handed no game screen",
+                            GetNode()->name);
+    return nullptr;
 }
 
 GamePlay* BlockShape::Board() {
@@ -124,7 +129,7 @@ bool BlockShape::FindCollaborators() {
 }
 
 void BlockShape::ReportPlaced() {
-    ui_.Find(*this, "BlockShape", "GamePlayUI")->OnShapePlaced();
+    if (GameScreen* screen = Board()->Screen()) screen->OnShapePlaced();
 }
 
 void BlockShape::OnDropAccepted(const BoardModel::Move& move) {

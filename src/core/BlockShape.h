@@ -16,7 +16,6 @@
 
 class Block;
 class GamePlay;
-class GamePlayUI;
 struct GameModeSettings;
 class ShapeContainer;
 namespace engine {
@@ -94,17 +93,18 @@ public:
 
 protected:
     void Start() override { PrepareBlockShape(); }
-    // What a shape on another screen does differently: where its settings and board are,
-    // which cells a drop takes, what follows an accepted drop and whom it reports to.
-    /// The settings of the running screen; null when there is none.
-    virtual const GameModeSettings* Settings();
+    // What a shape on another screen does differently: where its board is, which cells a
+    // drop takes and what follows an accepted drop.
+    /// The running game's mode settings, from the board's screen; null when there is none.
+    const GameModeSettings* Settings();
     virtual GamePlay* Board();
     /// What the model says a drop here would do, with the board cell under the first cell
     /// and the offsets the drop uses from it.
     virtual std::optional<BoardModel::Move> MoveHere(Block*& anchor, std::vector<Offset>& offsets);
     /// The accepted drop's reactions: the move event, and the shake of a large clear.
     virtual void OnDropAccepted(const BoardModel::Move& move);
-    virtual void ReportPlaced();
+    /// Tells the board's screen that the shape was placed.
+    void ReportPlaced();
     /// The tray's slots, to forget this shape in; null when there is no tray.
     virtual const std::vector<engine::Handle<ShapeContainer>>* Slots();
     /// The settings and the board; false (logged once) when missing.
@@ -119,5 +119,5 @@ private:
     void DetachFromSlot();
 
     Collaborator<GamePlay> board_;
-    Collaborator<GamePlayUI> ui_;
+    bool missingScreenLogged_ = false;
 };

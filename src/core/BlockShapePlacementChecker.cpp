@@ -1,9 +1,11 @@
 #include "core/BlockShapePlacementChecker.h"
 
+#include <utility>
+
 #include "core/Block.h"
 #include "core/BlockShape.h"
 #include "core/GamePlay.h"
-#include "core/GamePlayUI.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/Image.h"
 
@@ -12,18 +14,21 @@ constexpr int kRotations[] = {0, 90, 180, 270};
 constexpr const char* kName = "BlockShapePlacementChecker";
 }  // namespace
 
-GamePlay* BlockShapePlacementChecker::Board() const {
-    return board_.Find(*this, kName, "GamePlay");
+void BlockShapePlacementChecker::SetScreen(GameScreen& screen, GamePlay& board) {
+    ScreenPart::SetScreen(screen);
+    board_ = &board;
 }
 
 bool BlockShapePlacementChecker::FindCollaborators() const {
-    const bool board = Board() != nullptr;
-    const bool ui = ui_.Find(*this, kName, "GamePlayUI") != nullptr;
-    return board && ui;
+    if (Board() && Session()) return true;
+    if (!std::exchange(missingLogged_, true))
+        engine::Log::Errorf("[{}] '{}' was handed no {}", kName, GetNode()->name,
+                            Session() ? "board" : "game screen");
+    return false;
 }
 
 bool BlockShapePlacementChecker::AllowRotation() const {
-    return ui_.Find(*this, kName, "GamePlayUI")->currentModeSettings.allowRotation;
+    return Session()->currentModeSettings.allowRotation;
 }
 
 bool BlockShapePlacementChecker::FitsAnywhere(

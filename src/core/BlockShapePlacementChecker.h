@@ -10,18 +10,20 @@
 
 #include <vector>
 
-#include "core/Collaborator.h"
+#include "core/GameScreen.h"
 #include "engine/scene/Component.h"
 
 class Block;
 class BlockShape;
 class GamePlay;
-class GamePlayUI;
 
-class BlockShapePlacementChecker : public engine::Component {
+class BlockShapePlacementChecker : public engine::Component, public ScreenPart {
 public:
     std::vector<engine::Handle<engine::Node>> activeBlocks;
     engine::Handle<engine::Node> shapeClone;
+
+    /// Takes the screen that runs the game and the board shapes are tested on.
+    void SetScreen(GameScreen& screen, GamePlay& board);
 
     bool CheckShapeCanbePlaced(const BlockShape& shape) const;
     /// The same answer from probes of a hidden copy (slow; tests compare the two).
@@ -31,17 +33,15 @@ public:
     Block* GetHittingBlock(const engine::Node* cell) const;
 
 protected:
-    void Start() override { FindCollaborators(); }
-    // Where the board and the rotation rule are; another screen's checker overrides them.
-    virtual GamePlay* Board() const;
-    /// The board and the screen, found once; false (logged once) when missing.
-    virtual bool FindCollaborators() const;
-    virtual bool AllowRotation() const;
+    GamePlay* Board() const { return board_.Get(); }
+    /// The board and the screen; false (logged once) when missing.
+    bool FindCollaborators() const;
+    bool AllowRotation() const;
 
 private:
     bool FitsAnywhere(const std::vector<std::pair<int, int>>& offsets) const;
     bool ProbeEveryFreeCell();
 
-    mutable Collaborator<GamePlay> board_;
-    mutable Collaborator<GamePlayUI> ui_;
+    engine::Handle<GamePlay> board_;
+    mutable bool missingLogged_ = false;
 };

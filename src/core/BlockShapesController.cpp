@@ -3,8 +3,8 @@
 #include "core/Block.h"
 #include "core/BlockShape.h"
 #include "core/BlockShapePlacementChecker.h"
+#include "core/GameEvents.h"
 #include "core/GamePlay.h"
-#include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
 #include "core/ShapeContainer.h"
 #include "core/ShapeSupply.h"
@@ -17,8 +17,11 @@ constexpr const char* kGameOverTest = "CheckAllShapesCanbePlaced";
 constexpr const char* kName = "BlockShapesController";
 }  // namespace
 
-GamePlayUI* BlockShapesController::Ui() {
-    return ui_.Find(*this, kName, "GamePlayUI");
+void BlockShapesController::SetScreen(GameScreen& screen, GamePlay& board) {
+    ScreenPart::SetScreen(screen);
+    board_ = &board;
+    if (BlockShapePlacementChecker* checker = blockShapePlacementChecker.Get())
+        checker->SetScreen(screen, board);
 }
 
 ShapeSupply* BlockShapesController::Supply() {
@@ -31,11 +34,11 @@ void BlockShapesController::Reflect(engine::FieldVisitor& v) {
     v.Field("shapeInactiveScale", shapeInactiveScale);
     v.Field("hasInitialized", hasInitialized);
     v.Field("shapeThresholdInitialized", shapeThresholdInitialized);
-    v.Field("totalShapesPlaced", totalShapesPlaced);
+    if (GameSession* session = Session()) v.Field("totalShapesPlaced", session->totalShapesPlaced);
 }
 
 void BlockShapesController::OnEnable() {
-    placed_ = GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
+    placed_ = GameEvents::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
 }
 
 void BlockShapesController::OnDisable() {
@@ -56,9 +59,9 @@ void BlockShapesController::ScheduleGameOverTest(float delay) {
 
 void BlockShapesController::PrepareShapeContainer(const ProgressData* progressData) {
     ShapeSupply* supply = Supply();
-    GamePlayUI* ui = Ui();
-    if (!ui) return;
-    const float inactive = ui->currentModeSettings.shapeInactiveSize;
+    const GameSession* session = Session();
+    if (!session) return;
+    const float inactive = session->currentModeSettings.shapeInactiveSize;
     shapeInactiveScale = {inactive, inactive};
     if (!supply) return;
     if (!progressData) {
@@ -66,9 +69,9 @@ void BlockShapesController::PrepareShapeContainer(const ProgressData* progressDa
         supply->FillAllShapeContainers();
         return;
     }
+    // The placements were restored with the rest of the session.
     supply->RestoreShapePool(progressData->score);
     FillAllShapeContainers(progressData->currentShapesInfo);
-    totalShapesPlaced = progressData->totalShapesPlaced;
 }
 
 void BlockShapesController::FillAllShapeContainers(
@@ -87,6 +90,9 @@ void BlockShapesController::FillAllShapeContainers(
         if (ShapeContainer* slot = allShapeContainers[i].Get())
             FillShapeInContainer(*slot, match, saved.shapeRotation);
     }
+    // A record written between a hand's last drop and its refill has an empty tray: the hand
+    // that was due is dealt, rather than ending at once a game that has room.
+    if (IsAllShapeContainerEmpty()) supply->FillAllShapeContainers();
     CheckAllShapesCanbePlaced(true);
 }
 
@@ -106,29 +112,25 @@ void BlockShapesController::FillShapeInContainer(ShapeContainer& slot, const Blo
 
 void BlockShapesController::GamePlayUI_OnShapePlacedEvent() {
     Invoke("UpdateShapeContainers", 0.1f, [this] { UpdateShapeContainers(); });
-    ++totalShapesPlaced;
+    if (GameSession* session = Session()) ++session->totalShapesPlaced;
     AddBombIfDue();
 }
 
 void BlockShapesController::AddBombIfDue() {
-    GamePlayUI* ui = Ui();
-    if (!ui) return;
-    const int every = ui->addBombAfterMoves();
-    if (!ui->currentModeSettings.addBombs || every == 0 || totalShapesPlaced % every != 0) return;
-    if (GamePlay* board = board_.Find(*this, kName, "GamePlay")) {
+    const GameSession* session = Session();
+    if (!session || !session->BombDue()) return;
+    if (GamePlay* board = board_.Get()) {
         if (Block* cell = board->GetRandomEmptyBlock())
-            board->PlaceBomb(*cell, ui->blastModeCounter());
+            board->PlaceBomb(*cell, session->currentModeSettings.blastSettings.blastModeCounter);
     }
     // The first bomb of a game says what its counter means.
-    if (totalShapesPlaced == every) {
-        OnFirstBombEvent.Raise();
-    }
+    if (session->FirstBombDue()) OnFirstBombEvent.Raise();
 }
 
 void BlockShapesController::UpdateShapeContainers() {
     if (IsAllShapeContainerEmpty()) {
         if (ShapeSupply* supply = Supply()) supply->FillAllShapeContainers();
-    } else if (Ui() && Ui()->currentModeSettings.alwaysKeepFilled) {
+    } else if (Session() && Session()->currentModeSettings.alwaysKeepFilled) {
         ReorderShapeContainer();
     }
     ScheduleGameOverTest(0.5f);
@@ -148,7 +150,7 @@ void BlockShapesController::ReorderShapeContainer() {
 
 void BlockShapesController::CheckAllShapesCanbePlaced(bool fromProgress) {
     if (!CheckBlockShapeCanPlaced(fromProgress)) {
-        if (GamePlayUI* ui = Ui()) ui->TryRescueGame(GameOverReason::GRID_FILLED);
+        if (GameScreen* screen = Screen()) screen->TryRescueGame(GameOverReason::GRID_FILLED);
     }
 }
 
@@ -191,7 +193,5 @@ void BlockShapesController::ResetGame() {
         if (slot) slot->Reset();
     }
     hasInitialized = false;
-    // Placements count per game: the bomb schedule and the save start again at 0.
-    totalShapesPlaced = 0;
     CancelInvoke();
 }

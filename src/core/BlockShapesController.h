@@ -5,20 +5,20 @@
 #include <vector>
 
 #include "core/Collaborator.h"
-#include "core/ProgressData.h"
+#include "core/GameScreen.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "framework/UniqueComponent.h"
+#include "model/ProgressData.h"
 
 class BlockShape;
 class GamePlay;
-class GamePlayUI;
 class BlockShapePlacementChecker;
 class ShapeContainer;
 class ShapeSupply;
 struct BlockShapeInfo;
 
-class BlockShapesController : public UniqueComponent<BlockShapesController> {
+class BlockShapesController : public UniqueComponent<BlockShapesController>, public ScreenPart {
 public:
     /// Raised when the first bomb of a game is placed, so the player learns what it means.
     static inline engine::Event<> OnFirstBombEvent;
@@ -30,9 +30,11 @@ public:
     engine::Vector2 shapeInactiveScale{0.5f, 0.5f};
     bool hasInitialized = false;
     int shapeThresholdInitialized = 0;
-    int totalShapesPlaced = 0;
 
     void Reflect(engine::FieldVisitor& v) override;
+
+    /// Takes the screen that runs the game and the board the tray's shapes go on.
+    void SetScreen(GameScreen& screen, GamePlay& board);
 
     void PrepareShapeContainer(const ProgressData* progressData);
     void FillAllShapeContainers(const std::vector<ShapeInfo>& currentShapesInfo);
@@ -47,7 +49,8 @@ public:
     /// True when at least one shape fits (or, not from progress, when the tray is empty).
     bool CheckBlockShapeCanPlaced(bool fromProgress);
     std::vector<ShapeInfo> GetCurrentShapesInfo() const;
-    int GetTotalShapesPlaced() const { return totalShapesPlaced; }
+    /// Placements in this game, kept by the game's session.
+    int GetTotalShapesPlaced() const { return Session() ? Session()->totalShapesPlaced : 0; }
     void ResetGame();
 
 protected:
@@ -59,10 +62,8 @@ protected:
 private:
     void AddBombIfDue();
     void ScheduleGameOverTest(float delay);
-    GamePlayUI* Ui();
     ShapeSupply* Supply();
     engine::Event<>::Subscription placed_;
-    Collaborator<GamePlayUI> ui_;
-    Collaborator<GamePlay> board_;
+    engine::Handle<GamePlay> board_;
     Collaborator<ShapeSupply> supply_;
 };

@@ -1,39 +1,12 @@
 #include "core/BoardGenerator.h"
 
-#include <algorithm>
-#include <cctype>
+#include <utility>
 
 #include "core/Block.h"
 #include "core/GamePlay.h"
-#include "core/GamePlayUI.h"
-#include "core/ProgressData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Find.h"
 #include "profile/ThemeManager.h"
-
-namespace {
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto pos = s.find(sep, start);
-        parts.push_back(
-            s.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
-        if (pos == std::string::npos) return parts;
-        start = pos + 1;
-    }
-}
-
-/// Reads "True"/"False" in any letter case; empty when it is neither.
-std::optional<bool> ParseBool(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (s == "true") return true;
-    if (s == "false") return false;
-    return std::nullopt;
-}
-
-}  // namespace
 
 void BoardGenerator::Reflect(engine::FieldVisitor& v) {
     v.Field("blockTemplate", blockTemplate);
@@ -47,33 +20,32 @@ void BoardGenerator::Reflect(engine::FieldVisitor& v) {
     v.Field("subGridBlocksPerRow", subGridBlocksPerRow);
 }
 
-GamePlayUI* BoardGenerator::Ui() const {
-    return ui_.Find(*this, "BoardGenerator", "GamePlayUI");
+void BoardGenerator::SetScreen(GameScreen& screen, GamePlay& board) {
+    ScreenPart::SetScreen(screen);
+    board_ = &board;
 }
 
 bool BoardGenerator::FindCollaborators() const {
-    const bool ui = Ui() != nullptr;
-    const bool board = Board() != nullptr;
-    return ui && board;
+    if (Session() && Board()) return true;
+    if (!std::exchange(missingLogged_, true))
+        engine::Log::Errorf("[BoardGenerator] '{}' was handed no {}", GetNode()->name,
+                            Session() ? "board controller" : "game screen");
+    return false;
 }
 
 const GameModeSettings* BoardGenerator::Settings() const {
-    const GamePlayUI* ui = Ui();
-    return ui ? &ui->currentModeSettings : nullptr;
+    const GameSession* session = Session();
+    return session ? &session->currentModeSettings : nullptr;
 }
 
 int BoardGenerator::BoardSide() const {
-    const GamePlayUI* ui = Ui();
-    return ui ? ui->GetBoardSize() : 9;
+    const GameSession* session = Session();
+    return session ? session->BoardSide() : 9;
 }
 
 int BoardGenerator::BoxSide() const {
-    const GamePlayUI* ui = Ui();
-    return ui ? ui->GetSubGridSize() : 3;
-}
-
-GamePlay* BoardGenerator::Board() const {
-    return board_.Find(*this, "BoardGenerator", "GamePlay");
+    const GameSession* session = Session();
+    return session ? session->BoxSide() : 3;
 }
 
 float BoardGenerator::GetGridSizeWithoutBorder(float blockSize, int boardSize) const {
@@ -111,10 +83,7 @@ int BoardGenerator::GetSubGrId(int rowId, int columnId) const {
 }
 
 bool BoardGenerator::IsAlternateSubGrid(int rowId, int columnId) const {
-    const int id = GetSubGrId(rowId, columnId);
-    const bool oddBoxRow = (rowId / subGridSize) % 2 == 1;
-    if (subGridBlocksPerRow % 2 == 0 && oddBoxRow) return id % 2 == 1;
-    return id % 2 == 0;
+    return BoardShading::IsAlternateSubGrid(rowId, columnId, subGridSize, boardSize_);
 }
 
 engine::Node* BoardGenerator::GetBlockInsideGrid() {
@@ -123,7 +92,7 @@ engine::Node* BoardGenerator::GetBlockInsideGrid() {
     return cell;
 }
 
-bool BoardGenerator::GenerateBoard(const ProgressData* progressData, int) {
+bool BoardGenerator::GenerateBoard(const ProgressData*, int) {
     if (!FindCollaborators()) return false;
     GamePlay* gamePlay = Board();
     boardSize_ = BoardSide();
@@ -145,9 +114,10 @@ bool BoardGenerator::GenerateBoard(const ProgressData* progressData, int) {
         for (int c = 0; c < boardSize_; ++c) CreateCell(r, c, rowList);
         gamePlay->allRows.push_back(std::move(rowList));
     }
-    if (progressData) RestoreProgress(*progressData);
+    if (gamePlay->Model().Side() != boardSize_)
+        gamePlay->SetModel(BoardModel(boardSize_, subGridSize));
     gamePlay->OnBoardGridReady();
-    if (progressData) RestoreBombs(*progressData);
+    PaintFromModel();
     return true;
 }
 
@@ -170,7 +140,7 @@ void BoardGenerator::CreateCell(int row, int column, std::vector<engine::Handle<
     node->name = "block-" + std::to_string(row) + std::to_string(column);
     node->SetActive(true);
     Block* block = node->GetComponent<Block>();
-    if (engine::HitArea* hit = block->thisCollider.Get()) hit->size = {blockSize_, blockSize_};
+    if (engine::HitArea* hit = block->thisCollider.Get()) CoverHalfTheGaps(*hit, row, column);
     block->SetBlockLocation(row, column);
     rowList.emplace_back(block);
 
@@ -185,46 +155,35 @@ void BoardGenerator::CreateCell(int row, int column, std::vector<engine::Handle<
     blockGrid[row][column] = block;
 }
 
-void BoardGenerator::RestoreProgress(const ProgressData& progress) {
-    auto& rows = Board()->allRows;
-    const int n = static_cast<int>(rows.size());
-    for (int i = 0; i < static_cast<int>(progress.gridData.size()) && i < n; ++i) {
-        const auto records = Split(progress.gridData[i], ',');
-        for (int j = 0; j < static_cast<int>(records.size()) && j < n; ++j) {
-            if (Block* b = rows[i][j].Get()) SetBlockStatus(*b, records[j]);
-        }
-    }
+float BoardGenerator::HalfGapAfter(int index) const {
+    if (index >= boardSize_ - 1) return blockSpace_ / 2;
+    const bool boxEdge = subGridSize > 0 && (index + 1) % subGridSize == 0;
+    return (blockSpace_ + (boxEdge ? subGridSpace_ : 0)) / 2;
 }
 
-void BoardGenerator::RestoreBombs(const ProgressData& progress) {
-    GamePlay* gamePlay = board_.Find(*this, "BoardGenerator", "GamePlay");
-    auto& rows = gamePlay->allRows;
-    const int n = static_cast<int>(rows.size());
-    for (const BombInfo& bomb : progress.allBombInfo) {
-        if (bomb.rowId < 0 || bomb.rowId >= n || bomb.columnId < 0 || bomb.columnId >= n) {
-            engine::Log::Warningf(
-                "[BoardGenerator] saved bomb at row {}, column {} lies outside the {}x{} board; "
-                "ignored",
-                bomb.rowId, bomb.columnId, n, n);
-            continue;
-        }
-        if (Block* b = rows[bomb.rowId][bomb.columnId].Get())
-            gamePlay->PlaceBomb(*b, bomb.remainCounter);
-    }
+void BoardGenerator::CoverHalfTheGaps(engine::HitArea& hit, int row, int column) const {
+    // The cells' areas meet in the middle of every gap, so a piece let go over a gap (or over
+    // the corner of four cells) goes to the nearest cell instead of flying back.
+    const float left = column == 0 ? blockSpace_ / 2 : HalfGapAfter(column - 1);
+    const float right = HalfGapAfter(column);
+    const float top = row == 0 ? blockSpace_ / 2 : HalfGapAfter(row - 1);
+    const float bottom = HalfGapAfter(row);
+    hit.size = {blockSize_ + left + right, blockSize_ + top + bottom};
+    hit.offset = {(right - left) / 2, (top - bottom) / 2};
 }
 
-void BoardGenerator::SetBlockStatus(Block& block, const std::string& statusData) {
-    const auto parts = Split(statusData, '-');
-    if (parts.size() < 2) {
-        // A record the writer never produces: keep the cell empty rather than guess a piece.
-        engine::Log::Warningf(
-            "[BoardGenerator] saved cell record \"{}\" has no tag; the cell stays empty",
-            statusData);
-        return;
+void BoardGenerator::PaintFromModel() {
+    const BoardModel& model = Board()->Model();
+    for (int r = 0; r < boardSize_; ++r) {
+        for (int c = 0; c < boardSize_; ++c) {
+            Block* cell = blockGrid[r][c].Get();
+            if (!cell || !model.IsFilled(r, c)) continue;
+            const BoardModel::Cell& state = model.At(r, c);
+            // A bomb's cell shows the piece it was saved with under the bomb (its background).
+            if (!state.tag.empty()) cell->PlaceBlock(state.tag);
+            if (state.bomb) cell->PlaceBomb(state.bombCounter);
+        }
     }
-    const auto free = ParseBool(parts[0]);
-    if (free && *free) return;
-    block.PlaceBlock(parts[1]);
 }
 
 void BoardGenerator::ResetGame() {

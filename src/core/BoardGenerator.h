@@ -1,21 +1,26 @@
 #pragma once
 // Builds the board of the running mode: one cell object per cell, laid out
 // with gaps between cells and wider gaps between boxes, shaded as a
-// checkerboard of boxes, and restored from a saved game when continuing.
+// checkerboard of boxes, and painted from the board model it is built for (a
+// continued game's pieces and bombs come from the model, never the other way).
 
 #include <string>
 #include <vector>
 
-#include "core/Collaborator.h"
+#include "core/GameScreen.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "model/ProgressCodec.h"
 
 class Block;
 class GamePlay;
-class GamePlayUI;
 struct GameModeSettings;
+namespace engine {
+class HitArea;
+}
 struct ProgressData;
 
-class BoardGenerator : public engine::Component {
+class BoardGenerator : public engine::Component, public ScreenPart {
 public:
     engine::Handle<engine::Node> blockTemplate;
     engine::Handle<engine::Node> blockRoot;
@@ -31,8 +36,12 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
 
-    /// Builds the board; `progressData` is the saved game to continue, or null.
-    /// `overrideSizeDelta` is accepted and ignored. False (logged) when no board
+    /// Takes the screen that runs the game and the board controller the cells go to.
+    void SetScreen(GameScreen& screen, GamePlay& board);
+
+    /// Builds the board's cells and paints them from the board controller's model, which holds
+    /// the saved game when `progressData` is one (a model of another size is replaced by an
+    /// empty one). `overrideSizeDelta` is accepted and ignored. False (logged) when no board
     /// could be built: a collaborator or the cell template is missing.
     bool GenerateBoard(const ProgressData* progressData, int overrideSizeDelta = 0);
     /// Centre of the top-left cell relative to blockRoot.
@@ -42,8 +51,9 @@ public:
     float GetGridSizeWithoutBorder(float blockSize, int boardSize) const;
     float GetGridSize(float blockSize, int boardSize) const;
     engine::Node* GetBlockInsideGrid();
-    void SetBlockStatus(Block& block, const std::string& statusData);
     bool IsAlternateSubGrid(int rowId, int columnId) const;
+    /// The background tags of this board's checkerboard.
+    BoardShading Shading() const { return {defaultSpriteTagGrid1, defaultSpriteTagGrid2}; }
     int GetSubGrId(int rowId, int columnId) const;
     void ResetGame();
 
@@ -51,27 +61,26 @@ public:
     engine::Vector2 CellCentre(int row, int column) const;
 
 protected:
-    void Start() override { FindCollaborators(); }
-    // What the board is built for; another screen's board overrides them.
-    /// The settings the cells are laid out with; null when there are none.
-    virtual const GameModeSettings* Settings() const;
-    virtual int BoardSide() const;
-    virtual int BoxSide() const;
-    /// The board controller the cells are handed to; null when missing.
-    virtual GamePlay* Board() const;
-    /// The screen and the board controller, found once; false (logged once) when missing.
-    virtual bool FindCollaborators() const;
+    /// The settings the cells are laid out with; null before a screen was handed.
+    const GameModeSettings* Settings() const;
+    int BoardSide() const;
+    int BoxSide() const;
+    /// The board controller the cells are handed to; null before it was handed.
+    GamePlay* Board() const { return board_.Get(); }
+    /// The screen and the board controller; false (logged once) when missing.
+    bool FindCollaborators() const;
 
 private:
-    GamePlayUI* Ui() const;
     /// False (logged) when the cell template is missing or is not a Block.
     bool CellTemplateUsable() const;
     void CreateCell(int row, int column, std::vector<engine::Handle<Block>>& rowList);
-    void RestoreProgress(const ProgressData& progress);
-    /// After the model is built from the cells: the saved bombs, into the model and the cells.
-    void RestoreBombs(const ProgressData& progress);
+    /// Shows the model's pieces and bombs on the cells just built.
+    void PaintFromModel();
+    /// Half the gap after cell `index` of a row or column (wider at a box's edge).
+    float HalfGapAfter(int index) const;
+    void CoverHalfTheGaps(engine::HitArea& hit, int row, int column) const;
     float blockSize_ = 0, blockSpace_ = 0, subGridSpace_ = 0;
     int boardSize_ = 0;
-    mutable Collaborator<GamePlayUI> ui_;
-    mutable Collaborator<GamePlay> board_;
+    engine::Handle<GamePlay> board_;
+    mutable bool missingLogged_ = false;
 };

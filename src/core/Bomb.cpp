@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/GameEvents.h"
 #include "core/GamePlay.h"
-#include "core/GamePlayUI.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
@@ -12,7 +12,7 @@ constexpr float kCounterDipScale = 0.7f;
 }
 
 void Bomb::OnEnable() {
-    placed_ = GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
+    placed_ = GameEvents::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
 }
 
 void Bomb::OnDisable() {

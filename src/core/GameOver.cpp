@@ -1,7 +1,7 @@
 #include "core/GameOver.h"
 
 #include "core/EndOfGameServices.h"
-#include "core/GamePlayUI.h"
+#include "core/GameOverReview.h"
 #include "core/InGameMessage.h"
 #include "core/UIExtentions.h"
 #include "engine/core/Format.h"
@@ -19,11 +19,9 @@ constexpr float kRewardDelay = 1.0f;
 constexpr float kReviewDelay = 2.0f;
 }  // namespace
 
-int GameOver::RewardFor(int linesCompleted) {
-    const GamePlayUI* ui = GamePlayUI::Instance();
-    if (!ui) return 0;
-    if (ui->giveFixedReward()) return ui->fixedRewardAmount();
-    return static_cast<int>(ui->rewardPerLine() * static_cast<float>(linesCompleted));
+int GameOver::RewardFor(int linesCompleted) const {
+    const GameSession* session = Session();
+    return session ? session->rules.RewardFor(linesCompleted) : 0;
 }
 
 void GameOver::SetGameData(GameOverReason reason, int score, int _totalLinesCompleted,
@@ -36,29 +34,28 @@ void GameOver::SetGameData(GameOverReason reason, int score, int _totalLinesComp
     totalLinesCompleted = _totalLinesCompleted;
     if (engine::Text* label = txtScore.Get()) label->text = engine::FormatN0(score);
     int best = ProfileManager::GetBestScore(mode);
-    newBest = score > best;
-    if (newBest) {
+    // The count-up and the saves store a new best while the game runs, so the stored best
+    // says nothing of this game: the session knows whether it beat the best it began with.
+    const GameSession* session = Session();
+    newBest = (session && session->IsNewBest()) || score > best;
+    if (score > best) {
         best = score;
         ProfileManager::SetBestScore(score, mode);
     }
     if (engine::Text* label = txtBestScore.Get()) label->text = engine::FormatN0(best);
     if (engine::Node* badge = highScoreParticle.Get()) badge->SetActive(newBest);
     ProgressGameReward();
-    gameOverId = engine::PlayerPrefs::GetInt(GamePlayUI::kGameOverIdKey, 0) + 1;
-    engine::PlayerPrefs::SetInt(GamePlayUI::kGameOverIdKey, gameOverId);
-    if (GamePlayUI::IsReviewSession(gameOverId)) {
+    gameOverId = engine::PlayerPrefs::GetInt(GameOverReview::kGameOverIdKey, 0) + 1;
+    engine::PlayerPrefs::SetInt(GameOverReview::kGameOverIdKey, gameOverId);
+    if (GameOverReview::IsReviewSession(gameOverId)) {
         if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(kReviewDelay);
         Invoke("CheckForReview", kReviewDelay, [this] { CheckForReview(); });
     }
 }
 
-GamePlayUI* GameOver::Ui() {
-    return ui_.Find(*this, "GameOver", "GamePlayUI");
-}
-
 void GameOver::ProgressGameReward() {
-    const GamePlayUI* ui = Ui();
-    if (!ui || !ui->rewardOnGameOver()) {
+    const GameSession* session = Session();
+    if (!session || !session->rules.rewardOnGameOver) {
         if (engine::Node* panel = rewardPanel.Get()) panel->SetActive(false);
         rewardAmount = 0;
         return;
@@ -109,9 +106,9 @@ void GameOver::OnReplayButtonPressed() {
 }
 
 engine::Routine GameOver::RestartGame() {
-    GamePlayUI* ui = Ui();
-    if (ui) ui->ResetGame();
+    engine::Handle<GameScreen> screen(Screen());
+    if (screen) screen->ResetGame();
     co_await engine::WaitForSeconds{0.1f};
-    if (ui) ui->StartGamePlay(gameMode);
+    if (screen) screen->StartGamePlay(gameMode);
     UIExtentions::Deactivate(GetNode());
 }

@@ -3,7 +3,7 @@
 // shown with its own badge), the gem reward for the cleared lines, and
 // replay or home.
 
-#include "core/Collaborator.h"
+#include "core/GameScreen.h"
 #include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,9 +11,7 @@
 #include "framework/UniqueComponent.h"
 #include "model/GameTypes.h"
 
-class GamePlayUI;
-
-class GameOver : public engine::Component {
+class GameOver : public engine::Component, public ScreenPart {
 public:
     /// Raised by the home button once the panel is hidden; the screen that launches games
     /// takes the player home.
@@ -35,7 +33,7 @@ public:
     engine::Handle<engine::CanvasGroup> currencyBalanceButton;
     /// The mode of the game shown; replay starts it again.
     GameMode gameMode = GameMode::Mode_9X9;
-    /// Whether the shown score became the mode's best.
+    /// Whether the shown score is a new best: it beat the best the game began with.
     bool newBest = false;
 
     void Reflect(engine::FieldVisitor& v) override {
@@ -54,8 +52,8 @@ public:
     }
 
     void SetGameData(GameOverReason reason, int score, int _totalLinesCompleted, GameMode mode);
-    /// The gems this game earns: fixed, or per cleared line rounded down.
-    static int RewardFor(int linesCompleted);
+    /// The gems the game earns: fixed, or per cleared line rounded down.
+    int RewardFor(int linesCompleted) const;
     void ProgressGameReward();
     void ShowRewardAnimation();
     void CheckForReview();
@@ -67,8 +65,4 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    GamePlayUI* Ui();
-    Collaborator<GamePlayUI> ui_;
 };

@@ -1,14 +1,16 @@
 #include "core/GamePlay.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Block.h"
 #include "core/BlockShape.h"
+#include "core/BlockShapePlacementChecker.h"
 #include "core/BlockShapesController.h"
 #include "core/BoardGenerator.h"
 #include "core/Extensions.h"
-#include "core/GamePlayUI.h"
-#include "core/ProgressData.h"
+#include "engine/core/Log.h"
+#include "model/ProgressData.h"
 #include "profile/AudioController.h"
 #include "profile/ThemeManager.h"
 
@@ -39,7 +41,21 @@ void GamePlay::Awake() {
 }
 
 void GamePlay::Start() {
-    Ui();
+    Game();
+}
+
+void GamePlay::SetScreen(GameScreen& screen) {
+    ScreenPart::SetScreen(screen);
+    if (BoardGenerator* generator = boardGenerator.Get()) generator->SetScreen(screen, *this);
+    if (BlockShapesController* tray = blockShapeController.Get()) tray->SetScreen(screen, *this);
+}
+
+GameSession* GamePlay::Game() {
+    if (GameSession* session = Session()) return session;
+    if (!std::exchange(missingScreenLogged_, true))
+        engine::Log::Errorf("[GamePlay] '{}' was handed no game screen: it plays no game",
+                            GetNode()->name);
+    return nullptr;
 }
 
 void GamePlay::OnEnable() {
@@ -49,10 +65,6 @@ void GamePlay::OnEnable() {
 
 void GamePlay::OnDisable() {
     dropped_.Reset();
-}
-
-GamePlayUI* GamePlay::Ui() {
-    return ui_.Find(*this, "GamePlay", "GamePlayUI");
 }
 
 void GamePlay::BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move) {
@@ -74,17 +86,6 @@ void GamePlay::OnBoardGridReady() {
         shapeHighlightSprite = theme->GetBlockSpriteWithTag(shapeHighlightSpriteTag);
     }
     PrepareBlockGrids();
-    // The model starts from what the board was built with (a restored game's cells and bombs).
-    const int n = static_cast<int>(allRows.size());
-    model_ = BoardModel(n, subGridSize);
-    // Bombs come after, through PlaceBomb, with their counters.
-    for (const Line& row : allRows) {
-        for (const auto& handle : row) {
-            const Block* cell = handle.Get();
-            if (cell && !cell->isAvailable)
-                model_.Occupy(cell->RowId, cell->ColumnId, cell->assignedSpriteTag);
-        }
-    }
 }
 
 Block* GamePlay::CellAt(int rowId, int columnId) const {
@@ -107,13 +108,8 @@ void GamePlay::PlaceBomb(Block& cell, int remainCounter) {
 }
 
 ScoreRule GamePlay::CurrentScoreRule() {
-    const GamePlayUI* ui = Ui();
-    return ui ? ScoreRuleOf(*ui) : ScoreRule{};
-}
-
-ScoreRule GamePlay::ScoreRuleOf(const GamePlayUI& ui) {
-    return {ui.blockScore(), ui.blockBreakScore(), ui.singleLineBreakScore(),
-            ui.multiLineScoreMultiplier()};
+    const GameSession* game = Game();
+    return game ? game->rules.score : ScoreRule{};
 }
 
 std::optional<BoardModel::Move> GamePlay::PlaceShape(const std::vector<BoardModel::Offset>& offsets,
@@ -135,8 +131,8 @@ std::optional<BoardModel::Move> GamePlay::PlaceShape(const std::vector<BoardMode
 
 bool GamePlay::AcceptsPieces() {
     // A game whose end is under way (or over) takes no more pieces.
-    const GamePlayUI* ui = Ui();
-    return !ui || !ui->IsGameEnding();
+    const GameSession* game = Game();
+    return !game || !game->IsEnding();
 }
 
 void GamePlay::ClearCells(const std::vector<BoardModel::CellId>& cells) {
@@ -152,7 +148,7 @@ void GamePlay::ClearCells(const std::vector<BoardModel::CellId>& cells) {
 }
 
 void GamePlay::PrepareBlockGrids() {
-    subGridSize = BoxSideOfScreen();
+    if (const GameSession* game = Game()) subGridSize = game->BoxSide();
     subGridBlocksPerRow = static_cast<int>(allRows.size()) / subGridSize;
     allGrids.assign(static_cast<std::size_t>(subGridBlocksPerRow * subGridBlocksPerRow), {});
     for (const Line& row : allRows) {
@@ -165,11 +161,6 @@ void GamePlay::PrepareBlockGrids() {
                 allGrids[static_cast<std::size_t>(cell->GridId)].push_back(handle);
         }
     }
-}
-
-int GamePlay::BoxSideOfScreen() {
-    const GamePlayUI* ui = Ui();
-    return ui ? ui->GetSubGridSize() : subGridSize;
 }
 
 int GamePlay::GetSubGrId(int rowId, int columnId) const {
@@ -280,11 +271,7 @@ void GamePlay::ClearLines(const std::vector<Line>& lines, const std::vector<int>
         std::erase(cached, id);
         StartCoroutine(ClearAllBlocks(line));
     }
-    CountClearedLines(static_cast<int>(ids.size()));
-}
-
-void GamePlay::CountClearedLines(int lines) {
-    if (GamePlayUI* ui = Ui()) ui->totalLinesCompleted += lines;
+    if (GameSession* game = Game()) game->totalLinesCompleted += static_cast<int>(ids.size());
 }
 
 engine::Routine GamePlay::ClearAllBlocks(Line cells) {
@@ -312,8 +299,9 @@ Block* GamePlay::GetRandomEmptyBlock() const {
 }
 
 void GamePlay::PlaceBombAtRandomPlace() {
-    const GamePlayUI* ui = Ui();
-    if (Block* cell = GetRandomEmptyBlock(); cell && ui) PlaceBomb(*cell, ui->blastModeCounter());
+    const GameSession* game = Game();
+    if (Block* cell = GetRandomEmptyBlock(); cell && game)
+        PlaceBomb(*cell, game->currentModeSettings.blastSettings.blastModeCounter);
 }
 
 std::vector<BombInfo> GamePlay::GetAllBombInfo() const {
@@ -327,6 +315,6 @@ void GamePlay::CountDownBombs() {
     if (model_.CountDownBombs().empty()) return;
     Invoke("BombBlast", kBombBlastDelay, [this] {
         if (!model_.AnyBombWentOff()) return;
-        if (GamePlayUI* ui = Ui()) ui->TryRescueGame(GameOverReason::BOMB_BLAST);
+        if (GameScreen* screen = Screen()) screen->TryRescueGame(GameOverReason::BOMB_BLAST);
     });
 }

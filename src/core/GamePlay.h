@@ -3,13 +3,14 @@
 // occupied), indexes the cells that show it as rows, columns and boxes, draws
 // the lines a hovering shape would complete, and shows the lines a drop
 // cleared being emptied cell by cell. Rows, columns and boxes ("lines")
-// follow the same rules on their own lists.
+// follow the same rules on their own lists. It is handed the screen that runs
+// its game and passes it on to the board's builder and the tray.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/Collaborator.h"
+#include "core/GameScreen.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
@@ -20,11 +21,10 @@
 class Block;
 class BoardGenerator;
 class BlockShapesController;
-class GamePlayUI;
 struct GridElement;
 struct BombInfo;
 
-class GamePlay : public UniqueComponent<GamePlay> {
+class GamePlay : public UniqueComponent<GamePlay>, public ScreenPart {
 public:
     using Line = std::vector<engine::Handle<Block>>;
 
@@ -43,8 +43,13 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
 
+    /// Takes the screen that runs the game, and hands it to the board's builder and the tray.
+    void SetScreen(GameScreen& screen);
+
     // The model and the moves that change it; the cells follow.
     const BoardModel& Model() const { return model_; }
+    /// The board a game starts on (empty, or a saved game's); the cells are built from it.
+    void SetModel(BoardModel model) { model_ = std::move(model); }
     /// Occupies a cell with a piece (a restored or scripted board); clears no line.
     void OccupyCell(int rowId, int columnId, const std::string& spriteTag);
     /// Puts a bomb with the counter on a free cell.
@@ -58,8 +63,7 @@ public:
     /// Empties the cells in the model and on the board (a repair of the board).
     void ClearCells(const std::vector<BoardModel::CellId>& cells);
     /// The running game's point values (none without a game screen).
-    virtual ScoreRule CurrentScoreRule();
-    static ScoreRule ScoreRuleOf(const GamePlayUI& ui);
+    ScoreRule CurrentScoreRule();
     /// Subscriber of BlockShape::OnShapeDroppedEvent: the line-break sound of a clearing drop.
     void BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move);
 
@@ -139,15 +143,13 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    // What differs on another screen's board: its box side, whether it takes pieces now,
-    // and who counts its cleared lines.
-    virtual int BoxSideOfScreen();
+    /// Whether a drop is taken now: not while the game is ending. Another screen's board may
+    /// have a rule of its own.
     virtual bool AcceptsPieces();
-    virtual void CountClearedLines(int lines);
 
 private:
-    /// The game screen, found once; null (logged once) when missing.
-    GamePlayUI* Ui();
+    /// The running game; null (logged once) when the board was handed no screen.
+    GameSession* Game();
     bool InOtherHighlightedLine(const Block& cell) const;
     void HighlightLine(const std::vector<Line>& lines, std::vector<int>& cached, int id);
     void StopLine(const std::vector<Line>& lines, std::vector<int>& cached, int id);
@@ -156,6 +158,6 @@ private:
     Block* CellAt(int rowId, int columnId) const;
 
     BoardModel model_;
-    Collaborator<GamePlayUI> ui_;
+    bool missingScreenLogged_ = false;
     engine::Event<const BoardModel::Move&>::Subscription dropped_;
 };

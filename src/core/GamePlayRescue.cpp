@@ -4,9 +4,7 @@
 #include "core/Block.h"
 #include "core/BlockShapesController.h"
 #include "core/GamePlay.h"
-#include "core/GamePlayUI.h"
 #include "core/ScoreManager.h"
-#include "core/TimeModeProgresssBar.h"
 #include "profile/AudioController.h"
 
 namespace {
@@ -31,26 +29,16 @@ std::vector<int> GamePlay::GetMiddleLinesFromGrid(int noOfLines, int side) {
 }
 
 void GamePlay::PerfromRescueAction(GameOverReason reason) {
-    GamePlayUI* ui = Ui();
+    GameSession* game = Game();
     BlockShapesController* tray = blockShapeController.Get();
-    const auto clearWhenStuck = [this, tray] {
-        if (!tray || !tray->CheckBlockShapeCanPlaced(false)) ClearBoardLinesForRescue();
-    };
-    switch (reason) {
-        case GameOverReason::GRID_FILLED:
-            ClearBoardLinesForRescue();
-            break;
-        case GameOverReason::TIME_OVER:
-            if (!ui || !ui->currentModeSettings.addTimeLimits) break;
-            if (TimeModeProgresssBar* bar = ui->timeModeProgresssBar.Get())
-                bar->AddTime(kRescueSeconds);
-            clearWhenStuck();
-            break;
-        case GameOverReason::BOMB_BLAST:
-            RemoveCriticalBombs();
-            clearWhenStuck();
-            break;
-    }
+    // What the reason names is repaired, and with it whatever else would end the game again at
+    // the next moment: paid gems must buy a game that goes on.
+    if (reason == GameOverReason::BOMB_BLAST || model_.AnyBombWentOff()) RemoveCriticalBombs();
+    const bool timed = game && game->IsTimed();
+    if (timed && (reason == GameOverReason::TIME_OVER || game->IsTimeUp()))
+        game->AddTime(kRescueSeconds);
+    if (reason == GameOverReason::GRID_FILLED || !tray || !tray->CheckBlockShapeCanPlaced(false))
+        ClearBoardLinesForRescue();
 }
 
 void GamePlay::RemoveCriticalBombs() {

@@ -2,30 +2,6 @@
 
 #include "core/BlockShape.h"
 
-void GameModeSettings::Reflect(engine::FieldVisitor& v) {
-    v.Field("modeEnabled", modeEnabled);
-    v.Field("boardSize", boardSize);
-    v.Field("subGridSize", subGridSize);
-    v.Field("blockSize", blockSize);
-    v.Field("subGridSpace", subGridSpace);
-    v.Field("boardGridThickness", boardGridThickness);
-    v.Field("blockSpace", blockSpace);
-    v.Field("standardShapeAllowed", standardShapeAllowed);
-    v.Field("advancedShapeAllowed", advancedShapeAllowed);
-    v.Field("spawnRotation", spawnRotation);
-    v.Field("spawnDuplicates", spawnDuplicates);
-    v.Field("allowRotation", allowRotation);
-    v.Field("alwaysKeepFilled", alwaysKeepFilled);
-    v.Field("shapeInactiveSize", shapeInactiveSize);
-    v.Field("shapeDragPositionOffset", shapeDragPositionOffset);
-    v.Field("addTimeLimits", addTimeLimits);
-    v.Field("addBombs", addBombs);
-    v.Field("allowRescueGame", allowRescueGame);
-    v.Field("saveProgress", saveProgress);
-    v.Field("timeSettings", timeSettings);
-    v.Field("blastSettings", blastSettings);
-}
-
 void BlockShapeInfo::Reflect(engine::FieldVisitor& v) {
     v.Field("blockIndex", blockIndex);
     v.Field("blockShape", blockShape);

@@ -10,10 +10,12 @@
 #include "core/GameProgressTracker.h"
 #include "core/InGameMessage.h"
 #include "core/ModeStat.h"
+#include "core/RescueGame.h"
 #include "core/ScoreManager.h"
 #include "core/ShapeSupply.h"
 #include "core/TimeModeProgresssBar.h"
 #include "core/UIExtentions.h"
+#include "core/ZoltGameOver.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -30,12 +32,12 @@ void GamePlayUI::Reflect(engine::FieldVisitor& v) {
     v.Field("rescueGameScreen", rescueGameScreen);
     v.Field("gameOverScreen", gameOverScreen);
     v.Field("pauseGameScreen", pauseGameScreen);
-    v.Field("currentGameMode", currentGameMode);
-    v.Field("totalLinesCompleted", totalLinesCompleted);
-    v.Field("rescueDone", rescueDone);
-    v.Field("currentGameOverReason", currentGameOverReason);
-    v.Field("tryingToRescueGame", tryingToRescueGame);
-    v.Field("hasPreviosSessionProgress", hasPreviosSessionProgress);
+    v.Field("currentGameMode", session_.currentGameMode);
+    v.Field("totalLinesCompleted", session_.totalLinesCompleted);
+    v.Field("rescueDone", session_.rescueDone);
+    v.Field("currentGameOverReason", session_.currentGameOverReason);
+    v.Field("tryingToRescueGame", session_.tryingToRescueGame);
+    v.Field("hasPreviosSessionProgress", session_.hasPreviosSessionProgress);
 }
 
 GameProgressTracker* GamePlayUI::Tracker() {
@@ -49,9 +51,22 @@ const GamePlaySettings& GamePlayUI::Settings() const {
     return loaded ? *loaded : defaults;
 }
 
-GameModeSettings GamePlayUI::GetCurrentModeSettings() const {
+GameRules GamePlayUI::Rules() const {
+    GameRules rules;
+    rules.score = {blockScore(), blockBreakScore(), singleLineBreakScore(),
+                   multiLineScoreMultiplier()};
+    rules.subsequentLineBreakBonus = subsequentLineBreakBonus();
+    rules.subsequentLineMultiplier = subsequentLineMultiplier();
+    rules.rewardOnGameOver = rewardOnGameOver();
+    rules.giveFixedReward = giveFixedReward();
+    rules.fixedRewardAmount = fixedRewardAmount();
+    rules.rewardPerLine = rewardPerLine();
+    return rules;
+}
+
+GameModeSettings GamePlayUI::ModeSettingsOf(GameMode mode) const {
     const GamePlaySettings& s = Settings();
-    switch (currentGameMode) {
+    switch (mode) {
         case GameMode::Mode_6X6:
             return s.mode_6X6;
         case GameMode::Mode_8X8:
@@ -63,67 +78,56 @@ GameModeSettings GamePlayUI::GetCurrentModeSettings() const {
     }
 }
 
-int GamePlayUI::BoardSideOf(BoardSize size) {
-    switch (size) {
-        case BoardSize::BoardSize_6X6:
-            return 6;
-        case BoardSize::BoardSize_8X8:
-            return 8;
-        case BoardSize::BoardSize_9X9:
-            return 9;
-        case BoardSize::BoardSize_12X12:
-            return 12;
-    }
-    return 9;
+void GamePlayUI::Awake() {
+    UniqueComponent::Awake();
+    FollowTimeLine(GameTime());
 }
 
-int GamePlayUI::BoxSideOf(int subGridSizeCode) {
-    switch (subGridSizeCode) {
-        case 0:
-            return 3;
-        case 1:
-            return 4;
-        default:
-            return 9;
+void GamePlayUI::HandOut() {
+    if (GamePlay* board = gamePlay.Get()) board->SetScreen(*this);
+    if (ScoreManager* score = scoreManager.Get()) score->SetScreen(*this);
+    if (TimeModeProgresssBar* bar = timeModeProgresssBar.Get()) bar->SetScreen(*this);
+    if (GameProgressTracker* tracker = Tracker()) tracker->SetScreen(*this);
+    for (engine::Node* panel : {rescueGameScreen.Get(), gameOverScreen.Get()}) {
+        if (!panel) continue;
+        if (auto* rescue = panel->GetComponent<RescueGame>()) rescue->SetScreen(*this);
+        if (auto* over = panel->GetComponent<GameOver>()) over->SetScreen(*this);
+        if (auto* over = panel->GetComponent<ZoltGameOver>()) over->SetScreen(*this);
     }
 }
 
-int GamePlayUI::GetRemainingTimer() const {
-    if (!currentModeSettings.addTimeLimits) return 0;
-    const TimeModeProgresssBar* bar = timeModeProgresssBar.Get();
-    return bar ? bar->GetRemainingTimer() : 0;
+bool GamePlayUI::RestoreSavedGame() {
+    GameProgressTracker* tracker = Tracker();
+    GamePlay* board = gamePlay.Get();
+    if (!tracker || !board) return false;
+    std::optional<ProgressCodec::Restored> restored = tracker->RestoreGame(session_, progressData);
+    if (!restored) return false;
+    board->SetModel(std::move(restored->board));
+    return true;
 }
 
 void GamePlayUI::StartGamePlay(GameMode gameMode) {
-    currentGameMode = gameMode;
-    currentModeSettings = GetCurrentModeSettings();
-    GameProgressTracker* tracker = Tracker();
-    hasPreviosSessionProgress = tracker && tracker->HasGameProgress(gameMode);
-    if (hasPreviosSessionProgress) {
-        progressData = tracker->GetGameProgress(gameMode);
-        // A stored value that is not a readable record was discarded: start afresh.
-        hasPreviosSessionProgress = progressData.has_value();
-    }
+    HandOut();
+    session_.Start(gameMode, ModeSettingsOf(gameMode), Rules(),
+                   ProfileManager::GetBestScore(gameMode));
     GamePlay* board = gamePlay.Get();
     if (!board->GetNode()->ActiveSelf()) board->GetNode()->SetActive(true);
+    board->SetModel(BoardModel(session_.BoardSide(), session_.BoxSide()));
+    // A stored value that is not a readable record is set aside: the game starts afresh.
+    const bool continued = RestoreSavedGame();
     if (ShapeSupply* supply = ShapeSupply::Instance()) supply->Init(false);
-    const ProgressData* saved = progressData ? &*progressData : nullptr;
+    const ProgressData* saved = continued ? &*progressData : nullptr;
     // Without a board no game starts, and nothing ends one: a saved game stays stored.
     if (!board->boardGenerator->GenerateBoard(saved)) return;
     board->blockShapeController->PrepareShapeContainer(saved);
     if (TimeModeProgresssBar* bar = timeModeProgresssBar.Get()) {
-        if (currentModeSettings.addTimeLimits) {
+        if (session_.IsTimed()) {
             bar->GetNode()->SetActive(true);
-            bar->SetTimer(saved ? static_cast<float>(saved->remainingTimer)
-                                : timeModeInitialTimer());
+            bar->SetTimer(session_.remainingTime);
             bar->StartTimer();
         } else if (bar->GetNode()->ActiveSelf()) {
             bar->GetNode()->SetActive(false);
         }
-    }
-    if (saved) {
-        totalLinesCompleted = saved->totalLinesCompleted;
-        rescueDone = saved->rescueDone;
     }
     OnGameStartedEvent.Raise(gameMode);
     SendViewEvent(gameMode);
@@ -131,7 +135,7 @@ void GamePlayUI::StartGamePlay(GameMode gameMode) {
 
 void GamePlayUI::SendViewEvent(GameMode mode) const {
     ModeStat(StandardModule::StatConsts::COUNTER_GAME_START,
-             hasPreviosSessionProgress ? "continued_game" : "new_game", mode)
+             session_.hasPreviosSessionProgress ? "continued_game" : "new_game", mode)
         .SendEvent(StandardModule::StatConsts::EVENT_VIEW);
 }
 
@@ -142,23 +146,16 @@ void GamePlayUI::OnShapePlaced() {
     OnShapePlacedEvent.Raise();
 }
 
-bool GamePlayUI::CanRescueGame() const {
-    return !rescueDone && currentModeSettings.allowRescueGame;
-}
-
 void GamePlayUI::TryRescueGame(GameOverReason reason) {
-    currentGameOverReason = reason;
-    if (tryingToRescueGame) return;
-    tryingToRescueGame = true;
-    engine::Log::Infof("[GamePlayUI] end of game requested: {}", ToString(reason));
-    StartCoroutine(TryRescueGameEnumerator(reason));
-}
-
-bool GamePlayUI::IsReviewSession(int gameOverId) {
-    const ProfileManager* profile = ProfileManager::Instance();
-    if (!profile) return false;
-    const std::vector<int>& ids = profile->gameOverReviewSessions;
-    return std::find(ids.begin(), ids.end(), gameOverId) != ids.end();
+    const GamePlay* board = gamePlay.Get();
+    const GameOverReason decided =
+        GameSession::Decide(reason, board && board->Model().AnyBombWentOff(), session_.IsTimeUp());
+    if (!session_.RequestEnd(decided)) return;
+    engine::Log::Infof("[GamePlayUI] end of game requested: {}", ToString(decided));
+    // From this moment the game is over unless it is rescued: neither a save still pending nor
+    // a quit during the banner may bring it back at the next start.
+    if (GameProgressTracker* tracker = Tracker()) tracker->ClearProgressData();
+    StartCoroutine(TryRescueGameEnumerator(decided));
 }
 
 engine::Routine GamePlayUI::TryRescueGameEnumerator(GameOverReason reason) {
@@ -174,8 +171,6 @@ engine::Routine GamePlayUI::TryRescueGameEnumerator(GameOverReason reason) {
     } else if (services.InterstitialTiming() == 0) {
         services.ShowLoadedInterstitials(0);
     }
-    // The game is over unless rescued: a restart of the program must not bring it back.
-    if (GameProgressTracker* tracker = Tracker()) tracker->ClearProgressData();
     co_await engine::WaitForSeconds{0.25f};
     // Opened on top of the game panel, and on the screen stack so the back key reaches it.
     if (CanRescueGame() && rescueGameScreen)
@@ -194,9 +189,9 @@ engine::Routine GamePlayUI::CheckForReview(int gameOverId) {
 }
 
 void GamePlayUI::OnRescueSuccessful() {
-    if (GamePlay* board = gamePlay.Get()) board->PerfromRescueAction(currentGameOverReason);
-    rescueDone = true;
-    tryingToRescueGame = false;
+    if (GamePlay* board = gamePlay.Get())
+        board->PerfromRescueAction(session_.currentGameOverReason);
+    session_.RescueSucceeded();
     if (GameProgressTracker* tracker = Tracker()) {
         tracker->KeepProgress();
         tracker->SaveProgressExplicitly();
@@ -208,21 +203,22 @@ void GamePlayUI::OnRescueSuccessful() {
 }
 
 void GamePlayUI::OnGameOver() {
-    OnGameOverEvent.Raise(currentGameMode);
-    ScoreManager* scoreBoard = scoreManager.Get();
-    const int score = scoreBoard ? scoreBoard->GetScore() : 0;
+    OnGameOverEvent.Raise(session_.currentGameMode);
+    const GameMode mode = session_.currentGameMode;
+    const int score = session_.score;
     GameOver* panel = gameOverScreen ? gameOverScreen->GetComponent<GameOver>() : nullptr;
     if (panel) {
-        panel->SetGameData(currentGameOverReason, score, totalLinesCompleted, currentGameMode);
-    } else if (score > ProfileManager::GetBestScore(currentGameMode)) {
-        ProfileManager::SetBestScore(score, currentGameMode);
+        panel->SetGameData(session_.currentGameOverReason, score, session_.totalLinesCompleted,
+                           mode);
+    } else if (score > ProfileManager::GetBestScore(mode)) {
+        ProfileManager::SetBestScore(score, mode);
     }
     StandardModule::PlayerStat stat;
     stat.counter = "game_completion";
-    stat.type = hasPreviosSessionProgress ? "continued_game" : "new_game";
-    stat.game_mode = ToString(currentGameMode);
-    stat.boss_info = engine::FormatN0(ProfileManager::GetBestScore(currentGameMode));
-    stat.moves = scoreBoard ? scoreBoard->GetBlocks() : 0;
+    stat.type = session_.hasPreviosSessionProgress ? "continued_game" : "new_game";
+    stat.game_mode = ToString(mode);
+    stat.boss_info = engine::FormatN0(ProfileManager::GetBestScore(mode));
+    stat.moves = session_.blocks;
     stat.score = score;
     stat.SendEvent("Level Complete");
     UIExtentions::Activate(gameOverScreen.Get(), true);
@@ -233,22 +229,29 @@ void GamePlayUI::OnPauseButtonPressed() {
     if (gate && !gate->canInput(0.25f, true)) return;
     if (UIFeedback* feedback = UIFeedback::Instance()) feedback->PlayButtonPressEffect();
     // A pause in the last seconds would let the player think over the final move for free.
-    if (currentModeSettings.addTimeLimits && GetRemainingTimer() < kNoPauseSeconds) return;
+    if (session_.IsTimed() && GetRemainingTimer() < kNoPauseSeconds) return;
     UIExtentions::Activate(pauseGameScreen.Get(), true);
 }
 
 void GamePlayUI::PauseGame() {
-    OnGamePausedEvent.Raise(currentGameMode, true);
+    OnGamePausedEvent.Raise(session_.currentGameMode, true);
 }
 
 void GamePlayUI::ResumeGame() {
-    OnGamePausedEvent.Raise(currentGameMode, false);
+    OnGamePausedEvent.Raise(session_.currentGameMode, false);
 }
 
 void GamePlayUI::RestartGame() {
     if (GameProgressTracker* tracker = Tracker()) tracker->ClearProgressData();
+    const GameMode mode = session_.currentGameMode;
     ResetGame();
-    StartGamePlay(currentGameMode);
+    StartGamePlay(mode);
+}
+
+void GamePlayUI::OnEnable() {
+    // A screen being shown is in front of the player: whatever held the game before it was
+    // left no longer does.
+    GameTime()->Release(kInBackground | kWithoutFocus);
 }
 
 void GamePlayUI::OnDisable() {
@@ -256,6 +259,14 @@ void GamePlayUI::OnDisable() {
     for (engine::Node* panel : {rescueGameScreen.Get(), gameOverScreen.Get()}) {
         if (panel && panel->ActiveSelf()) UIExtentions::Deactivate(panel);
     }
+}
+
+void GamePlayUI::OnApplicationPause(bool paused) {
+    GameTime()->SetHeld(kInBackground, paused);
+}
+
+void GamePlayUI::OnApplicationFocus(bool focused) {
+    GameTime()->SetHeld(kWithoutFocus, !focused);
 }
 
 void GamePlayUI::ResetGame() {
@@ -268,9 +279,7 @@ void GamePlayUI::ResetGame() {
     if (engine::Node* rescue = rescueGameScreen.Get(); rescue && rescue->ActiveSelf())
         UIExtentions::Deactivate(rescue);
     progressData.reset();
-    totalLinesCompleted = 0;
-    tryingToRescueGame = false;
-    rescueDone = false;
+    session_.Reset();
     // The clock of the game that goes must not tick into the next, timed or not.
     if (TimeModeProgresssBar* bar = timeModeProgresssBar.Get()) bar->StopTimer();
     if (GamePlay* board = gamePlay.Get()) board->ResetGame();

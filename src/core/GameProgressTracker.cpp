@@ -1,10 +1,9 @@
 #include "core/GameProgressTracker.h"
 
-#include "core/Block.h"
 #include "core/BlockShapesController.h"
+#include "core/BoardGenerator.h"
+#include "core/GameEvents.h"
 #include "core/GamePlay.h"
-#include "core/GamePlayUI.h"
-#include "core/ScoreManager.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "profile/ProfileManager.h"
@@ -13,19 +12,15 @@ namespace {
 constexpr const char* kName = "GameProgressTracker";
 }
 
-GamePlayUI* GameProgressTracker::Ui() const {
-    return ui_.Find(*this, kName, "GamePlayUI");
-}
-
 GamePlay* GameProgressTracker::Board() const {
     return board_.Find(*this, kName, "GamePlay");
 }
 
 void GameProgressTracker::OnEnable() {
-    started_ = GamePlayUI::OnGameStartedEvent.Subscribe(
+    started_ = GameEvents::OnGameStartedEvent.Subscribe(
         [this](GameMode m) { GamePlayUI_OnGameStartedEvent(m); });
-    placed_ = GamePlayUI::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
-    over_ = GamePlayUI::OnGameOverEvent.Subscribe(
+    placed_ = GameEvents::OnShapePlacedEvent.Subscribe([this] { GamePlayUI_OnShapePlacedEvent(); });
+    over_ = GameEvents::OnGameOverEvent.Subscribe(
         [this](GameMode m) { GamePlayUI_OnGameOverEvent(m); });
 }
 
@@ -44,22 +39,26 @@ std::optional<ProgressData> GameProgressTracker::GetGameProgress(GameMode mode) 
     const std::string text = engine::PlayerPrefs::GetString(KeyOf(mode));
     std::string error;
     auto data = ProgressData::FromJson(text, &error);
-    if (!data) {
-        SetAside(mode, text, error);
-        return std::nullopt;
-    }
-    const GamePlayUI* ui = Ui();
-    const GamePlay* board = Board();
-    if (ui && ui->currentGameMode == mode) {
-        const BlockShapesController* tray = board ? board->blockShapeController.Get() : nullptr;
-        const int slots =
-            tray ? static_cast<int>(tray->allShapeContainers.size()) : ProgressData::kMaxTraySlots;
-        if (!data->FitsBoard(ui->GetBoardSize(), slots, &error)) {
-            SetAside(mode, text, error);
-            return std::nullopt;
-        }
-    }
+    if (!data) SetAside(mode, text, error);
     return data;
+}
+
+std::optional<ProgressCodec::Restored> GameProgressTracker::RestoreGame(
+    GameSession& session, std::optional<ProgressData>& record) const {
+    record = GetGameProgress(session.currentGameMode);
+    if (!record) return std::nullopt;
+    const GamePlay* board = Board();
+    const BlockShapesController* tray = board ? board->blockShapeController.Get() : nullptr;
+    const int slots =
+        tray ? static_cast<int>(tray->allShapeContainers.size()) : ProgressData::kMaxTraySlots;
+    std::string error;
+    auto restored = ProgressCodec::Restore(*record, session, slots, &error);
+    if (!restored) {
+        SetAside(session.currentGameMode,
+                 engine::PlayerPrefs::GetString(KeyOf(session.currentGameMode)), error);
+        record.reset();
+    }
+    return restored;
 }
 
 void GameProgressTracker::SetAside(GameMode mode, const std::string& text,
@@ -78,8 +77,10 @@ void GameProgressTracker::DeleteProgress(GameMode mode) const {
 }
 
 void GameProgressTracker::ClearProgressData() {
-    if (GamePlayUI* ui = Ui()) DeleteProgress(ui->currentGameMode);
+    if (const GameSession* session = Session()) DeleteProgress(session->currentGameMode);
     currentProgressData.reset();
+    // A save still pending belongs to the game that ended.
+    CancelInvoke("SaveProgress");
 }
 
 void GameProgressTracker::GamePlayUI_OnGameStartedEvent(GameMode) {
@@ -87,36 +88,51 @@ void GameProgressTracker::GamePlayUI_OnGameStartedEvent(GameMode) {
 }
 
 bool GameProgressTracker::ModeSavesProgress() const {
-    const GamePlayUI* ui = Ui();
-    return ui && ui->currentModeSettings.saveProgress;
+    const GameSession* session = Session();
+    return session && session->SavesProgress();
+}
+
+bool GameProgressTracker::GameHasEnded() const {
+    const GameSession* session = Session();
+    const GamePlay* board = Board();
+    return session && (session->IsEnding() || session->IsTimeUp() ||
+                       (board && board->Model().AnyBombWentOff()));
+}
+
+bool GameProgressTracker::HasAGameToKeep() const {
+    const GameSession* session = Session();
+    const GamePlay* board = Board();
+    const bool placed =
+        IsInvoking("SaveProgress") || (session && HasGameProgress(session->currentGameMode));
+    return currentProgressData && placed && ModeSavesProgress() && board && !board->allRows.empty();
 }
 
 void GameProgressTracker::GamePlayUI_OnShapePlacedEvent() {
     if (ModeSavesProgress()) Invoke("SaveProgress", 1.0f, [this] { SaveProgress(); });
 }
 
-void GameProgressTracker::SavePendingProgress() {
+void GameProgressTracker::SaveNow() {
     // The pending calls stay: they write the same game again if the process lives on.
-    if (IsInvoking("SaveProgress")) SaveProgress();
+    if (HasAGameToKeep()) SaveProgress();
 }
 
 void GameProgressTracker::OnApplicationQuit() {
-    SavePendingProgress();
+    SaveNow();
 }
 
 void GameProgressTracker::OnApplicationPause(bool paused) {
-    if (paused) SavePendingProgress();
+    if (paused) SaveNow();
 }
 
 void GameProgressTracker::OnApplicationFocus(bool focused) {
-    if (!focused) SavePendingProgress();
+    if (!focused) SaveNow();
 }
 
 void GameProgressTracker::StoreBestScore(int score, GameMode mode) {
     if (ProfileManager::GetBestScore(mode) >= score) return;
     ProfileManager::SetBestScore(score, mode);
-    const GamePlayUI* ui = Ui();
-    if (currentProgressData && ui && ui->currentGameMode == mode && ModeSavesProgress())
+    const GameSession* session = Session();
+    if (currentProgressData && session && session->currentGameMode == mode && ModeSavesProgress())
         SaveProgress();
 }
 
@@ -125,12 +141,7 @@ void GameProgressTracker::GamePlayUI_OnGameOverEvent(GameMode) {
 }
 
 void GameProgressTracker::SaveOnLeaving() {
-    const GamePlayUI* ui = Ui();
-    const GamePlay* board = Board();
-    const bool placed = IsInvoking("SaveProgress") || (ui && HasGameProgress(ui->currentGameMode));
-    if (currentProgressData && placed && ModeSavesProgress() && board && !board->allRows.empty() &&
-        !ui->IsGameEnding())
-        SaveProgress();
+    if (HasAGameToKeep()) SaveProgress();
     CancelInvoke("SaveProgress");
     currentProgressData.reset();
 }
@@ -140,45 +151,28 @@ void GameProgressTracker::SaveProgressExplicitly() {
 }
 
 ProgressData GameProgressTracker::Snapshot() const {
-    GamePlayUI* ui = Ui();
-    GamePlay* board = Board();
-    ProgressData d;
-    // Occupancy and piece tags from the model: a line cleared by the last drop is saved
-    // empty even while its cells still animate.
-    const BoardModel& model = board->Model();
-    for (const auto& row : board->allRows) {
-        std::string text;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            const Block* cell = row[i].Get();
-            if (i > 0) text += ',';
-            if (!cell) continue;
-            const BoardModel::Cell& state = model.At(cell->RowId, cell->ColumnId);
-            const bool free = !model.IsFilled(cell->RowId, cell->ColumnId);
-            const std::string& tag = free || state.tag.empty() ? cell->defaultSpriteTag : state.tag;
-            text += std::string(free ? "True" : "False") + "-" + tag;
-        }
-        d.gridData.push_back(std::move(text));
-    }
-    BlockShapesController* tray = board->blockShapeController.Get();
-    if (tray) {
-        d.currentShapesInfo = tray->GetCurrentShapesInfo();
-        d.totalShapesPlaced = tray->GetTotalShapesPlaced();
-    }
-    if (ui->currentModeSettings.addBombs) d.allBombInfo = board->GetAllBombInfo();
-    if (ScoreManager* score = ui->scoreManager.Get()) {
-        d.score = score->GetScore();
-        d.blocks = score->GetBlocks();
-    }
-    d.totalLinesCompleted = ui->totalLinesCompleted;
-    d.rescueDone = ui->rescueDone;
-    d.remainingTimer = ui->GetRemainingTimer();
-    return d;
+    const GamePlay* board = Board();
+    const BlockShapesController* tray = board->blockShapeController.Get();
+    const BoardGenerator* generator = board->boardGenerator.Get();
+    // The model, not the cells: a line cleared by the last drop is saved empty even while its
+    // cells still animate.
+    return ProgressCodec::Save(board->Model(), *Session(),
+                               tray ? tray->GetCurrentShapesInfo() : std::vector<ShapeInfo>{},
+                               generator ? generator->Shading() : BoardShading{});
 }
 
 void GameProgressTracker::SaveProgress() {
-    if (!currentProgressData || !Ui() || !Board()) return;
+    if (!currentProgressData || !Session() || !Board()) return;
+    const GameMode mode = Session()->currentGameMode;
+    if (GameHasEnded()) {
+        // Whatever is left of it must not come back at the next start.
+        engine::Log::Infof("[GameProgressTracker] the game of {} has ended: its record goes",
+                           ToString(mode));
+        ClearProgressData();
+        engine::PlayerPrefs::Save();
+        return;
+    }
     currentProgressData = Snapshot();
-    const GameMode mode = Ui()->currentGameMode;
     engine::PlayerPrefs::SetString(KeyOf(mode), currentProgressData->ToJson());
     // A snapshot may hold a move whose count-up has not stored its best score yet: the two go in
     // the same flush, so a kill never leaves a saved game above the best score.

@@ -1,6 +1,5 @@
 #include "core/RescueGame.h"
 
-#include "core/GamePlayUI.h"
 #include "core/InGameMessage.h"
 #include "core/UIExtentions.h"
 #include "framework/InputManager.h"
@@ -31,16 +30,13 @@ void RescueGame::Awake() {
         price->text = std::to_string(Price());
 }
 
-GamePlayUI* RescueGame::Ui() {
-    return ui_.Find(*this, "RescueGame", "GamePlayUI");
-}
-
 void RescueGame::OnEnable() {
-    GamePlayUI* ui = Ui();
-    if (ui) ui->PauseGame();
+    GameScreen* screen = Screen();
+    if (screen) screen->PauseGame();
     if (engine::Node* title = txtTitle.Get()) {
         auto* text = title->GetComponent<Orvane::Localization::LocalizedText>();
-        if (text && ui) text->SetTxtTag(InGameMessage::ReasonTag(ui->currentGameOverReason));
+        if (text && screen)
+            text->SetTxtTag(InGameMessage::ReasonTag(screen->Session().currentGameOverReason));
     }
     if (engine::Node* note = notEnoughGems.Get()) note->SetActive(false);
     BalanceButtonFade::FadeTo(currencyBalanceButton.Get(), 1.0f, 0);
@@ -50,7 +46,7 @@ void RescueGame::OnDisable() {
     attemptedRescueWithGems = false;
     BalanceButtonFade::FadeTo(currencyBalanceButton.Get(), 0.0f, 0);
     if (isRescueDone) {
-        if (GamePlayUI* ui = ui_.Peek()) ui->ResumeGame();
+        if (GameScreen* screen = Screen()) screen->ResumeGame();
         isRescueDone = false;
     }
 }
@@ -75,14 +71,14 @@ void RescueGame::OnContinueWithWatchVideoButtonPressed() {
 void RescueGame::OnRewardedAdRewarded(const std::string& watchVidoTag) {
     if (watchVidoTag != rescueVideoTag || !GetNode()->ActiveInHierarchy()) return;
     isRescueDone = true;
-    if (GamePlayUI* ui = Ui()) ui->OnRescueSuccessful();
+    if (GameScreen* screen = Screen()) screen->OnRescueSuccessful();
     UIExtentions::Deactivate(GetNode());
 }
 
 void RescueGame::ResumeGameWithRescue() {
     isRescueDone = true;
     if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(1.0f);
-    if (GamePlayUI* ui = Ui()) ui->OnRescueSuccessful();
+    if (GameScreen* screen = Screen()) screen->OnRescueSuccessful();
     UIExtentions::Deactivate(GetNode());
 }
 
@@ -90,5 +86,5 @@ void RescueGame::OnCloseButtonPressed() {
     if (attemptedRescueWithGems || !ShellInput::PassPress()) return;
     isRescueDone = false;
     UIExtentions::Deactivate(GetNode());
-    if (GamePlayUI* ui = Ui()) ui->OnRescueCancelled();
+    if (GameScreen* screen = Screen()) screen->OnRescueCancelled();
 }

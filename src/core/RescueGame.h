@@ -3,15 +3,13 @@
 
 #include <string>
 
-#include "core/Collaborator.h"
+#include "core/GameScreen.h"
 #include "engine/core/Event.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "framework/UniqueComponent.h"
 
-class GamePlayUI;
-
-class RescueGame : public engine::Component {
+class RescueGame : public engine::Component, public ScreenPart {
 public:
     /// Raised when the rescue is paid, with the node the gems fly to.
     static inline engine::Event<const engine::Node*> OnGemsPaidEvent;
@@ -50,8 +48,4 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    GamePlayUI* Ui();
-    Collaborator<GamePlayUI> ui_;
 };

@@ -8,7 +8,7 @@
 #include "core/BlockShape.h"
 #include "core/BlockShapesController.h"
 #include "core/ComboBanner.h"
-#include "core/GamePlayUI.h"
+#include "core/GameEvents.h"
 #include "core/GameProgressTracker.h"
 #include "core/ScoreAnimator.h"
 #include "core/ShapeSupply.h"
@@ -23,8 +23,10 @@ void ScoreManager::Reflect(engine::FieldVisitor& v) {
     v.Field("txtScore", txtScore);
     v.Field("txtBestScore", txtBestScore);
     v.Field("blockShapeController", blockShapeController);
-    v.Field("Score", Score);
-    v.Field("Blocks", Blocks);
+    if (GameSession* session = Session()) {
+        v.Field("Score", session->score);
+        v.Field("Blocks", session->blocks);
+    }
     v.Field("subsequentLines", subsequentLines);
     v.Field("scoreAnimator", scoreAnimator);
     v.Field("lineAnimator", lineAnimator);
@@ -37,7 +39,7 @@ constexpr const char* kName = "ScoreManager";
 }
 
 void ScoreManager::OnEnable() {
-    started_ = GamePlayUI::OnGameStartedEvent.Subscribe(
+    started_ = GameEvents::OnGameStartedEvent.Subscribe(
         [this](GameMode m) { GamePlayUI_OnGameStartedEvent(m); });
     dropped_ = BlockShape::OnShapeDroppedEvent.Subscribe(
         [this](const BoardModel::Move& move) { BlockShape_OnShapeDroppedEvent(move); });
@@ -49,12 +51,7 @@ void ScoreManager::OnDisable() {
 }
 
 void ScoreManager::Start() {
-    Ui();
     Supply();
-}
-
-GamePlayUI* ScoreManager::Ui() {
-    return ui_.Find(*this, kName, "GamePlayUI");
 }
 
 ShapeSupply* ScoreManager::Supply() {
@@ -66,22 +63,21 @@ void ScoreManager::BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move) 
 }
 
 void ScoreManager::GamePlayUI_OnGameStartedEvent(GameMode mode) {
-    const GamePlayUI* ui = Ui();
-    if (!ui) return;
-    blockScore = ui->blockScore();
-    blockBreakScore = ui->blockBreakScore();
-    singleLineBreakScore = ui->singleLineBreakScore();
-    multiLineScoreMultiplier = ui->multiLineScoreMultiplier();
-    subsequentLineBreakBonus = ui->subsequentLineBreakBonus();
-    subsequentLineMultiplier = ui->subsequentLineMultiplier();
+    const GameSession* session = Session();
+    if (!session) return;
+    const GameRules& rules = session->rules;
+    blockScore = rules.score.blockScore;
+    blockBreakScore = rules.score.blockBreakScore;
+    singleLineBreakScore = rules.score.singleLineBreakScore;
+    multiLineScoreMultiplier = rules.score.multiLineScoreMultiplier;
+    subsequentLineBreakBonus = rules.subsequentLineBreakBonus;
+    subsequentLineMultiplier = rules.subsequentLineMultiplier;
     subsequentLines = 0;
-    if (ui->progressData) {
-        Score += ui->progressData->score;
-        Blocks += ui->progressData->blocks;
-    }
-    if (engine::Text* t = txtScore.Get()) t->text = engine::FormatN0(Score);
+    // A continued game's score and moves came back with its session.
+    const int score = session->score;
+    if (engine::Text* t = txtScore.Get()) t->text = engine::FormatN0(score);
     if (engine::Text* t = txtBestScore.Get())
-        t->text = engine::FormatN0(std::max(Score, ProfileManager::GetBestScore(mode)));
+        t->text = engine::FormatN0(std::max(score, ProfileManager::GetBestScore(mode)));
 }
 
 int ScoreManager::Gain(int L, int c, int n, int block, int blockBreak, int singleLine,
@@ -90,44 +86,48 @@ int ScoreManager::Gain(int L, int c, int n, int block, int blockBreak, int singl
 }
 
 void ScoreManager::AddScore(int linesCleared, int clearedBlocks) {
+    GameSession* session = Session();
+    if (!session) return;
     subsequentLines = linesCleared >= 1 ? subsequentLines + 1 : 0;
-    const GamePlayUI* ui = Ui();
-    const int n = ui ? ui->GetBoardSize() : 0;
+    const int n = session->BoardSide();
     const int gain = Gain(linesCleared, clearedBlocks, n, blockScore, blockBreakScore,
                           singleLineBreakScore, multiLineScoreMultiplier);
-    const int lastScore = Score;
-    Score = static_cast<int>(static_cast<std::uint32_t>(Score) + static_cast<std::uint32_t>(gain));
-    Blocks += 1;
+    const int lastScore = session->score;
+    session->NoteScore(
+        static_cast<int>(static_cast<std::uint32_t>(lastScore) + static_cast<std::uint32_t>(gain)));
+    session->blocks += 1;
+    const int score = session->score;
     CheckScoreThreshold();
-    StartCoroutine(SetScore(lastScore, Score));
+    StartCoroutine(SetScore(lastScore, score));
     if (ScoreAnimator* a = scoreAnimator.Get()) a->Animate(gain);
     if (ScoreAnimator* a = lineAnimator.Get()) a->AnimateLine(linesCleared);
     if (ScoreAnimator* a = streakAnimator.Get()) a->AnimateStreak(subsequentLines);
     // After the labels, so the banner knows where they go.
     if (ComboBanner* b = comboBanner.Get()) b->OnMove(subsequentLines);
-    if (Score >= 1000) SendMilestones();
+    if (score >= 1000) SendMilestones();
 }
 
 void ScoreManager::SendMilestones() {
-    const GamePlayUI* ui = Ui();
-    if (!ui) return;
-    const GameMode mode = ui->currentGameMode;
+    const GameSession* session = Session();
+    if (!session) return;
+    const GameMode mode = session->currentGameMode;
+    const int score = session->score;
     auto send = [&](const char* key, const char* eventName) {
         if (ZoltPrefs::GetInt(key, 0) != 0) return;
         StandardModule::PlayerStat stat;
         stat.counter = key;
         stat.game_mode = ToString(mode);
         stat.boss_info = engine::FormatN0(ProfileManager::GetBestScore(mode));
-        stat.score = Score;
+        stat.score = score;
         stat.SendEvent(eventName);
         ZoltPrefs::SetInt(key, 1);
     };
     send(kMilestone1000, StandardModule::StatConsts::EVENT_TUT_COMPLETE);
-    if (Score >= 2000) send(kMilestone2000, StandardModule::StatConsts::EVENT_SEARCH);
+    if (score >= 2000) send(kMilestone2000, StandardModule::StatConsts::EVENT_SEARCH);
 }
 
 void ScoreManager::CheckScoreThreshold() {
-    if (ShapeSupply* supply = Supply()) supply->CheckAndUpdateShapePool(Score);
+    if (ShapeSupply* supply = Supply()) supply->CheckAndUpdateShapePool(GetScore());
 }
 
 void ScoreManager::Pulse() {
@@ -141,8 +141,8 @@ void ScoreManager::Pulse() {
 }
 
 engine::Routine ScoreManager::SetScore(int lastScore, int currentScore) {
-    const GamePlayUI* ui = Ui();
-    const GameMode mode = ui ? ui->currentGameMode : GameMode::Mode_9X9;
+    const GameSession* session = Session();
+    const GameMode mode = session ? session->currentGameMode : GameMode::Mode_9X9;
     const bool surpassed = ProfileManager::GetBestScore(mode) < currentScore;
     const int step = (currentScore - lastScore) / 10;
     Pulse();
@@ -172,6 +172,4 @@ void ScoreManager::ResetGame() {
     if (ComboBanner* b = comboBanner.Get()) b->Hide();
     if (engine::Text* t = txtScore.Get()) t->text = "0";
     if (engine::Text* t = txtBestScore.Get()) t->text = "0";
-    Score = 0;
-    Blocks = 0;
 }

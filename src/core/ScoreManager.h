@@ -4,6 +4,7 @@
 // sends the two one-time score milestones.
 
 #include "core/Collaborator.h"
+#include "core/GameScreen.h"
 #include "engine/core/Event.h"
 #include "engine/schedule/Routine.h"
 #include "engine/ui/Text.h"
@@ -13,17 +14,16 @@
 
 class BlockShapesController;
 class ComboBanner;
-class GamePlayUI;
 class ScoreAnimator;
 class ShapeSupply;
 
-class ScoreManager : public UniqueComponent<ScoreManager> {
+class ScoreManager : public UniqueComponent<ScoreManager>, public ScreenPart {
 public:
     engine::Handle<engine::Text> txtScore;
     engine::Handle<engine::Text> txtBestScore;
     engine::Handle<BlockShapesController> blockShapeController;
-    int Score = 0;
-    int Blocks = 0;
+    // The score and the moves are the session's (`score`, `blocks`); these are the points
+    // settings copied when a game starts.
     int blockScore = 0;
     int blockBreakScore = 0;
     int singleLineBreakScore = 0;
@@ -52,8 +52,8 @@ public:
                     int blockBreakScore, int singleLineBreakScore, int multiLineScoreMultiplier);
     void CheckScoreThreshold();
     engine::Routine SetScore(int lastScore, int currentScore);
-    int GetScore() const { return Score; }
-    int GetBlocks() const { return Blocks; }
+    int GetScore() const { return Session() ? Session()->score : 0; }
+    int GetBlocks() const { return Session() ? Session()->blocks : 0; }
     void ResetGame();
 
 protected:
@@ -62,13 +62,11 @@ protected:
     void Start() override;
 
 private:
-    /// The game screen and the shape supply, found once; null (logged once) when missing.
-    GamePlayUI* Ui();
+    /// The shape supply, found once; null (logged once) when missing.
     ShapeSupply* Supply();
     void SendMilestones();
     void Pulse();
     engine::Event<GameMode>::Subscription started_;
     engine::Event<const BoardModel::Move&>::Subscription dropped_;
-    Collaborator<GamePlayUI> ui_;
     Collaborator<ShapeSupply> supply_;
 };

@@ -1,23 +1,28 @@
 #include "core/TimeModeProgresssBar.h"
 
-#include <algorithm>
-
 #include "core/BlockShape.h"
-#include "core/GamePlayUI.h"
+#include "core/GameEvents.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
 constexpr const char* kTick = "StartContinuousTimer";
 }
 
-GamePlayUI* TimeModeProgresssBar::Ui() {
-    return ui_.Find(*this, "TimeModeProgresssBar", "GamePlayUI");
+void TimeModeProgresssBar::Reflect(engine::FieldVisitor& v) {
+    if (GameSession* session = Session()) {
+        v.Field("maxTimer", session->maxTimer);
+        v.Field("remainingTime", session->remainingTime);
+    }
+    v.Field("imgTimerBar", imgTimerBar);
+    v.Field("promptedTimeOver", promptedTimeOver);
+    v.Field("txtRemaining", txtRemaining);
+    v.Field("warningSeconds", warningSeconds);
 }
 
 void TimeModeProgresssBar::OnEnable() {
-    gameOver_ = GamePlayUI::OnGameOverEvent.Subscribe(
+    gameOver_ = GameEvents::OnGameOverEvent.Subscribe(
         [this](GameMode m) { GamePlayUI_OnGameOverEvent(m); });
-    paused_ = GamePlayUI::OnGamePausedEvent.Subscribe(
+    paused_ = GameEvents::OnGamePausedEvent.Subscribe(
         [this](GameMode m, bool p) { GamePlayUI_OnGamePausedEvent(m, p); });
     dropped_ = BlockShape::OnShapeDroppedEvent.Subscribe(
         [this](const BoardModel::Move& move) { BlockShape_OnShapeDroppedEvent(move); });
@@ -29,10 +34,13 @@ void TimeModeProgresssBar::OnDisable() {
     dropped_.Reset();
 }
 
+float TimeModeProgresssBar::GetFillAmount() const {
+    const GameSession* session = Session();
+    return session && session->maxTimer > 0 ? session->remainingTime / session->maxTimer : 0;
+}
+
 void TimeModeProgresssBar::SetTimer(float seconds) {
-    GamePlayUI* ui = Ui();
-    maxTimer = ui ? ui->timeModeInitialTimer() : maxTimer;
-    remainingTime = std::clamp(seconds, 0.0f, maxTimer);
+    if (GameSession* session = Session()) session->SetTimer(seconds);
     if (engine::Image* bar = imgTimerBar.Get()) {
         engine::Tweens::Kill(bar);
         bar->fillAmount = GetFillAmount();
@@ -50,25 +58,32 @@ void TimeModeProgresssBar::StopTimer() {
 }
 
 void TimeModeProgresssBar::AddTime(float seconds) {
-    remainingTime = std::clamp(remainingTime + seconds, 0.0f, maxTimer);
+    if (GameSession* session = Session()) session->AddTime(seconds);
 }
 
 void TimeModeProgresssBar::StartContinuousTimer() {
-    if (remainingTime > 0) remainingTime -= 1;
+    GameSession* session = Session();
+    if (!session || session->IsEnding()) return;
+    const bool timeUp = session->TickSecond();
     if (engine::Image* bar = imgTimerBar.Get()) {
         engine::Tweens::Kill(bar);
         engine::Tweens::Fill(bar, GetFillAmount(), 1.0f).SetEase(engine::Ease::Linear);
     }
     ShowRemaining(true);
-    if (remainingTime > 0) return;
+    if (!timeUp) return;
     StopTimer();
-    if (GamePlayUI* ui = Ui()) ui->TryRescueGame(GameOverReason::TIME_OVER);
+    if (GameScreen* screen = Screen()) screen->TryRescueGame(GameOverReason::TIME_OVER);
+}
+
+void TimeModeProgresssBar::LateUpdate() {
+    if (GetRemainingTimer() != shownSeconds_) ShowRemaining(false);
 }
 
 void TimeModeProgresssBar::ShowRemaining(bool pulse) {
     const bool warning = IsWarning();
+    shownSeconds_ = GetRemainingTimer();
     if (engine::Text* label = txtRemaining.Get()) {
-        label->text = std::to_string(GetRemainingTimer());
+        label->text = std::to_string(shownSeconds_);
         label->color = warning ? warningColor : normalColor;
     }
     if (engine::Image* bar = imgTimerBar.Get()) bar->color = warning ? warningColor : normalColor;
@@ -94,7 +109,9 @@ void TimeModeProgresssBar::GamePlayUI_OnGamePausedEvent(GameMode, bool paused) {
 }
 
 void TimeModeProgresssBar::BlockShape_OnShapeDroppedEvent(const BoardModel::Move& move) {
-    const GamePlayUI* ui = Ui();
-    if (ui && ui->currentModeSettings.addTimeLimits && move.Lines() > 0)
-        AddTime(ui->timeModeAddSecondsOnLineBreak() * static_cast<float>(move.Lines()));
+    const GameSession* session = Session();
+    if (session && session->IsTimed() && move.Lines() > 0)
+        AddTime(
+            static_cast<float>(session->currentModeSettings.timeSettings.addSecondsOnLineBreak) *
+            static_cast<float>(move.Lines()));
 }

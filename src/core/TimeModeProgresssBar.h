@@ -1,21 +1,18 @@
 #pragma once
-// The countdown of the timed variant: loses a second every second, gains
-// seconds for cleared lines, and ends the game at zero.
+// The countdown of the timed variant, as the bar shows it: the game's session keeps the
+// seconds (`maxTimer`, `remainingTime`); the bar ticks them once a second on the game's time,
+// gives seconds for cleared lines, shows them as a fill and a number, and ends the game at
+// zero.
 
-#include "core/Collaborator.h"
+#include "core/GameScreen.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/UniqueComponent.h"
 #include "model/BoardModel.h"
 #include "model/GameTypes.h"
 
-class GamePlayUI;
-
-class TimeModeProgresssBar : public engine::Component {
+class TimeModeProgresssBar : public engine::Component, public ScreenPart {
 public:
-    float maxTimer = 60;
-    float remainingTime = 60;
     engine::Handle<engine::Image> imgTimerBar;
     bool promptedTimeOver = false;
     /// The seconds left, as a number on the bar.
@@ -25,14 +22,7 @@ public:
     engine::Color normalColor{1, 1, 1, 1};
     engine::Color warningColor{1.0f, 0.35f, 0.43f, 1};
 
-    void Reflect(engine::FieldVisitor& v) override {
-        v.Field("maxTimer", maxTimer);
-        v.Field("remainingTime", remainingTime);
-        v.Field("imgTimerBar", imgTimerBar);
-        v.Field("promptedTimeOver", promptedTimeOver);
-        v.Field("txtRemaining", txtRemaining);
-        v.Field("warningSeconds", warningSeconds);
-    }
+    void Reflect(engine::FieldVisitor& v) override;
 
     void SetTimer(float seconds);
     void StartTimer();
@@ -40,13 +30,13 @@ public:
     void StopTimer();
     void ResumeTimer() { StartTimer(); }
     void AddTime(float seconds);
-    /// The once-a-second tick.
+    /// The once-a-second tick. No second passes while the game is ending.
     void StartContinuousTimer();
-    int GetRemainingTimer() const { return static_cast<int>(remainingTime); }
-    float GetFillAmount() const { return maxTimer > 0 ? remainingTime / maxTimer : 0; }
+    int GetRemainingTimer() const { return static_cast<int>(RemainingTime()); }
+    float GetFillAmount() const;
 
     /// Whether the bar shows the warning of the last seconds.
-    bool IsWarning() const { return remainingTime > 0 && GetRemainingTimer() <= warningSeconds; }
+    bool IsWarning() const { return RemainingTime() > 0 && GetRemainingTimer() <= warningSeconds; }
 
     void GamePlayUI_OnGameOverEvent(GameMode mode);
     void GamePlayUI_OnGamePausedEvent(GameMode mode, bool paused);
@@ -56,12 +46,14 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void Start() override { Ui(); }
+    /// The number follows the session's clock at once, whatever changed it (a line bonus, a
+    /// rescue); the bar's fill catches up at the next tick.
+    void LateUpdate() override;
 
 private:
-    GamePlayUI* Ui();
-    Collaborator<GamePlayUI> ui_;
+    float RemainingTime() const { return Session() ? Session()->remainingTime : 0; }
     void ShowRemaining(bool pulse);
+    int shownSeconds_ = -1;
     engine::Event<GameMode>::Subscription gameOver_;
     engine::Event<GameMode, bool>::Subscription paused_;
     engine::Event<const BoardModel::Move&>::Subscription dropped_;

@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "core/EndOfGameServices.h"
-#include "core/GamePlayUI.h"
-#include "core/ScoreManager.h"
 #include "core/UIExtentions.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Find.h"
@@ -62,10 +60,9 @@ engine::Node* ZoltGameOver::StillCopy(const engine::Node* original, engine::Node
 }
 
 void ZoltGameOver::OnEnable() {
-    const GamePlayUI* ui = GamePlayUI::Instance();
-    const ScoreManager* score = ui ? ui->scoreManager.Get() : nullptr;
+    const GameSession* session = Session();
     if (engine::Text* label = scoreText.Get())
-        label->text = std::to_string(score ? score->GetScore() : 0);
+        label->text = std::to_string(session ? session->score : 0);
     DestroyCopies();
     boardCopy = StillCopy(Tagged(kBoardTag), boardArea.Get());
     engine::Node* pieces = StillCopy(Tagged(kPiecesTag), piecesArea.Get());
@@ -98,10 +95,10 @@ void ZoltGameOver::OnReplayButtonPressed() {
 }
 
 engine::Routine ZoltGameOver::RestartGame() {
-    GamePlayUI* ui = GamePlayUI::Instance();
-    const GameMode mode = ui ? ui->currentGameMode : GameMode::Mode_9X9;
-    if (ui) ui->ResetGame();
+    engine::Handle<GameScreen> screen(Screen());
+    const GameMode mode = screen ? screen->Session().currentGameMode : GameMode::Mode_9X9;
+    if (screen) screen->ResetGame();
     co_await engine::WaitForSeconds{0.1f};
-    if (ui) ui->StartGamePlay(mode);
+    if (screen) screen->StartGamePlay(mode);
     UIExtentions::Deactivate(GetNode());
 }

@@ -3,11 +3,12 @@
 // the board and of the tray, drawn smaller, that nothing can touch, with the
 // score above them. It owns only the copies, never the game's own nodes.
 
+#include "core/GameScreen.h"
 #include "engine/scene/Component.h"
 #include "engine/schedule/Routine.h"
 #include "engine/ui/Text.h"
 
-class ZoltGameOver : public engine::Component {
+class ZoltGameOver : public engine::Component, public ScreenPart {
 public:
     engine::Handle<engine::Text> scoreText;
     engine::Handle<engine::Node> boardArea;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr float kContinueDelay = 3.0f;
 constexpr float kWaitingAlpha = 0.5f;
 
 }  // namespace
@@ -41,6 +40,13 @@ void DailyRewards::OnEnable() {
 }
 
 void DailyRewards::SetContinueEnabled(bool enabled) {
+    if (engine::Image* fill = continueWaitFill.Get()) {
+        engine::Tweens::Kill(fill);
+        fill->fillAmount = 0.0f;
+        fill->GetNode()->SetActive(!enabled);
+        if (!enabled)
+            engine::Tweens::Fill(fill, 1.0f, kContinueDelay).SetEase(engine::Ease::Linear);
+    }
     engine::Button* button = btnContinue.Get();
     if (!button) return;
     button->interactable = enabled;

@@ -1,13 +1,15 @@
 #pragma once
 // The daily reward popup: a row of day panels around the due day, the gem
 // balance shown above it, and a continue button that wakes after three
-// seconds. The due day's gems are credited by its panel whether or not the
-// player presses anything.
+// seconds, a bar filling across it meanwhile so the player sees it coming.
+// The due day's gems are credited by its panel whether or not the player
+// presses anything.
 
 #include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "profile/DailyRewardPanel.h"
 
 class DailyRewards : public engine::Component {
@@ -15,6 +17,8 @@ public:
     /// Left to right; normally seven.
     std::vector<engine::Handle<DailyRewardPanel>> allDayRewards;
     engine::Handle<engine::Button> btnContinue;
+    /// Fills across the continue button while it waits; hidden once it wakes.
+    engine::Handle<engine::Image> continueWaitFill;
     /// The gem balance widget, faded in while the popup is open.
     engine::Handle<engine::CanvasGroup> currencyBalanceButton;
     /// Where the collected gems fly to.
@@ -23,6 +27,7 @@ public:
     void Reflect(engine::FieldVisitor& v) override {
         v.Field("allDayRewards", allDayRewards);
         v.Field("btnContinue", btnContinue);
+        v.Field("continueWaitFill", continueWaitFill);
         v.Field("currencyBalanceButton", currencyBalanceButton);
         v.Field("gemBalanceIcon", gemBalanceIcon);
     }
@@ -35,6 +40,9 @@ public:
 
     /// The first day shown when `dueDay` is due: two collected days stay in view.
     static int FirstDayShown(int dueDay) { return dueDay > 2 ? dueDay - 2 : 1; }
+
+    /// Seconds from the popup's showing until continue can be pressed.
+    static constexpr float kContinueDelay = 3.0f;
 
 protected:
     void OnEnable() override;

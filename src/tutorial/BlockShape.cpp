@@ -20,11 +20,6 @@ void BlockShape::OnBeginDrag(engine::PointerEventData& e) {
     ::BlockShape::OnBeginDrag(e);
 }
 
-const GameModeSettings* BlockShape::Settings() {
-    GamePlayUI* ui = GamePlayUI::Instance();
-    return ui ? &ui->currentModeSettings : nullptr;
-}
-
 ::GamePlay* BlockShape::Board() {
     return GamePlay::Instance();
 }
@@ -51,10 +46,6 @@ void BlockShape::OnDropAccepted(const BoardModel::Move& move) {
     if (move.Lines() == 0) return;
     if (AudioController* audio = AudioController::Instance())
         audio->PlayLineBreakSound(move.Lines());
-}
-
-void BlockShape::ReportPlaced() {
-    if (GamePlayUI* ui = GamePlayUI::Instance()) ui->OnShapePlaced();
 }
 
 const std::vector<engine::Handle<ShapeContainer>>* BlockShape::Slots() {

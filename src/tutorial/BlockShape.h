@@ -1,7 +1,8 @@
 #pragma once
 // A shape of the lesson's tray: the game's shape (layout, press, drag, preview, return to
-// the slot) on the lesson's board. Its cells go where the board's open hit areas lie under
-// them, so only the cells a step leaves open take a piece; the first drag hides the hand.
+// the slot, its settings and its report from the board's screen) on the lesson's board. Its
+// cells go where the board's open hit areas lie under them, so only the cells a step leaves
+// open take a piece; the first drag hides the hand.
 
 #include "core/BlockShape.h"
 
@@ -12,13 +13,11 @@ public:
     void OnBeginDrag(engine::PointerEventData& e) override;
 
 protected:
-    const GameModeSettings* Settings() override;
     ::GamePlay* Board() override;
     /// Each active cell's target is the open board cell under its centre; none, or one
     /// taken twice, refuses the drop.
     std::optional<BoardModel::Move> MoveHere(Block*& anchor, std::vector<Offset>& offsets) override;
     void OnDropAccepted(const BoardModel::Move& move) override;
-    void ReportPlaced() override;
     const std::vector<engine::Handle<ShapeContainer>>* Slots() override;
 };
 

@@ -11,11 +11,6 @@ public:
     bool CheckShapeCanbePlaced(const ::BlockShape& shape) {
         return CheckShapeCanbePlacedByProbe(shape);
     }
-
-protected:
-    ::GamePlay* Board() const override;
-    bool FindCollaborators() const override;
-    bool AllowRotation() const override;
 };
 
 }  // namespace Orvane::Tutorial

@@ -28,7 +28,7 @@ void BlockShapesController::Reflect(engine::FieldVisitor& v) {
 void BlockShapesController::PrepareShapeContainer(int tutorialStep) {
     currentTutorialStep = tutorialStep;
     const GamePlayUI* ui = GamePlayUI::Instance();
-    const float inactive = ui ? ui->currentModeSettings.shapeInactiveSize : 0.5f;
+    const float inactive = ui ? ui->Session().currentModeSettings.shapeInactiveSize : 0.5f;
     shapeInactiveScale = {inactive, inactive};
     PrepareShapePool();
     PrepareUpcomingShapes();
@@ -117,7 +117,7 @@ void BlockShapesController::UpdateShapeContainers() {
     const GamePlayUI* ui = GamePlayUI::Instance();
     if (IsAllShapeContainerEmpty())
         FillAllShapeContainers();
-    else if (ui && ui->currentModeSettings.alwaysKeepFilled)
+    else if (ui && ui->Session().currentModeSettings.alwaysKeepFilled)
         ReorderShapeContainer();
     Invoke("CheckAllShapesCanbePlaced", 0.5f, [this] { CheckAllShapesCanbePlaced(); });
 }

@@ -6,7 +6,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "tutorial/GamePlay.h"
-#include "tutorial/GamePlayUI.h"
 
 namespace Orvane::Tutorial {
 
@@ -25,32 +24,6 @@ void BoardGenerator::Reflect(engine::FieldVisitor& v) {
     ::BoardGenerator::Reflect(v);
     v.Field("boardHighlightImage", boardHighlightImage);
     v.Field("filledBlockSpriteTag", filledBlockSpriteTag);
-}
-
-const GameModeSettings* BoardGenerator::Settings() const {
-    const GamePlayUI* ui = GamePlayUI::Instance();
-    return ui ? &ui->currentModeSettings : nullptr;
-}
-
-int BoardGenerator::BoardSide() const {
-    const GamePlayUI* ui = GamePlayUI::Instance();
-    return ui ? ui->GetBoardSize() : 9;
-}
-
-int BoardGenerator::BoxSide() const {
-    const GamePlayUI* ui = GamePlayUI::Instance();
-    return ui ? ui->GetSubGridSize() : 3;
-}
-
-::GamePlay* BoardGenerator::Board() const {
-    return GamePlay::Instance();
-}
-
-bool BoardGenerator::FindCollaborators() const {
-    if (GamePlayUI::Instance() && GamePlay::Instance()) return true;
-    engine::Log::Errorf("[BoardGenerator] '{}' finds no lesson screen or lesson board",
-                        GetNode()->name);
-    return false;
 }
 
 void BoardGenerator::OnDisable() {

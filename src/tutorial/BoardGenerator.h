@@ -30,11 +30,6 @@ public:
 
 protected:
     void OnDisable() override;
-    const GameModeSettings* Settings() const override;
-    int BoardSide() const override;
-    int BoxSide() const override;
-    ::GamePlay* Board() const override;
-    bool FindCollaborators() const override;
 
 private:
     void Open(Block& cell) const;

@@ -8,9 +8,11 @@ void GamePlay::Awake() {
     if (!instance_) instance_ = this;
 }
 
-int GamePlay::BoxSideOfScreen() {
+bool GamePlay::AcceptsPieces() {
+    // A step's drop has done its work: the cells it cleared take nothing until the next step
+    // has been laid out.
     const GamePlayUI* ui = GamePlayUI::Instance();
-    return ui ? ui->GetSubGridSize() : subGridSize;
+    return !ui || !ui->IsStepChanging();
 }
 
 }  // namespace Orvane::Tutorial

@@ -1,7 +1,8 @@
 #pragma once
 // The lesson's board controller: the game's board controller (model, row, column and box
-// lists, highlighting and clearing) with the lesson's settings, no score, no line count and
-// no end of game. It is not the game's instance and does not react to the game's drops.
+// lists, highlighting and clearing) playing the lesson's session, whose rules give no points
+// and have no end. It is not the game's instance, does not react to the game's drops, and
+// takes no piece while the lesson moves on to its next step.
 
 #include "core/GamePlay.h"
 
@@ -12,16 +13,12 @@ public:
     static GamePlay* Instance() { return instance_.Get(); }
 
     const Line& GetEntirColumn(int columnId) const { return GetEntireColumn(columnId); }
-    ScoreRule CurrentScoreRule() override { return {}; }
 
 protected:
     void Awake() override;
-    void Start() override {}
     void OnEnable() override {}
     void OnDisable() override {}
-    int BoxSideOfScreen() override;
-    bool AcceptsPieces() override { return true; }
-    void CountClearedLines(int) override {}
+    bool AcceptsPieces() override;
 
 private:
     static inline engine::Handle<GamePlay> instance_;

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "analytics/StatConsts.h"
-#include "core/GamePlayUI.h"
 #include "core/ModeStat.h"
 #include "core/UIExtentions.h"
 #include "engine/core/Log.h"
@@ -14,6 +13,7 @@
 #include "localization/LocalizedTextBase.h"
 #include "profile/UIFeedback.h"
 #include "supply/BlockSettingsController.h"
+#include "tutorial/BlockShapePlacementChecker.h"
 #include "tutorial/BlockShapesController.h"
 #include "tutorial/BoardGenerator.h"
 #include "tutorial/GamePlay.h"
@@ -23,7 +23,6 @@ namespace Orvane::Tutorial {
 
 namespace {
 
-constexpr const char* kStepCompleted = "TutorialStepCompleted";
 constexpr std::array<std::string_view, GamePlayUI::kLastStep> kInstructionTags = {
     "txtTutStep1", "txtTutStep2", "txtTutStep3"};
 
@@ -45,11 +44,23 @@ std::string_view GamePlayUI::InstructionTag(int step) {
 }
 
 int GamePlayUI::GetBoardSize() const {
-    return ::GamePlayUI::BoardSideOf(currentModeSettings.boardSize);
+    return session_.BoardSide();
 }
 
 int GamePlayUI::GetSubGridSize() const {
-    return currentModeSettings.subGridSize == 1 ? 4 : 3;
+    return session_.BoxSide();
+}
+
+GameModeSettings GamePlayUI::LessonSettings() const {
+    GameModeSettings settings;
+    const BlockSettingsController* supply = BlockSettingsController::Instance();
+    if (supply && supply->gamePlaySettings)
+        settings = supply->gamePlaySettings->tutorialModeSettings;
+    else
+        engine::Log::Error("[Tutorial] no gameplay settings loaded; the lesson uses defaults");
+    settings.boardSize = BoardSize::BoardSize_9X9;
+    settings.subGridSize = 0;
+    return settings;
 }
 
 void GamePlayUI::Start() {
@@ -59,15 +70,8 @@ void GamePlayUI::Start() {
 }
 
 void GamePlayUI::StartTutorial(GameMode mode) {
-    currentGameMode = mode;
-    const BlockSettingsController* supply = BlockSettingsController::Instance();
-    if (supply && supply->gamePlaySettings)
-        currentModeSettings = supply->gamePlaySettings->tutorialModeSettings;
-    else
-        engine::Log::Error("[Tutorial] no gameplay settings loaded; the lesson uses defaults");
-    // The lesson's boards are drawn for 9x9 with 3x3 boxes, whatever the record says.
-    currentModeSettings.boardSize = BoardSize::BoardSize_9X9;
-    currentModeSettings.subGridSize = 0;
+    // The lesson's rules: no points, nothing saved, and a session that never ends.
+    session_.Start(mode, LessonSettings(), GameRules{}, 0);
     GamePlay* board = gamePlay.Get();
     BoardGenerator* generator = boardGenerator.Get();
     BlockShapesController* tray = blockShapesController.Get();
@@ -75,6 +79,10 @@ void GamePlayUI::StartTutorial(GameMode mode) {
         engine::Log::Error("[Tutorial] the lesson panel lacks its board, builder or tray");
         return;
     }
+    board->SetScreen(*this);
+    generator->SetScreen(*this, *board);
+    if (BlockShapePlacementChecker* checker = tray->blockShapePlacementChecker.Get())
+        checker->SetScreen(*this, *board);
     if (!board->GetNode()->ActiveSelf()) board->GetNode()->SetActive(true);
     generator->GenerateBoard();
     generator->UpdateBoardForTutorial(tutorialStep);
@@ -98,7 +106,9 @@ void GamePlayUI::ShowInstruction(int step, bool hideFirst) {
 
 void GamePlayUI::OnShapePlaced() {
     OnShapePlacedEvent.Raise();
-    Invoke(kStepCompleted, kStepDelay, [this] { TutorialStepCompleted(); });
+    // One step change per step: the board takes no further drop until it is made.
+    if (!IsStepChanging())
+        Invoke(kStepCompletedCall, kStepDelay, [this] { TutorialStepCompleted(); });
 }
 
 void GamePlayUI::TutorialStepCompleted() {
@@ -125,7 +135,7 @@ void GamePlayUI::FinishTutorial() {
 }
 
 void GamePlayUI::SendStat(const char* counter, const char* eventName) const {
-    ModeStat(counter, "tutorial", currentGameMode).SendEvent(eventName);
+    ModeStat(counter, "tutorial", session_.currentGameMode).SendEvent(eventName);
 }
 
 void GamePlayUI::ContinueGamePlay() {

@@ -1,13 +1,16 @@
 #pragma once
 // The lesson's controller: a first game on a prepared 9x9 board in three steps (a column,
 // a row, a box), each taught by one line of text, then a popup whose button starts the mode
-// the player had chosen. No score, no saving, no countdown, bombs or end of game.
+// the player had chosen. It is the screen of the lesson's board and tray, and their session
+// carries the lesson's rules: no score, no saving, no countdown, bombs or end of game.
 
 #include <string_view>
 
 #include "core/GamePlaySettings.h"
+#include "core/GameScreen.h"
 #include "engine/core/Event.h"
 #include "framework/UniqueComponent.h"
+#include "model/GameSession.h"
 #include "model/GameTypes.h"
 
 namespace Orvane::Tutorial {
@@ -16,11 +19,9 @@ class BlockShapesController;
 class BoardGenerator;
 class GamePlay;
 
-class GamePlayUI : public UniqueComponent<GamePlayUI> {
+class GamePlayUI : public UniqueComponent<GamePlayUI, GameScreen> {
 public:
     engine::Handle<GamePlay> gamePlay;
-    GameModeSettings currentModeSettings;
-    GameMode currentGameMode = GameMode::Tutorial;
     /// The animated hand that shows how to drag.
     engine::Handle<engine::Node> shapeDragHandImage;
     /// The instruction line above the board (a text with a framework text component).
@@ -40,10 +41,17 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
 
+    GameSession& Session() override { return session_; }
+    using GameScreen::Session;
+
     void StartTutorial(GameMode mode);
-    /// Called 1.0 s after every accepted drop: the next step, or the end of the lesson.
+    /// Called 1.0 s after the drop that did a step's work: the next step, or the end of the
+    /// lesson.
     void TutorialStepCompleted();
-    void OnShapePlaced();
+    void OnShapePlaced() override;
+    /// A step's drop was taken and the next step is still to come: the board takes nothing.
+    bool IsStepChanging() const { return IsInvoking(kStepCompletedCall); }
+    static constexpr const char* kStepCompletedCall = "TutorialStepCompleted";
     /// The completion popup's button: the chosen mode starts and the lesson closes.
     void ContinueGamePlay();
     int GetBoardSize() const;
@@ -56,10 +64,13 @@ protected:
     void Start() override;
 
 private:
+    /// The lesson's mode record: drawn for 9x9 with 3x3 boxes, whatever the record says.
+    GameModeSettings LessonSettings() const;
     void ShowInstruction(int step, bool hideFirst);
     void FinishTutorial();
     void SendStat(const char* counter, const char* eventName) const;
     bool started_ = false;
+    GameSession session_;
 };
 
 }  // namespace Orvane::Tutorial

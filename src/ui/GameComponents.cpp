@@ -29,6 +29,7 @@
 #include "supply/BlockSettingsController.h"
 #include "supply/BlockZoltGameManager.h"
 #include "tutorial/TutorialComponents.h"
+#include "ui/BalanceSpot.h"
 #include "ui/CanvasSafeAreaHandler.h"
 #include "ui/CommonMessageScreen.h"
 #include "ui/ConsentSetting.h"
@@ -160,6 +161,7 @@ void RegisterGameComponents() {
     r.Register<FitToSafeArea>("FitToSafeArea");
     r.Register<ScreenController>("ScreenController");
     r.Register<CanvasSafeAreaHandler>("CanvasSafeAreaHandler");
+    r.Register<BalanceSpot>("BalanceSpot");
     RegisterShellComponents();
     RegisterTutorialComponents();
     r.Register<SelectTheme>("SelectTheme")

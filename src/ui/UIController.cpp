@@ -28,9 +28,9 @@ namespace {
 constexpr const char* kTutorialShown = "tutorialShown";
 constexpr const char* kAppRated = "AppRated";
 constexpr const char* kTimeModeTip2 = "ShowTimeModeTip2";
-constexpr engine::Vector2 kTimeTipPosition{0, -350};
-constexpr engine::Vector2 kTopCentre{0.5f, 1};
-constexpr engine::Vector2 kBombTipPosition{0, 520};
+// Tips come up while a game runs: they sit in the band below the tray, clear of the board,
+// the tray and the timer, whatever they speak of.
+constexpr engine::Vector2 kGameTipPosition{0, 6};
 constexpr engine::Vector2 kBottomCentre{0.5f, 0};
 constexpr int kGemFlightCount = 5;
 
@@ -143,12 +143,36 @@ engine::Node* UIController::PanelOf(std::string_view name) const {
 void UIController::Push(const std::string& name) {
     if (std::find(screenStack.begin(), screenStack.end(), name) == screenStack.end())
         screenStack.push_back(name);
+    CoverGameIfRunning();
+}
+
+void UIController::DeclineRescue() {
+    // Gems already paid bring the rescue within moments: the back key must not end that game.
+    const RescueGame* offer = rescueGameScreen->GetComponent<RescueGame>();
+    if (offer && offer->attemptedRescueWithGems) return;
+    if (GamePlayUI* game = game_.Peek()) game->OnGameOver();
+    UIExtentions::Deactivate(rescueGameScreen.Get());
+}
+
+bool UIController::GameRunning() const {
+    if (gameScreen_Tutorial && gameScreen_Tutorial->ActiveSelf()) return true;
+    const GamePlayUI* game = GamePlayUI::Instance();
+    return gameScreen && gameScreen->ActiveSelf() && game && !game->IsGameEnding();
+}
+
+void UIController::CoverGameIfRunning() {
+    GamePlayUI* game = game_.Peek();
+    if (!game || !gameScreen) return;
+    // Only a game that is still played stands still under a panel: the end of a game goes on
+    // under its own panels.
+    game->SetCovered(GameRunning() && Peek() != gameScreen->name);
 }
 
 void UIController::Pop(const std::string& name) {
     auto it = std::find(screenStack.begin(), screenStack.end(), name);
     if (it == screenStack.end()) return;
     screenStack.erase(it);
+    CoverGameIfRunning();
     auto queued = std::find(orderedPopupStack.begin(), orderedPopupStack.end(), name);
     if (queued == orderedPopupStack.end()) return;
     orderedPopupStack.erase(queued);
@@ -170,7 +194,7 @@ void UIController::ProcessBackButton(const std::string& top) {
     if (is(homeScreen)) {
         QuitGamePopup();
     } else if (is(rescueGameScreen)) {
-        UIExtentions::Deactivate(rescueGameScreen.Get());
+        DeclineRescue();
     } else {
         for (const engine::Handle<engine::Node>* closes :
              {&selectModeScreen, &settingScreen, &lanagueSelectionScreen, &pauseGameScreen,
@@ -198,7 +222,8 @@ void UIController::ShowReviewPopup() {
 }
 
 void UIController::ShowDailogFromStack() {
-    if (orderedPopupStack.empty()) return;
+    // A popup waits for the player to be back home: it never covers a game being played.
+    if (orderedPopupStack.empty() || GameRunning()) return;
     const std::string& first = orderedPopupStack.front();
     for (const engine::Handle<engine::Node>* popup :
          {&consentScreen, &dailyRewardScreen, &reviewScreen}) {
@@ -275,6 +300,7 @@ void UIController::HideGameAndShowHome(engine::Node* alsoHide) {
     if (alsoHide && alsoHide->ActiveSelf()) UIExtentions::Deactivate(alsoHide);
     Hide(gameScreen);
     UIExtentions::Activate(homeScreen.Get(), true);
+    ShowDailogFromStack();
 }
 
 void UIController::ShowHomeScreenNow() {
@@ -342,43 +368,49 @@ void UIController::PlayDeductGemsAnimation(const engine::Node* position, float d
 
 void UIController::ShowTipAtPosition(engine::Vector2 tipPosition, engine::Vector2 anchor,
                                      const std::string& tipText, std::optional<float> duration) {
-    engine::Node* panel = tipView.Get();
-    TipView* tip = panel ? panel->GetComponent<TipView>() : nullptr;
-    if (!tip) {
-        engine::Log::Warning("[UIController] no tip panel with a TipView; tip \"" + tipText +
-                             "\" not shown");
-        return;
-    }
-    UIExtentions::Activate(panel, false);
-    tip->ShowTipAtPosition(tipPosition, anchor, tipText, duration);
+    if (TipView* tip = OpenTipView(tipText))
+        tip->ShowTipAtPosition(tipPosition, anchor, tipText, duration);
 }
 
 void UIController::ShowTipWithTextIdAtPosition(engine::Vector2 tipPosition, engine::Vector2 anchor,
                                                const std::string& textId,
                                                std::optional<float> duration) {
-    ShowTipAtPosition(tipPosition, anchor,
-                      CommonDialogueInfo::Localized(textId.c_str(), textId.c_str()), duration);
+    // By its tag: a tip asked for before the language is loaded waits for it.
+    if (TipView* tip = OpenTipView(textId))
+        tip->ShowTipWithTagAtPosition(tipPosition, anchor, textId, duration);
+}
+
+TipView* UIController::OpenTipView(const std::string& what) {
+    engine::Node* panel = tipView.Get();
+    TipView* tip = panel ? panel->GetComponent<TipView>() : nullptr;
+    if (!tip) {
+        engine::Log::Warning("[UIController] no tip panel with a TipView; tip \"" + what +
+                             "\" not shown");
+        return nullptr;
+    }
+    UIExtentions::Activate(panel, false);
+    return tip;
 }
 
 void UIController::ShowTimeModeTip() {
     // A restart within the first seconds finds the second bubble already on its way.
     if (engine::PlayerPrefs::HasKey(kTimeTipKey) || IsInvoking(kTimeModeTip2)) return;
-    ShowTipWithTextIdAtPosition(kTimeTipPosition, kTopCentre, "txtTimeTip1", 6.0f);
+    ShowTipWithTextIdAtPosition(kGameTipPosition, kBottomCentre, "txtTimeTip1", 6.0f);
     Invoke(kTimeModeTip2, 5.0f, [this] { ShowTimeModeTip2(); });
 }
 
 void UIController::ShowTimeModeTip2() {
-    ShowTipWithTextIdAtPosition(kTimeTipPosition, kTopCentre, "txtTimeTip2", 7.0f);
+    ShowTipWithTextIdAtPosition(kGameTipPosition, kBottomCentre, "txtTimeTip2", 7.0f);
     engine::PlayerPrefs::SetInt(kTimeTipKey, 1);
 }
 
 void UIController::ShowBombPlaceTip() {
-    ShowTipWithTextIdAtPosition(kBombTipPosition, kBottomCentre, "txtBombTip", 4.5f);
+    ShowTipWithTextIdAtPosition(kGameTipPosition, kBottomCentre, "txtBombTip", 4.5f);
 }
 
 void UIController::ShowRotateTip() {
     if (engine::PlayerPrefs::HasKey(kRotateTipKey)) return;
-    ShowTipWithTextIdAtPosition(kBombTipPosition, kBottomCentre, "txtRotateTip", 5.0f);
+    ShowTipWithTextIdAtPosition(kGameTipPosition, kBottomCentre, "txtRotateTip", 5.0f);
     engine::PlayerPrefs::SetInt(kRotateTipKey, 1);
 }
 
@@ -394,6 +426,6 @@ void UIController::HideTip() {
 void UIController::ShowTipsOfMode() {
     const GamePlayUI* game = GamePlayUI::Instance();
     if (!game) return;
-    if (game->currentModeSettings.addTimeLimits) ShowTimeModeTip();
-    if (game->currentModeSettings.allowRotation) ShowRotateTip();
+    if (game->Session().currentModeSettings.addTimeLimits) ShowTimeModeTip();
+    if (game->Session().currentModeSettings.allowRotation) ShowRotateTip();
 }

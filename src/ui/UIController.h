@@ -18,6 +18,7 @@
 #include "framework/Singleton.h"
 #include "model/GameTypes.h"
 
+class TipView;
 struct SessionInfo;
 struct AppSettings;
 class GamePlayUI;
@@ -120,10 +121,18 @@ private:
     void Queue(const engine::Handle<engine::Node>& panel, const char* name);
     bool ReviewRule(bool enabled, const std::vector<int>& counts, int current);
     void HideGameAndShowHome(engine::Node* alsoHide);
+    /// The back key on the rescue offer: the game is over, as its close button says.
+    void DeclineRescue();
+    /// A game or the lesson is being played (not ending, not over).
+    bool GameRunning() const;
+    /// Holds the game's time while a panel is shown above a game being played.
+    void CoverGameIfRunning();
     /// Drops names whose panels were hidden without Deactivate.
     void ForgetHiddenPanels();
     /// The tips a mode explains the first time it is played.
     void ShowTipsOfMode();
+    /// The tip panel, shown; null (logged, naming `what`) when the scene has none.
+    TipView* OpenTipView(const std::string& what);
     engine::Event<SessionInfo>::Subscription session_;
     engine::Event<GameMode>::Subscription gameStarted_;
     engine::Event<bool&>::Subscription dailyRewardDue_;

@@ -75,7 +75,7 @@ TEST_P(BoardModelPropertyTest, ModelAndSceneAgreeOnCellsLinesAndPoints) {
         // refuses drops. How a game ends is not compared here: each trial goes on as if the
         // last one had been rescued.
         Ui().StopAllCoroutines();
-        Ui().tryingToRescueGame = false;
+        Ui().Session().tryingToRescueGame = false;
         // A fresh board in the scene, and the same board in a model of its own.
         std::vector<BoardModel::CellId> all;
         for (int r = 0; r < n; ++r)
@@ -115,7 +115,7 @@ TEST_P(BoardModelPropertyTest, ModelAndSceneAgreeOnCellsLinesAndPoints) {
 
         const auto move = model.Place(offsets, row, column, "Red", Board().CurrentScoreRule());
         const int scoreBefore = Score().GetScore();
-        const int linesBefore = Ui().totalLinesCompleted;
+        const int linesBefore = Ui().Session().totalLinesCompleted;
         Drop(shape, row, column);
         const bool scenePlaced = SlotShape(0) == nullptr;
         ASSERT_EQ(scenePlaced, move.has_value());
@@ -125,7 +125,7 @@ TEST_P(BoardModelPropertyTest, ModelAndSceneAgreeOnCellsLinesAndPoints) {
         if (!move) continue;
         ++placed;
         clearing += move->Lines() > 0 ? 1 : 0;
-        EXPECT_EQ(Ui().totalLinesCompleted - linesBefore, move->Lines());
+        EXPECT_EQ(Ui().Session().totalLinesCompleted - linesBefore, move->Lines());
         EXPECT_EQ(Score().GetScore() - scoreBefore, move->points);
     }
     // The random boards exercise both placements and clears.

@@ -4,9 +4,9 @@
 
 #include "core/BoardGenerator.h"
 #include "core/GameProgressTracker.h"
-#include "core/ProgressData.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
+#include "model/ProgressData.h"
 #include "profile/ThemeManager.h"
 #include "support/GameFixture.h"
 
@@ -83,16 +83,18 @@ TEST_F(BoardTest, CellsAreLaidOutWithGapsAndWiderGapsBetweenBoxes) {
     EXPECT_FLOAT_EQ(gen.GetGridSizeWithoutBorder(100, 9), 948);
     EXPECT_FLOAT_EQ(gen.GetStartPointX(100, 9), -424);
     EXPECT_FLOAT_EQ(gen.GetStartPointY(100, 9), 424);
+    // A cell's hit area reaches to the middle of the gaps around it, so the areas meet.
     struct Case {
         int r, c;
-        engine::Vector2 centre;
-    } cases[] = {{0, 0, {-424, 424}}, {0, 2, {-216, 424}}, {0, 3, {-104, 424}},
-                 {4, 4, {0, 0}},      {8, 8, {424, -424}}, {3, 6, {216, 104}}};
+        engine::Vector2 centre, area;
+    } cases[] = {{0, 0, {-424, 424}, {104, 104}}, {0, 2, {-216, 424}, {108, 104}},
+                 {0, 3, {-104, 424}, {108, 104}}, {4, 4, {0, 0}, {104, 104}},
+                 {8, 8, {424, -424}, {104, 104}}, {3, 6, {216, 104}, {108, 108}}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.r << "," << k.c);
         EXPECT_EQ(Cell(k.r, k.c).GetTransform().AnchoredPosition(), k.centre);
         EXPECT_EQ(Cell(k.r, k.c).GetTransform().Size(), (engine::Vector2{100, 100}));
-        EXPECT_EQ(Cell(k.r, k.c).thisCollider->size, (engine::Vector2{100, 100}));
+        EXPECT_EQ(Cell(k.r, k.c).thisCollider->size, k.area);
     }
     EXPECT_EQ(Board().boardGenerator->boardContainer->transform.Size(),
               (engine::Vector2{948, 948}));
@@ -111,7 +113,7 @@ TEST_F(BoardTest, SavedCellRecordsRestoreTheBoardInAnyLetterCase) {
     saved.currentShapesInfo = {{false, "Single", 0}, {}, {}};
     engine::PlayerPrefs::SetString(GameProgressTracker::KeyOf(GameMode::Mode_9X9), saved.ToJson());
     Start(GameMode::Mode_9X9);
-    EXPECT_TRUE(Ui().hasPreviosSessionProgress);
+    EXPECT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(BoardText().substr(0, 20), ".##.#....\n.........\n");
     EXPECT_EQ(Cell(0, 1).assignedSpriteTag, "Red");
     EXPECT_EQ(Cell(0, 2).assignedSpriteTag, "Blue");

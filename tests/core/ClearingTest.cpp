@@ -17,7 +17,7 @@ TEST_F(ClearingTest, ADropCompletingARowAndAColumnClearsBothAndCountsTwoLines) {
     FillColumn(5, {2});
     SetTray({"Single"});
     Drop(*SlotShape(0), 2, 5);
-    EXPECT_EQ(Ui().totalLinesCompleted, 2);
+    EXPECT_EQ(Ui().Session().totalLinesCompleted, 2);
     RunFor(0.3);
     EXPECT_EQ(BoardText().find('#'), std::string::npos) << BoardText();
 }
@@ -27,7 +27,7 @@ TEST_F(ClearingTest, ARowAndTheBoxThatHoldsPartOfItClearTogether) {
     Fill({{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}});
     SetTray({"Single"});
     Drop(*SlotShape(0), 0, 2);
-    EXPECT_EQ(Ui().totalLinesCompleted, 2) << "row 0 and box 0";
+    EXPECT_EQ(Ui().Session().totalLinesCompleted, 2) << "row 0 and box 0";
     RunFor(0.3);
     EXPECT_EQ(BoardText().find('#'), std::string::npos) << BoardText();
 }
@@ -39,7 +39,7 @@ TEST_F(ClearingTest, ABombCellCountsAsFilledAndIsClearedWithItsLine) {
     engine::Handle<Bomb> bomb = Cell(6, 4).thisBomb;
     SetTray({"Single"});
     Drop(*SlotShape(0), 6, 0);
-    EXPECT_EQ(Ui().totalLinesCompleted, 1);
+    EXPECT_EQ(Ui().Session().totalLinesCompleted, 1);
     RunFor(0.5);
     EXPECT_FALSE(Cell(6, 4).isBomb);
     EXPECT_TRUE(Cell(6, 4).isAvailable);

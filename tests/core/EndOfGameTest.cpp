@@ -12,14 +12,17 @@
 #include "core/RescueGame.h"
 #include "core/ShapeContainer.h"
 #include "core/TimeModeProgresssBar.h"
+#include "core/UIExtentions.h"
 #include "core/ZoltGameOver.h"
 #include "engine/input/HitArea.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/ui/Image.h"
 #include "profile/CurrencyManager.h"
 #include "profile/ProfileManager.h"
 #include "support/GameFixture.h"
+#include "ui/UIController.h"
 
 namespace {
 
@@ -59,6 +62,21 @@ protected:
         RunFor(1.6);
     }
     int BombAt(int r, int c) { return Cell(r, c).isBomb ? Cell(r, c).GetRemainingCounter() : -1; }
+    /// The device's back key, pressed and let go.
+    void Back() {
+        engine::Input::Push({engine::InputEvent::Type::KeyDown, 0, {}, engine::Key::Back});
+        Frame();
+        engine::Input::Push({engine::InputEvent::Type::KeyUp, 0, {}, engine::Key::Back});
+        RunFor(0.3);
+    }
+    /// A clearing drop that leaves no room: the single on (0, 0) completes row 0 and column 0,
+    /// and the 3x3 square finds no three free rows anywhere.
+    void PlayTheLastMove() {
+        for (int r = 0; r < 9; ++r) FillRow(r);
+        Board().ClearCells({{0, 0}, {1, 1}});
+        SetTray({"Single", "Square3"});
+        Drop(*SlotShape(0), 0, 0);
+    }
 
     int interstitials = 0;
 };
@@ -75,7 +93,7 @@ TEST(MiddleLines, AreCentredOnEveryBoardSide) {
     }
 }
 
-TEST_F(EndOfGameTest, ABurstOfRequestsRunsOneSequenceWithTheFirstBannerAndTheLastRepair) {
+TEST_F(EndOfGameTest, ABurstOfRequestsRunsOneSequenceWithTheStrongestReasonDecidedOnce) {
     Start(GameMode::Mode_9X9);
     const int before = engine::PlayerPrefs::GetInt(GamePlayUI::kGameOverIdKey, 0);
     Ui().TryRescueGame(GameOverReason::GRID_FILLED);
@@ -89,15 +107,76 @@ TEST_F(EndOfGameTest, ABurstOfRequestsRunsOneSequenceWithTheFirstBannerAndTheLas
     EXPECT_TRUE(RescueShown());
     EXPECT_FALSE(OverShown());
     EXPECT_FALSE(Ui().inGameMessageBG->ActiveSelf());
-    EXPECT_EQ(Ui().currentGameOverReason, GameOverReason::BOMB_BLAST);
+    EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::GRID_FILLED)
+        << "a later request while the end runs changes nothing";
+}
 
-    // The repair follows the last reason: a bomb rescue keeps the grid's full rows.
-    FillRow(4);
+TEST_F(EndOfGameTest, ALastMoveThatSetsABombOffAndLeavesNoRoomEndsForTheBombAndItsRescueRemovesIt) {
+    EditMode(GameMode::Mode_9X9, [](GameModeSettings& m) {
+        m.addBombs = true;
+        m.blastSettings.addBombAfterMoves = 0;  // no bomb but the one laid here
+    });
+    Start(GameMode::Mode_9X9);
+    // Free only where row and column are both even: no two free cells touch, so no square
+    // fits, and the single on (0, 0) completes nothing. The bomb at 1 stands on (4, 4).
+    for (int r = 0; r < 9; ++r) {
+        std::vector<int> free;
+        for (int c = 0; c < 9; c += 2)
+            if (r % 2 == 0) free.push_back(c);
+        FillRow(r, free);
+    }
+    Board().PlaceBomb(Cell(4, 4), 1);
+    SetTray({"Single", "Square2"});
+    Drop(*SlotShape(0), 0, 0);
+    RunFor(0.7);  // the bomb's check at 0.3 s, the tray's game-over test at 0.6 s
+    EXPECT_TRUE(Ui().IsGameEnding());
+    EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::BOMB_BLAST);
+    EXPECT_EQ(Banner(), InGameMessage::GetRescueReason(GameOverReason::BOMB_BLAST));
+    RunFor(1.5);  // the banner, then the offer 1.75 s after the first request
+    ASSERT_TRUE(RescueShown());
+    const int lines = Ui().Session().totalLinesCompleted;
+
     PayRescue();
+    EXPECT_FALSE(Board().Model().AnyBombWentOff());
+    EXPECT_EQ(BombAt(4, 4), -1) << "the bomb that ended the game is gone";
+    EXPECT_EQ(Ui().Session().totalLinesCompleted, lines + 6)
+        << "still no room for the square: the middle lines go too";
+    RunFor(1.0);
+    SetTray({"Single"});
+    Drop(*SlotShape(0), 0, 2);
+    RunFor(1.5);
+    EXPECT_FALSE(Ui().IsGameEnding()) << "the next placement goes on with the game";
+}
+
+TEST_F(EndOfGameTest, BackOnTheRescueOfferOfARealGameEndsItOnTheGameOverPanel) {
+    Start(GameMode::Mode_9X9);
+    PlayTheLastMove();
+    ASSERT_EQ(Ui().Session().totalLinesCompleted, 2);
+    RunFor(3.0);  // the game-over test, the banner, and the review gate if this is its count
+    ASSERT_TRUE(RescueShown());
+    UIController& shell = *UIController::ExistingInstance();
+    ASSERT_EQ(shell.Peek(), Ui().rescueGameScreen->name);
+
+    Back();
     EXPECT_FALSE(RescueShown());
-    EXPECT_TRUE(Ui().rescueDone);
+    EXPECT_TRUE(OverShown()) << "declining the offer by the back key ends the game";
+    EXPECT_EQ(shell.Peek(), Ui().gameOverScreen->name);
+    EXPECT_EQ(Over().txtScore->text, Score().txtScore->text);
+}
+
+TEST_F(EndOfGameTest, BackWhileAPaidRescueIsOnItsWayKeepsTheRescue) {
+    Start(GameMode::Mode_9X9);
+    PlayTheLastMove();
+    RunFor(3.0);
+    ASSERT_TRUE(RescueShown());
+    SetGems(RescueGame::Price());
+    RunFor(0.3);
+    Rescue().OnContinueWithGemsButtonPressed();
+    Back();
+    RunFor(1.5);
+    EXPECT_FALSE(OverShown());
+    EXPECT_TRUE(Ui().Session().rescueDone);
     EXPECT_FALSE(Ui().IsGameEnding());
-    EXPECT_FALSE(Cell(4, 4).isAvailable);
 }
 
 TEST_F(EndOfGameTest, TooFewGemsPayNothingAndKeepTheOfferOpenUntilClosed) {
@@ -110,7 +189,7 @@ TEST_F(EndOfGameTest, TooFewGemsPayNothingAndKeepTheOfferOpenUntilClosed) {
     RunFor(2.0);
     EXPECT_EQ(Gems(), RescueGame::Price() - 1);
     EXPECT_TRUE(RescueShown());
-    EXPECT_FALSE(Ui().rescueDone);
+    EXPECT_FALSE(Ui().Session().rescueDone);
     EXPECT_TRUE(Rescue().notEnoughGems->ActiveSelf());
 
     Rescue().OnCloseButtonPressed();
@@ -122,7 +201,7 @@ TEST_F(EndOfGameTest, TooFewGemsPayNothingAndKeepTheOfferOpenUntilClosed) {
 TEST_F(EndOfGameTest, AGridRescueClearsTheMiddleLinesAndScoresThemAsSixLines) {
     Start(GameMode::Mode_9X9);
     for (int r = 0; r < 9; ++r) FillRow(r, {r == 0 ? 0 : 99});
-    const int lines = Ui().totalLinesCompleted;
+    const int lines = Ui().Session().totalLinesCompleted;
     EndWith(GameOverReason::GRID_FILLED);
     const int gems = RescueGame::Price() + 10;
     SetGems(gems);
@@ -138,7 +217,7 @@ TEST_F(EndOfGameTest, AGridRescueClearsTheMiddleLinesAndScoresThemAsSixLines) {
         }
     }
     EXPECT_FALSE(Cell(1, 1).isAvailable);
-    EXPECT_EQ(Ui().totalLinesCompleted, lines + 6);
+    EXPECT_EQ(Ui().Session().totalLinesCompleted, lines + 6);
     EXPECT_GT(Score().GetScore(), 0);
 }
 
@@ -193,8 +272,8 @@ TEST_F(EndOfGameTest, TheRewardIsPerLineRoundedDownAndPaidASecondAfterThePanel) 
     for (const Case& c : {Case{7, 3}, Case{1, 0}}) {
         SCOPED_TRACE(c.lines);
         Start(GameMode::Mode_9X9);
-        Ui().totalLinesCompleted = c.lines;
-        Ui().rescueDone = true;  // the rescue is used: straight to the game-over panel
+        Ui().Session().totalLinesCompleted = c.lines;
+        Ui().Session().rescueDone = true;  // the rescue is used: straight to the game-over panel
         EndWith(GameOverReason::GRID_FILLED);
         ASSERT_TRUE(OverShown());
         EXPECT_FALSE(RescueShown());
@@ -212,6 +291,11 @@ TEST_F(EndOfGameTest, TheRewardIsPerLineRoundedDownAndPaidASecondAfterThePanel) 
 TEST_F(EndOfGameTest, ANewBestIsStoredAndShownWithItsBadgeALowerScoreIsNot) {
     EditMode(GameMode::Mode_9X9, [](GameModeSettings& m) { m.allowRescueGame = false; });
     ProfileManager::SetBestScore(100, GameMode::Mode_9X9);
+    // No popup over the panel: the replay below is pressed as if nothing covered it. The first
+    // launch's daily reward comes up at home and is closed.
+    ProfileManager::Instance()->gameOverReviewSessions.clear();
+    RunFor(1.0);
+    UIExtentions::Deactivate(UIController::ExistingInstance()->dailyRewardScreen.Get());
     struct Case {
         int score;
         bool best;
@@ -220,7 +304,7 @@ TEST_F(EndOfGameTest, ANewBestIsStoredAndShownWithItsBadgeALowerScoreIsNot) {
     for (const Case& c : {Case{250, true, "250"}, Case{120, false, "250"}}) {
         SCOPED_TRACE(c.score);
         Start(GameMode::Mode_9X9);
-        Score().Score = c.score;
+        Ui().Session().score = c.score;
         EndWith(GameOverReason::TIME_OVER);
         ASSERT_TRUE(OverShown()) << "no rescue in this mode";
         EXPECT_EQ(Over().txtBestScore->text, c.bestText);
@@ -233,6 +317,22 @@ TEST_F(EndOfGameTest, ANewBestIsStoredAndShownWithItsBadgeALowerScoreIsNot) {
         EXPECT_EQ(Score().GetScore(), 0) << "replay starts a fresh game";
         EXPECT_FALSE(Ui().IsGameEnding());
     }
+}
+
+TEST_F(EndOfGameTest, AGameThatBeatTheBestShowsItsBadgeThoughItsCountUpStoredTheBestAlready) {
+    EditMode(GameMode::Mode_9X9, [](GameModeSettings& m) { m.allowRescueGame = false; });
+    ProfileManager::SetBestScore(100, GameMode::Mode_9X9);
+    Start(GameMode::Mode_9X9);
+    PlayTheLastMove();
+    RunFor(0.5);  // the count-up has run and stored the new best
+    const int score = Score().GetScore();
+    ASSERT_GT(score, 100);
+    ASSERT_EQ(ProfileManager::GetBestScore(GameMode::Mode_9X9), score);
+    RunFor(2.5);
+    ASSERT_TRUE(OverShown());
+    EXPECT_TRUE(Over().newBest);
+    EXPECT_TRUE(Over().highScoreParticle->ActiveSelf());
+    EXPECT_EQ(Over().txtBestScore->text, Over().txtScore->text);
 }
 
 TEST_F(EndOfGameTest, AnEndedGameTakesNoPieceAndIsNotContinuedNextTime) {
@@ -258,7 +358,7 @@ TEST_F(EndOfGameTest, AnEndedGameTakesNoPieceAndIsNotContinuedNextTime) {
     Frame();
     EXPECT_FALSE(RescueShown());
     Start(GameMode::Mode_9X9);
-    EXPECT_FALSE(Ui().hasPreviosSessionProgress);
+    EXPECT_FALSE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_TRUE(Cell(0, 0).isAvailable);
     EXPECT_FALSE(Ui().IsGameEnding());
 }
@@ -288,7 +388,7 @@ TEST_F(EndOfGameTest, ClearingTheLineOfABombAtOneDefusesItInsteadOfEndingTheGame
     EXPECT_FALSE(Ui().IsGameEnding());
     RunFor(0.1);
     EXPECT_TRUE(Ui().IsGameEnding());
-    EXPECT_EQ(Ui().currentGameOverReason, GameOverReason::BOMB_BLAST);
+    EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::BOMB_BLAST);
     EXPECT_EQ(Cell(6, 6).thisBomb->txtCounter->text, "0");
 }
 
@@ -311,6 +411,7 @@ TEST_F(EndOfGameTest, ThePicturePanelShowsAStillCopyOfTheBoardAndTrayAndDropsItW
     picture->boardArea = graph.CreateNode("BoardArea", panel);
     picture->piecesArea = graph.CreateNode("PiecesArea", panel);
     picture->scoreText = graph.CreateNode("Score", panel)->AddComponent<engine::Text>();
+    picture->SetScreen(Ui());  // as the game screen hands it to the panel it shows at the end
     const std::size_t cells = engine::FindObjectsOfType<Block>(true).size();
     const std::size_t shapes = engine::FindObjectsOfType<BlockShape>(true).size();
 

@@ -67,13 +67,13 @@ TEST_F(GameRunTest, AGameRestoredAfterAnEarlierGameDealsByItsSavedScore) {
     const int savedScore = 100000;
     const int threshold = supply.GetScoreThreshold(savedScore);
     ASSERT_GT(threshold, 0) << "the shipped profile has higher thresholds";
-    Score().Score = savedScore;
+    Ui().Session().score = savedScore;
     GameProgressTracker::Instance()->SaveProgress();
     ModeLauncher::Instance()->GoHome();
     Frame();
 
     Start(GameMode::Mode_9X9);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(Score().GetScore(), savedScore);
     EXPECT_EQ(supply.shapeThresholdInitialized, threshold);
     // The pool holds the weights of that threshold.

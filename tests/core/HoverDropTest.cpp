@@ -111,7 +111,7 @@ TEST_P(HoverDropTest, EveryLineTheDropCompletesIsClearedWhateverTheHoversBefore)
     for (auto [r, col] : c.earlierHovers) Hover(shape, r, col);
     for (int i = 0; i < updates; ++i) Hover(shape, c.drop.first, c.drop.second);
     Release(shape);
-    EXPECT_EQ(Ui().totalLinesCompleted, c.lines);
+    EXPECT_EQ(Ui().Session().totalLinesCompleted, c.lines);
     RunFor(1.0);  // every clear animation has ended
     const std::string expected = ExpectedBoard(c.remaining);
     EXPECT_EQ(BoardText(), expected);
@@ -163,6 +163,36 @@ TEST_F(HoverHighlightTest, MovingBetweenCrossingLinesKeepsThePreviewUnderTheShap
     for (auto [r, c] : Cells{{3, 4}, {4, 4}}) {
         EXPECT_FALSE(Cell(r, c).isFilled) << r << "," << c << " was left";
         EXPECT_FALSE(Cell(r, c).blockImage->Enabled()) << r << "," << c;
+    }
+}
+
+TEST_F(HoverHighlightTest, APieceLetGoOverAGapGoesToTheNearestCell) {
+    struct Case {
+        const char* name;
+        std::pair<int, int> a, b;  ///< the two cells the piece's first cell lies between
+        float towardB;             ///< how far from a's centre toward b's, 0.5 is the middle
+        std::pair<int, int> placed;
+    };
+    const Case cases[] = {
+        {"the gap in a row, nearer the left", {2, 1}, {2, 2}, 0.45f, {2, 1}},
+        {"the gap in a row, nearer the right", {2, 1}, {2, 2}, 0.55f, {2, 2}},
+        {"the wider gap between boxes", {5, 2}, {5, 3}, 0.53f, {5, 3}},
+        {"the gap in a column", {6, 7}, {7, 7}, 0.47f, {6, 7}},
+        {"the corner of four cells", {3, 3}, {4, 4}, 0.52f, {4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ui().RestartGame();
+        Frame();
+        SetTray({"Single"});
+        BlockShape& single = *SlotShape(0);
+        const engine::Vector2 from = Cell(c.a.first, c.a.second).GetTransform().Position();
+        const engine::Vector2 to = Cell(c.b.first, c.b.second).GetTransform().Position();
+        PutAt(single, from + (to - from) * c.towardB);
+        EXPECT_TRUE(single.CheckCanPlaceShape()) << "the preview shows over the gap";
+        Release(single);
+        EXPECT_FALSE(Cell(c.placed.first, c.placed.second).isAvailable);
+        EXPECT_EQ(BoardText().find('#'), BoardText().rfind('#')) << "one cell taken";
     }
 }
 
@@ -239,7 +269,7 @@ TEST_F(LoneShapeTest, AShapeWithoutAGameScreenSaysWhatIsMissingOnceAndIgnoresInp
     EXPECT_FALSE(shape->CheckCanPlaceShape());
     EXPECT_FALSE(shape->TryPlacingShape());
     shape->OnPointerUp(e);
-    EXPECT_EQ(logs.Count("finds no GamePlayUI in the scene"), 1);
+    EXPECT_EQ(logs.Count("finds no GamePlay in the scene"), 1);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
             m.timeSettings.addSecondsOnLineBreak = 5;
         });
         Start(GameMode::Mode_9X9);
-        Bar().remainingTime = 30;
+        Ui().Session().remainingTime = 30;
         dropped = BlockShape::OnShapeDroppedEvent.Subscribe([this](const BoardModel::Move& m) {
             events.push_back("dropped cells=" + std::to_string(m.cells.size()) + " rows=" +
                              Ids(m.rows) + " columns=" + Ids(m.columns) + " grids=" + Ids(m.grids) +
@@ -48,7 +48,7 @@ protected:
         return " | score=" + std::to_string(Score().GetScore()) +
                " time=" + std::to_string(Bar().GetRemainingTimer()) +
                " lineSounds=" + std::to_string(LineSounds()) +
-               " lines=" + std::to_string(Ui().totalLinesCompleted);
+               " lines=" + std::to_string(Ui().Session().totalLinesCompleted);
     }
 
     std::vector<std::string> events;

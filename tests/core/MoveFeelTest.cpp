@@ -170,10 +170,10 @@ TEST_F(MoveFeelTest, TheHeldPieceKeepsItsColourWhenItsDropWouldClear) {
 }
 
 TEST_F(MoveFeelTest, ATappedPieceTurnsAtTraySize) {
-    Ui().currentModeSettings.allowRotation = true;
+    Ui().Session().currentModeSettings.allowRotation = true;
     SetTray({"Bar3H"});
     BlockShape& bar = *SlotShape(0);
-    const float traySize = Ui().currentModeSettings.shapeInactiveSize;
+    const float traySize = Ui().Session().currentModeSettings.shapeInactiveSize;
     engine::PointerEventData e;
     e.pointerCurrentRaycast = bar.GetNode();
     bar.OnPointerDown(e);

@@ -97,6 +97,14 @@ TEST_F(ProgressRecordTest, OutOfRangeRecordsAreRefusedNamingTheKeyAndKeptAside) 
         {"bomb off the board", GameMode::Mode_6X6,
          With(6, "allBombInfo", {{{"rowId", 6}, {"columnId", 0}, {"remainCounter", 3}}}),
          "\"allBombInfo\""},
+        // Absent keys would read as a bomb at 0 on (0, 0): one that never goes off.
+        {"bomb with no keys", GameMode::Mode_9X9,
+         With(9, "allBombInfo", {nlohmann::json::object()}), "\"rowId\""},
+        {"bomb with no counter", GameMode::Mode_9X9,
+         With(9, "allBombInfo", {{{"rowId", 0}, {"columnId", 0}}}), "\"remainCounter\""},
+        {"bomb on a free cell", GameMode::Mode_9X9,
+         With(9, "allBombInfo", {{{"rowId", 3}, {"columnId", 3}, {"remainCounter", 3}}}),
+         "row 3, column 3"},
         {"9x9 record in a 6x6 game", GameMode::Mode_6X6, Record(9).dump(), "\"gridData\""},
         {"a row too few", GameMode::Mode_8X8,
          [] {
@@ -134,7 +142,7 @@ TEST_F(ProgressRecordTest, OutOfRangeRecordsAreRefusedNamingTheKeyAndKeptAside) 
         ProfileManager::SetBestScore(500, bad.mode);
         logs.Clear();
         Start(bad.mode);
-        EXPECT_FALSE(Ui().hasPreviosSessionProgress);
+        EXPECT_FALSE(Ui().Session().hasPreviosSessionProgress);
         EXPECT_EQ(BoardText().find('#'), std::string::npos) << "a fresh, empty board";
         EXPECT_EQ(Score().GetScore(), 0);
         EXPECT_EQ(Tray().GetTotalShapesPlaced(), 0);
@@ -155,7 +163,7 @@ TEST_F(ProgressRecordTest, CountersAtTheirLimitRestoreAndTheNextMoveAddsWithoutO
         j[key] = ProgressData::kMaxCounter;
     engine::PlayerPrefs::SetString(Key(GameMode::Mode_9X9), j.dump());
     Start(GameMode::Mode_9X9);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(Score().GetScore(), ProgressData::kMaxCounter);
     EXPECT_EQ(Cell(0, 0).isAvailable, false);
     PlaceSingleAt(5, 5);
@@ -194,6 +202,24 @@ TEST_F(ProgressRecordTest, AMoveIsOnDiskWhenTheAppIsLeft0_2sAfterIt) {
         way.leave(App());
         ExpectMoveOnDisk(score, 1000);
     }
+}
+
+TEST_F(ProgressRecordTest, AGameLeftRightAfterItsHandsLastDropIsDealtTheHandThatWasDue) {
+    Start(GameMode::Mode_9X9);
+    PlaceSingleAt(0, 0);  // the tray's last shape: its refill is 0.1 s away
+    ModeLauncher::Instance()->GoHome();
+    Frame();
+    ASSERT_EQ(ProgressData::FromJson(engine::PlayerPrefs::GetString(Key(GameMode::Mode_9X9)))
+                  ->currentShapesInfo.front()
+                  .shapeName,
+              "")
+        << "saved with the tray empty";
+    Start(GameMode::Mode_9X9);
+    RunFor(1.0);
+    EXPECT_TRUE(Ui().Session().hasPreviosSessionProgress);
+    EXPECT_FALSE(Ui().IsGameEnding()) << "a board with room is not a lost game";
+    EXPECT_FALSE(Tray().IsAllShapeContainerEmpty());
+    EXPECT_FALSE(Cell(0, 0).isAvailable);
 }
 
 TEST_F(ProgressRecordTest, ASaveThatCatchesTheNextMoveStoresItsBestScoreInTheSameFlush) {

@@ -99,7 +99,7 @@ TEST_F(ScoreTest, TheBestScoreIsStoredWhenTheCountUpOfTheMoveThatPassesItEnds) {
 }
 
 TEST_F(ScoreTest, TheThousandPointMilestoneIsSentOnceAcrossGames) {
-    Score().Score = 995;
+    Ui().Session().score = 995;
     SetTray({"Single"});
     Drop(*SlotShape(0), 0, 0);
     EXPECT_EQ(logs.Count("Sending In Game Event: Tutorial Complete"), 1);
@@ -107,7 +107,7 @@ TEST_F(ScoreTest, TheThousandPointMilestoneIsSentOnceAcrossGames) {
     EXPECT_TRUE(logs.Contains("\"counter\":\"tutorial_complete_1000pts\""));
     Ui().RestartGame();
     Frame();
-    Score().Score = 2500;
+    Ui().Session().score = 2500;
     SetTray({"Single"});
     Drop(*SlotShape(0), 0, 0);
     EXPECT_EQ(logs.Count("Sending In Game Event: Tutorial Complete"), 1) << "never again";

@@ -78,13 +78,16 @@ TEST_F(ShapeTest, ADropOnFreeCellsFillsThemAndEmptiesTheSlot) {
     EXPECT_EQ(Score().GetBlocks(), 1);
 }
 
-TEST_F(ShapeTest, ADropOnAGapOrOutsideTheBoardChangesNoCellAndTheShapeFliesBack) {
+// A drop over a gap between cells goes to the nearest cell (HoverDropTest); one off the board
+// goes nowhere.
+TEST_F(ShapeTest, ADropOutsideTheBoardChangesNoCellAndTheShapeFliesBack) {
     SetTray({"Square2"});
     BlockShape& shape = *SlotShape(0);
     const engine::Vector2 c00 = Cell(0, 0).GetTransform().Position();
-    const engine::Vector2 c01 = Cell(0, 1).GetTransform().Position();
-    const engine::Vector2 gap = (c00 + c01) / 2;  // between two cells
-    for (engine::Vector2 where : {gap, engine::Vector2{0, 8.5f}, engine::Vector2{-6, 0}}) {
+    const engine::Vector2 c10 = Cell(1, 0).GetTransform().Position();
+    const engine::Vector2 aboveTheBoard = c00 + (c00 - c10);  // a row above the top row
+    for (engine::Vector2 where :
+         {aboveTheBoard, engine::Vector2{0, 8.5f}, engine::Vector2{-6, 0}}) {
         SCOPED_TRACE(testing::Message() << where.x << "," << where.y);
         PutAt(shape, where);
         shape.CheckCanPlaceShape();
@@ -95,7 +98,7 @@ TEST_F(ShapeTest, ADropOnAGapOrOutsideTheBoardChangesNoCellAndTheShapeFliesBack)
     RunFor(0.3);
     EXPECT_EQ(shape.GetTransform().AnchoredPosition(), (engine::Vector2{0, 0}));
     EXPECT_FLOAT_EQ(shape.GetTransform().LocalScale().x,
-                    Ui().currentModeSettings.shapeInactiveSize);
+                    Ui().Session().currentModeSettings.shapeInactiveSize);
 }
 
 TEST_F(ShapeTest, TrayIsRefilledATenthAfterTheLastShapeAndTestedHalfASecondLater) {
@@ -113,10 +116,11 @@ TEST_F(ShapeTest, TrayIsRefilledATenthAfterTheLastShapeAndTestedHalfASecondLater
     EXPECT_FALSE(Tray().IsAllShapeContainerEmpty()) << "a new hand at 0.1 s";
     EXPECT_EQ(SlotShape(0)->GetNode()->name, "Square3");
     RunFor(0.47);
-    EXPECT_FALSE(Ui().tryingToRescueGame) << "not tested before 0.6 s";
+    EXPECT_FALSE(Ui().Session().tryingToRescueGame) << "not tested before 0.6 s";
     RunFor(0.03);
-    EXPECT_TRUE(Ui().tryingToRescueGame) << "no shape fits: the end of the game is requested";
-    EXPECT_EQ(Ui().currentGameOverReason, GameOverReason::GRID_FILLED);
+    EXPECT_TRUE(Ui().Session().tryingToRescueGame)
+        << "no shape fits: the end of the game is requested";
+    EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::GRID_FILLED);
     EXPECT_FLOAT_EQ(SlotShape(0)->GetComponent<engine::CanvasGroup>()->alpha, 0.5f)
         << "shapes that fit nowhere are dimmed";
 }
@@ -124,7 +128,7 @@ TEST_F(ShapeTest, TrayIsRefilledATenthAfterTheLastShapeAndTestedHalfASecondLater
 TEST_F(ShapeTest, AlwaysKeepFilledClosesUpAndRefillsTheLastSlot) {
     ModeLauncher::Instance()->GoHome();
     Start(GameMode::Mode_12X12);  // keeps the tray filled
-    ASSERT_TRUE(Ui().currentModeSettings.alwaysKeepFilled);
+    ASSERT_TRUE(Ui().Session().currentModeSettings.alwaysKeepFilled);
     SetTray({"Single", "", "Bar2H"});
     BlockShape* moving = SlotShape(2);
     Drop(*SlotShape(0), 5, 5);
@@ -142,7 +146,7 @@ TEST_F(ShapeTest, PlacementCheckerTriesTheOtherTurnsOnlyWhenRotationIsAllowed) {
     BlockShapePlacementChecker& checker = *Tray().blockShapePlacementChecker;
     EXPECT_FALSE(checker.CheckShapeCanbePlaced(*SlotShape(0)));
     EXPECT_FALSE(checker.CheckShapeCanbePlacedByProbe(*SlotShape(0)));
-    Ui().currentModeSettings.allowRotation = true;
+    Ui().Session().currentModeSettings.allowRotation = true;
     EXPECT_TRUE(checker.CheckShapeCanbePlaced(*SlotShape(0)));
     EXPECT_TRUE(checker.CheckShapeCanbePlacedByProbe(*SlotShape(0)));
 }
@@ -171,7 +175,7 @@ TEST_F(ShapeTest, PlacementCheckerAgreesWithTheProbeOfAHiddenCopy) {
 }
 
 TEST_F(ShapeTest, ATapTurnsAShapeAQuarterClockwiseWhereRotationIsAllowed) {
-    Ui().currentModeSettings.allowRotation = true;
+    Ui().Session().currentModeSettings.allowRotation = true;
     SetTray({"Bar3H"});
     BlockShape& bar = *SlotShape(0);
     engine::PointerEventData e;
@@ -207,14 +211,14 @@ TEST_F(ShapeTest, RestartAndResetClearThePerGameCounters) {
     SetTray({"Single"});
     FillRow(0, {0});
     Drop(*SlotShape(0), 0, 0);
-    Ui().rescueDone = true;
+    Ui().Session().rescueDone = true;
     Ui().TryRescueGame(GameOverReason::TIME_OVER);
-    EXPECT_EQ(Ui().totalLinesCompleted, 1);
+    EXPECT_EQ(Ui().Session().totalLinesCompleted, 1);
     Ui().RestartGame();
     Frame();
-    EXPECT_EQ(Ui().totalLinesCompleted, 0);
-    EXPECT_FALSE(Ui().rescueDone);
-    EXPECT_FALSE(Ui().tryingToRescueGame);
+    EXPECT_EQ(Ui().Session().totalLinesCompleted, 0);
+    EXPECT_FALSE(Ui().Session().rescueDone);
+    EXPECT_FALSE(Ui().Session().tryingToRescueGame);
     EXPECT_EQ(Score().GetScore(), 0);
     EXPECT_EQ(BoardText().find('#'), std::string::npos) << "a fresh board";
     EXPECT_FALSE(Tray().IsAllShapeContainerEmpty()) << "a fresh hand";

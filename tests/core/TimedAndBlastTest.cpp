@@ -11,6 +11,7 @@
 #include "core/Bomb.h"
 #include "core/GameProgressTracker.h"
 #include "core/TimeModeProgresssBar.h"
+#include "core/UIExtentions.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "profile/ProfileManager.h"
 #include "support/GameFixture.h"
@@ -76,7 +77,7 @@ TEST_F(TimedAndBlastTest, SixtySecondsRunDownInSixtyTicksAndAskForTheEndOnce) {
     EXPECT_EQ(shown.back(), 0);
     for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], shown[i - 1] - 1);
     EXPECT_TRUE(Ui().IsGameEnding());
-    EXPECT_EQ(Ui().currentGameOverReason, GameOverReason::TIME_OVER);
+    EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::TIME_OVER);
     RunFor(10.0);  // the rescue offer stays open; the stopped clock asks nothing more
     EXPECT_EQ(logs.Count(kEndRequested), 1);
     EXPECT_EQ(Bar().GetRemainingTimer(), 0);
@@ -134,7 +135,7 @@ TEST_F(TimedAndBlastTest, TheCountdownKeepsItsTimeWhenTheGameIsLeftAndWhenItIsRe
     Leave();
     RunFor(5.0);  // time at home does not count
     Start(GameMode::Mode_8X8);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(Bar().GetRemainingTimer(), 40);
     RunFor(3.5);
     EXPECT_EQ(Bar().GetRemainingTimer(), 37);
@@ -149,7 +150,7 @@ TEST_F(TimedAndBlastTest, TheCountdownKeepsItsTimeWhenTheGameIsLeftAndWhenItIsRe
     ASSERT_TRUE(engine::SceneManager::LoadScene("Main"));
     Frame();
     StartTimed(60);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(Bar().GetRemainingTimer(), 37);
     EXPECT_EQ(Tray().GetTotalShapesPlaced(), 2);
 }
@@ -183,7 +184,7 @@ TEST_F(TimedAndBlastTest, BombsDropAfterEveryFifthPlacementAlsoInAContinuedGame)
     RunFor(1.0);  // the last placement's save
     Leave();
     Start(GameMode::Mode_9X9);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(Tray().GetTotalShapesPlaced(), 7);
     EXPECT_EQ(Bombs(), 1);
     play(9);
@@ -203,7 +204,7 @@ TEST_F(TimedAndBlastTest, BombCountersLiveInTheBoardModelAndComeBackWithARestore
     RunFor(1.0);
     Leave();
     Start(GameMode::Mode_9X9);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
     EXPECT_EQ(Board().Model().BombCounter(2, 3), 5);
     EXPECT_EQ(Board().Model().BombCounter(7, 1), 2);
     ASSERT_TRUE(Cell(7, 1).thisBomb);
@@ -215,7 +216,58 @@ TEST_F(TimedAndBlastTest, BombCountersLiveInTheBoardModelAndComeBackWithARestore
     EXPECT_FALSE(Ui().IsGameEnding());
     RunFor(0.1);
     EXPECT_TRUE(Ui().IsGameEnding()) << "the restored bomb reached 0";
-    EXPECT_EQ(Ui().currentGameOverReason, GameOverReason::BOMB_BLAST);
+    EXPECT_EQ(Ui().Session().currentGameOverReason, GameOverReason::BOMB_BLAST);
+}
+
+TEST_F(TimedAndBlastTest, ARestoredBombsCellShowsNoPieceOnceARescueOrALineClearsIt) {
+    StartBlast(0, 9);
+    Board().PlaceBomb(Cell(0, 0), 3);  // cleared by the rescue
+    Board().PlaceBomb(Cell(5, 8), 7);  // cleared with row 5
+    RunFor(0.3);
+    PlaceSingle();
+    RunFor(1.1);  // saved
+    Leave();
+    Start(GameMode::Mode_9X9);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
+    for (auto [r, c] : {std::pair{0, 0}, std::pair{5, 8}}) {
+        ASSERT_TRUE(Cell(r, c).isBomb);
+        EXPECT_TRUE(Cell(r, c).blockImage->Enabled())
+            << "a saved bomb's cell shows its background under the bomb";
+    }
+    Ui().TryRescueGame(GameOverReason::BOMB_BLAST);
+    RunFor(1.8);
+    Ui().OnRescueSuccessful();  // paid for: the bombs at 4 or less go
+    UIExtentions::Deactivate(Ui().rescueGameScreen.Get());
+    FillRow(5, {4, 8});
+    SetTray({"Single"});
+    Drop(*SlotShape(0), 5, 4);
+    RunFor(1.0);  // both cells' animations are over
+    for (auto [r, c] : {std::pair{0, 0}, std::pair{5, 8}}) {
+        SCOPED_TRACE(testing::Message() << r << "," << c);
+        EXPECT_FALSE(Cell(r, c).isBomb);
+        EXPECT_TRUE(Cell(r, c).isAvailable);
+        EXPECT_FALSE(Cell(r, c).blockImage->Enabled()) << "a free cell shows no piece";
+    }
+}
+
+TEST_F(TimedAndBlastTest, TheSecondsShownFollowALineBonusAndATimedRescueAtOnce) {
+    StartTimed(60);
+    RunFor(20.05);
+    ASSERT_EQ(Bar().txtRemaining->text, "40");
+    FillRow(3, {5});
+    SetTray({"Single"});
+    Drop(*SlotShape(0), 3, 5);  // a line: seconds for it
+    Frame();
+    const int withBonus = Ui().GetRemainingTimer();
+    ASSERT_GT(withBonus, 40);
+    EXPECT_EQ(Bar().txtRemaining->text, std::to_string(withBonus)) << "not a second later";
+    Ui().Session().remainingTime = 0;
+    Ui().TryRescueGame(GameOverReason::TIME_OVER);
+    RunFor(1.8);
+    Ui().OnRescueSuccessful();
+    Frame();
+    EXPECT_EQ(Ui().GetRemainingTimer(), 15);
+    EXPECT_EQ(Bar().txtRemaining->text, "15");
 }
 
 TEST_F(TimedAndBlastTest, ABombGoesOnlyIntoARowWithTwoFreeCells) {
@@ -263,12 +315,12 @@ TEST_F(TimedAndBlastTest, APlacementIsSavedOneSecondLaterAndTwoPlacementsApartSa
 TEST_F(TimedAndBlastTest, AContinuedGameWhoseRescueWasUsedEndsAtTheGameOverPanel) {
     Start(GameMode::Mode_6X6);
     PlaceSingle();
-    Ui().rescueDone = true;
+    Ui().Session().rescueDone = true;
     RunFor(1.1);
     Leave();
     Start(GameMode::Mode_6X6);
-    ASSERT_TRUE(Ui().hasPreviosSessionProgress);
-    EXPECT_TRUE(Ui().rescueDone);
+    ASSERT_TRUE(Ui().Session().hasPreviosSessionProgress);
+    EXPECT_TRUE(Ui().Session().rescueDone);
     Ui().TryRescueGame(GameOverReason::GRID_FILLED);
     RunFor(1.8);
     EXPECT_FALSE(Ui().rescueGameScreen->ActiveInHierarchy());

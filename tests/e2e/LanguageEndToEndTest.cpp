@@ -69,3 +69,26 @@ TEST_F(LanguageEndToEndTest, AnUnknownLanguageCodeIsReportedAndTheStoredChoiceKe
 }
 
 }  // namespace
+
+namespace {
+
+// A mode started on the command line starts before the language is loaded: its first tips
+// still say what they mean, in the player's language, never their tags.
+TEST_F(LanguageEndToEndTest, TheTipsOfAModeStartedAtLaunchShowTheirTextsNotTheirTags) {
+    struct Case {
+        const char* mode;
+        const char* lang;
+        const char* tag;
+    } cases[] = {{"Mode_8X8", "EN", "txtTimeTip1"},
+                 {"Mode_12X12", "EN", "txtRotateTip"},
+                 {"Mode_8X8", "DE", "txtTimeTip1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.lang);
+        std::filesystem::remove_all(dir.Path() / "data");
+        const e2e::RunResult run = Run({"--mode", c.mode, "--lang", c.lang});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(Shown("/Canvas/TipView/Bubble/Text"), ShippedText(c.lang, c.tag));
+    }
+}
+
+}  // namespace

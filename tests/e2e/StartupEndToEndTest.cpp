@@ -7,6 +7,7 @@
 // when the main scene was entered, in engine and in wall time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -189,43 +190,87 @@ TEST_F(StartupEndToEndTest, AFetchedConfigurationIsAppliedThenReusedWithA304AndC
     EXPECT_EQ(Interstitials(), 45);
 }
 
-TEST_F(StartupEndToEndTest, AFailingServerLeavesTheDefaultsAndTheGameStarts) {
-    ASSERT_TRUE(server.Problem().empty()) << server.Problem();
+/// A server that fails at once, and what the run's log says about it.
+struct FailingServer {
+    const char* name;
+    std::string url;
+    const char* says;
+};
+
+/// Seconds of engine time a start takes beyond remote configuration: the other stages'
+/// frames, which are counted frames and the same on every machine (about 0.3 s).
+constexpr double kOtherStagesSeconds = 0.5;
+/// A failing fetch ends the wait when it ends, in wall time: on a loaded machine it may take
+/// a while longer to fail than on an idle one. Generous, so no machine's speed fails it.
+constexpr double kFailingFetchSeconds = 0.75;
+
+std::vector<FailingServer> FailingServers(e2e::NginxServer& server) {
     server.Serve("/broken.json", "{\"timeBetweenInterstitials\": 30,");
     server.Serve("/list.json", "[1, 2, 3]");
-    struct Case {
-        const char* name;
-        std::string url;
-        const char* says;
-    };
     const std::string down = "http://127.0.0.1:" + std::to_string(e2e::FreeLoopbackPort()) + "/c";
-    for (const Case& c : {Case{"server-down", down, "fetch from"},
-                          Case{"server-500", server.Url("/error"), "the server answered 500"},
-                          Case{"malformed-json", server.Url("/broken.json"), "parse error"},
-                          Case{"not-an-object", server.Url("/list.json"), "not an object"}}) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(dir.Path() / "data");
-        const e2e::RunResult run = RunToMain(ContentWith(c.url, Internet::Verified));
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        const Entry entry = MainSceneEntry(run.output);
-        Report(c.name, entry);
-        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("Failed fetching remote config."), std::string::npos);
-        EXPECT_EQ(Interstitials(), kDefault);
-        EXPECT_EQ(Manager().value("_rcInit", ""), "Failed");
-        EXPECT_LT(entry.engineSeconds, 5.0) << "a failed fetch ends the wait at once";
-        EXPECT_EQ(StoredFloat("VersionRan"), -1.0f) << "no version counts as run";
+    return {FailingServer{"server-down", down, "fetch from"},
+            FailingServer{"server-500", server.Url("/error"), "the server answered 500"},
+            FailingServer{"malformed-json", server.Url("/broken.json"), "parse error"},
+            FailingServer{"not-an-object", server.Url("/list.json"), "not an object"}};
+}
+
+TEST_F(StartupEndToEndTest, AFailingServerLeavesTheDefaultsAndTheGameStarts) {
+    ASSERT_TRUE(server.Problem().empty()) << server.Problem();
+    struct Version {
+        const char* name;
+        bool alreadyRun;
+        double limitSeconds;  ///< the longest remote configuration may hold the start
+    };
+    for (const FailingServer& c : FailingServers(server)) {
+        for (const Version& version :
+             {Version{"new-version", false, 5.0}, Version{"version-already-run", true, 0.25}}) {
+            const std::string name = std::string(c.name) + "/" + version.name;
+            SCOPED_TRACE(name);
+            fs::remove_all(dir.Path() / "data");
+            if (version.alreadyRun) {
+                fs::create_directories(dir.Path() / "data");
+                engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
+                store.SetFloat("VersionRan", 0.1f);
+                store.Flush();
+            }
+            const e2e::RunResult run = RunToMain(ContentWith(c.url, Internet::Verified));
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            const Entry entry = MainSceneEntry(run.output);
+            Report(name.c_str(), entry);
+            EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("Failed fetching remote config."), std::string::npos);
+            EXPECT_EQ(Interstitials(), kDefault);
+            EXPECT_EQ(Manager().value("_rcInit", ""), "Failed");
+            ASSERT_GT(entry.engineSeconds, 0) << run.output;
+            EXPECT_LT(entry.engineSeconds,
+                      std::min(version.limitSeconds, kFailingFetchSeconds) + kOtherStagesSeconds)
+                << "a failed fetch ends the wait at once, within the version's limit";
+            EXPECT_EQ(StoredFloat("VersionRan"), version.alreadyRun ? 0.1f : -1.0f)
+                << "a failed fetch does not count a version as run";
+        }
     }
 }
 
 TEST_F(StartupEndToEndTest, AFailingServerAfterAGoodFetchLeavesTheLastGoodValues) {
     ASSERT_TRUE(server.Problem().empty()) << server.Problem();
     server.Serve("/config.json", Document(30));
-    ASSERT_EQ(RunToMain(ContentWith(server.Url("/config.json"), Internet::Verified)).exitCode, 0);
-    const e2e::RunResult run = RunToMain(ContentWith(server.Url("/error"), Internet::Verified));
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    Report("server-500-after-good", MainSceneEntry(run.output));
-    EXPECT_EQ(Interstitials(), 30);
+    for (const FailingServer& c : FailingServers(server)) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.Path() / "data");
+        ASSERT_EQ(RunToMain(ContentWith(server.Url("/config.json"), Internet::Verified)).exitCode,
+                  0);
+        const e2e::RunResult run = RunToMain(ContentWith(c.url, Internet::Verified));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Entry entry = MainSceneEntry(run.output);
+        Report((std::string(c.name) + "/after-good-fetch").c_str(), entry);
+        EXPECT_EQ(Interstitials(), 30) << "the stored values are applied before the fetch";
+        // Nothing here waits for the failing fetch: it runs on while the start goes on, and
+        // when it ends (before or after the connectivity stage, before or after the run
+        // quits) depends on the machine, so neither its log nor the status is checked.
+        // The stored configuration ends the stage before any answer: no wait at all.
+        ASSERT_GT(entry.engineSeconds, 0) << run.output;
+        EXPECT_LT(entry.engineSeconds, 0.25 + kOtherStagesSeconds);
+    }
 }
 
 TEST_F(StartupEndToEndTest, ASlowServerWithoutVerifiedInternetTimesOutAndTheGameStartsOffline) {

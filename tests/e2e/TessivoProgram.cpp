@@ -50,8 +50,10 @@ std::vector<char*> Pointers(std::vector<std::string>& all) {
     return out;
 }
 
-std::vector<std::string> Command(const std::vector<std::string>& args, bool offline = true) {
-    std::vector<std::string> all{TESSIVO_BINARY};
+/// `program` with `args`; tessivo itself, when `offline`, with --offline first.
+std::vector<std::string> Command(const std::vector<std::string>& args,
+                                 const std::filesystem::path& program, bool offline) {
+    std::vector<std::string> all{program.string()};
     if (offline) all.push_back("--offline");
     all.insert(all.end(), args.begin(), args.end());
     return all;
@@ -82,7 +84,7 @@ RunResult Spawn(std::vector<std::string> all, const std::filesystem::path& workD
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     RunResult result;
     if (spawned != 0) {
@@ -98,7 +100,13 @@ RunResult Spawn(std::vector<std::string> all, const std::filesystem::path& workD
 
 RunResult RunTessivo(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                      const std::vector<std::string>& environment) {
-    return Spawn(Command(args), workDir, environment);
+    return Spawn(Command(args, TESSIVO_BINARY, true), workDir, environment);
+}
+
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir,
+                     const std::vector<std::string>& environment) {
+    return Spawn(Command(args, program, false), workDir, environment);
 }
 
 RunResult RunTessivoWithNetwork(const std::vector<std::string>& args,
@@ -106,7 +114,7 @@ RunResult RunTessivoWithNetwork(const std::vector<std::string>& args,
                                 const std::vector<std::string>& environment,
                                 const std::vector<std::string>& wrapper) {
     std::vector<std::string> all = wrapper;
-    const std::vector<std::string> command = Command(args, false);
+    const std::vector<std::string> command = Command(args, TESSIVO_BINARY, false);
     all.insert(all.end(), command.begin(), command.end());
     return Spawn(all, workDir, environment);
 }
@@ -114,7 +122,7 @@ RunResult RunTessivoWithNetwork(const std::vector<std::string>& args,
 RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
                                    const std::filesystem::path& workDir, const std::string& ready,
                                    int signal) {
-    std::vector<std::string> all = Command(args);
+    std::vector<std::string> all = Command(args, TESSIVO_BINARY, true);
     std::vector<char*> argv = Pointers(all);
     std::vector<std::string> env = ChildEnvironment({});
     std::vector<char*> envp = Pointers(env);

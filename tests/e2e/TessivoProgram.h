@@ -32,6 +32,11 @@ RunResult RunTessivoWithNetwork(const std::vector<std::string>& args,
                                 const std::filesystem::path& workDir,
                                 const std::vector<std::string>& environment = {},
                                 const std::vector<std::string>& wrapper = {});
+/// Runs `program` (another copy of tessivo, or a tool found on PATH) as RunTessivo runs tessivo,
+/// with `args` alone: a copy of tessivo that must not use the network is given --offline.
+RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir,
+                     const std::vector<std::string>& environment = {});
 
 /// Runs tessivo with `args` in `workDir` (environment as above); once its output holds
 /// `ready`, sends it `signal`, then waits for it to end.

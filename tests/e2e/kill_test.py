@@ -255,7 +255,10 @@ def main():
         if os.path.exists(dump_file):
             os.remove(dump_file)
         run = Run(args.binary, work, script, rng.randint(1, 1 << 30))
-        if not wait_for(lambda: os.path.exists(dump_file) and run.proc.poll() is None, 60):
+        # A fast machine may play the whole script before this process looks: the dump of the
+        # restored game is there all the same, and killing an ended run checks the same.
+        wait_for(lambda: os.path.exists(dump_file) or run.proc.poll() is not None, 60)
+        if not os.path.exists(dump_file):
             run.kill()
             failures.append(f"start {i}: no dump of the restored game\n" +
                             "\n".join(line for _, line in run.lines[-20:]))

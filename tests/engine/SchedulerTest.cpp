@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/scene/Find.h"
 #include "engine/schedule/Scheduler.h"
 #include "engine/time/Time.h"
+#include "engine/time/TimeLine.h"
 #include "support/EngineFixture.h"
 
 using Strings = std::vector<std::string>;
@@ -192,6 +195,35 @@ TEST_F(SchedulerTest, StopCoroutineFromInsideAnotherRoutineIsSafe) {
     Frame(5);
     EXPECT_FALSE(target.IsRunning());
     EXPECT_LE(log.size(), 3u);
+}
+
+TEST_F(SchedulerTest, AHeldTimeLineStopsItsFollowersWaitsWhereTheyAreAndNoOneElses) {
+    constexpr unsigned kAway = 1, kCovered = 2;
+    auto line = std::make_shared<engine::TimeLine>();
+    host->FollowTimeLine(line);
+    Host* other = engine::Node::Create("Other")->AddComponent<Host>();
+    host->Invoke("Save", 0.5f, [&] { log.push_back("save@" + Now()); });
+    host->InvokeRepeating("Tick", 0.25f, 0.25f, [&] { log.push_back("tick@" + Now()); });
+    host->StartCoroutine([](Strings& out) -> engine::Routine {
+        co_await engine::WaitForSeconds{0.4f};
+        out.push_back("routine@" + std::to_string(engine::Time::frameCount));
+    }(log));
+    other->Invoke("Free", 0.5f, [&] { log.push_back("free@" + Now()); });
+
+    Frame(6);  // 0.1 s on the line
+    line->Hold(kAway);
+    line->Hold(kCovered);
+    Frame(60);  // a second away: only the other component's call runs
+    EXPECT_EQ(log, (Strings{"free@30"}));
+    EXPECT_TRUE(std::isinf(App().GetScheduler().SecondsUntilDue()))
+        << "nothing is due while the line is held";
+    line->Release(kAway);
+    Frame(60);
+    EXPECT_EQ(log, (Strings{"free@30"})) << "still held for the other reason";
+    line->Release(kCovered);
+    Frame(24);  // 0.5 s on the line: the waits end as if the hold never happened
+    EXPECT_EQ(log, (Strings{"free@30", "tick@135", "routine@144", "save@150", "tick@150"}));
+    EXPECT_NEAR(line->Now(), 0.5, 1e-9);
 }
 
 }  // namespace

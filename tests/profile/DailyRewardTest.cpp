@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Node.h"
+#include "engine/time/Time.h"
 #include "profile/CurrencyManager.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/DailyRewards.h"
@@ -27,6 +28,10 @@ protected:
     DailyRewardManager& Manager() { return *DailyRewardManager::Instance(); }
     DailyRewards& Popup() { return *Manager().dailyRewardsPopup.Get(); }
     bool PopupShown() { return Popup().GetNode()->ActiveInHierarchy(); }
+    void WaitForPopup() {
+        for (int frame = 0; frame < 120 && !PopupShown(); ++frame) Frame();
+        ASSERT_TRUE(PopupShown());
+    }
     int Balance() { return CurrencyManager::Instance()->GetCurrentGemsBalance(); }
     float ContinueAlpha() {
         return Popup().btnContinue->GetComponent<engine::CanvasGroup>()->alpha;
@@ -98,6 +103,37 @@ TEST_F(DailyRewardTest, TheDueDayIsCollectedOneSecondLaterWhateverThePlayerDoes)
     RunFor(3);
     EXPECT_FALSE(PopupShown()) << "one reward a day";
     EXPECT_EQ(Balance(), 100 + Reward(4));
+}
+
+TEST_F(DailyRewardTest, ContinueFillsAcrossWhileItWaitsAndWakesWhenFull) {
+    Collected(3, 1);
+    Launch();
+    WaitForPopup();
+    const double shown = engine::Time::unscaledTime;
+    ASSERT_TRUE(Popup().continueWaitFill) << "the popup has no bar on its continue button";
+    engine::Image& fill = *Popup().continueWaitFill.Get();
+    const auto at = [&](double seconds) {
+        RunFor(shown + seconds - engine::Time::unscaledTime);
+        return fill.GetNode()->ActiveInHierarchy();
+    };
+    // A frame's step of the 60 Hz clock either way.
+    constexpr float kStep = 1.0f / 60 / DailyRewards::kContinueDelay + 1e-4f;
+    for (const double t : {0.0, 0.75, 1.5, 2.9}) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(at(t)) << "the bar shows while continue waits";
+        EXPECT_NEAR(fill.fillAmount, t / DailyRewards::kContinueDelay, kStep);
+        EXPECT_FALSE(Popup().btnContinue->interactable);
+    }
+    EXPECT_FALSE(at(DailyRewards::kContinueDelay + 0.02)) << "gone once continue wakes";
+    EXPECT_TRUE(Popup().btnContinue->interactable);
+    Popup().OnContinueButton();
+    ASSERT_FALSE(PopupShown());
+    RunFor(1);
+    SetNow(Now() + days{1});
+    StayInBackground(300);  // back the next day: the next reward is offered
+    WaitForPopup();
+    EXPECT_TRUE(fill.GetNode()->ActiveInHierarchy());
+    EXPECT_LT(fill.fillAmount, kStep) << "a second showing fills from the start again";
 }
 
 TEST_F(DailyRewardTest, ClosingThePopupAtOnceStillCollects) {

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/assets/Resources.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
@@ -117,6 +119,39 @@ TEST_F(SdlAudioTest, MixerPlaysGroupsAtTheirLevelsUnderTheMasterVolume) {
     EXPECT_EQ(audio.PlayingVolumes(AudioChannel::Quiet), (std::vector<int>{32}));
     audio.StopMusic();
     EXPECT_EQ(audio.MusicVolume(), -1);
+}
+
+/// Seconds of sound the record lists for buffers mixed while the game's time was in [from, to).
+double RecordedSeconds(const std::filesystem::path& record, double from, double to) {
+    std::ifstream in(record);
+    double seconds = 0;
+    for (double time = 0, frames = 0; in >> time >> frames;)
+        if (time >= from && time < to) seconds += frames / 44100;
+    return seconds;
+}
+
+// A headless run's stepped clock runs as fast as the machine allows; the device follows it. The
+// dummy driver plays in real time, so a frame that takes long (here a pause standing for a slow
+// machine) would let it run ahead but for the mixer being held between frames.
+TEST_F(SdlAudioTest, FollowingTheGameClockMixesAsMuchSoundAsTheGameRanAndWaitsOutNoJump) {
+    const std::string record = (TempPath() / "record.txt").string();
+    const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const ScopedEnv listing("TESSIVO_AUDIO_RECORD", record.c_str());
+    {
+        SdlAudioOutput audio(true);
+        if (!audio.HasDevice()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+        audio.PlayMusic(engine::Resources::LoadAudioClip("sounds/blip.wav"), 1, true);
+        // Half a second of frames from 1 s on; what the device mixed before is tagged 0.
+        for (int frame = 0; frame <= 30; ++frame) audio.FollowGameTime(1.0 + frame / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // A clock that jumps an hour ahead (a device that slept) goes on at once.
+        for (int frame = 0; frame <= 30; ++frame) audio.FollowGameTime(3600.5 + frame / 60.0);
+    }
+    // Half a second each, but for the last buffer's overshoot and a late hold under load.
+    EXPECT_NEAR(RecordedSeconds(record, 1.0, 1.51), 0.5, 0.1)
+        << "the device mixed while the game stood between frames";
+    EXPECT_NEAR(RecordedSeconds(record, 3600, 3601.01), 0.5, 0.1);
+    EXPECT_FALSE(logs.Contains(engine::LogLevel::Warning, "caught up"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/ScreenFill.h"
 #include "sdl/SdlFixture.h"
 
 namespace {
@@ -97,6 +98,30 @@ TEST_F(SdlRenderTest, ResizedWindowLetterboxesTheCanvasWithBlackBarsAndClipsToIt
                              {"overhanging image clipped in the bar", 25, 125, kBlack},
                              {"overhanging image inside the canvas", 100, 125, kGreen},
                          });
+}
+
+TEST_F(SdlRenderTest, AScreenFillPaintsTheBarsWhileEverythingElseStaysClippedToTheCanvas) {
+    Backend().SetClearColor({0, 0, 1, 1});
+    engine::Node* canvas = MakeCanvas();
+    engine::Image* backdrop = MakeImage(canvas, {0, 0, 1080, 1920}, {1, 1, 1, 1});
+    backdrop->GetNode()->AddComponent<engine::ScreenFill>();
+    MakeImage(canvas, {-300, 200, 600, 100}, {0, 1, 0, 1});  // hangs off the canvas's left edge
+    Backend().SetWindowSize(640, 960);
+    Frame(2);
+    auto shot = Shot("screen_fill");
+    ASSERT_TRUE(shot);
+    ExpectSamples(*shot, {
+                             {"left bar under the fill", 20, 480, kWhite},
+                             {"right bar under the fill", 620, 480, kWhite},
+                             {"canvas under the fill", 320, 480, kWhite},
+                             {"overhanging image clipped in the bar", 25, 125, kWhite},
+                             {"overhanging image inside the canvas", 100, 125, kGreen},
+                         });
+    backdrop->GetNode()->SetActive(false);
+    Frame();
+    auto bare = Shot("screen_fill_gone");
+    ASSERT_TRUE(bare);
+    ExpectSamples(*bare, {{"bars black again", 20, 480, kBlack}, {"canvas", 320, 480, kBlue}});
 }
 
 TEST_F(SdlRenderTest, RotatedImageCoversADiamond) {

@@ -43,7 +43,7 @@ std::vector<Matrix> ShapesOf(const Catalogues& c, Shapes s) {
     return {};
 }
 
-constexpr DealOptions kPlain{false, false}, kRot{true, false}, kDup{false, true}, kBoth{true, true};
+constexpr DealOptions kPlain{false, false};
 constexpr BoardMode k6{6, 3}, k8{8, 4}, k9{9, 3}, k12by3{12, 3}, k12by4{12, 4};
 
 std::vector<Slice> Slices() {

@@ -31,20 +31,23 @@ sockaddr_in Loopback(const std::string& address, std::uint16_t port) {
 
 }  // namespace
 
-StandardModules::DeviceInfo::NetworkSettings ShortTimeoutSettings() {
+StandardModules::DeviceInfo::NetworkSettings LoopbackTimeouts() {
+    // No passing test waits for one to run out, so they can be long enough for a loopback
+    // server's thread that a starved machine schedules late.
+    constexpr int kMs = 20000;
     StandardModules::DeviceInfo::NetworkSettings s;
-    s.ntpSocketTimeoutMs = 300;
-    s.ntpConnectTimeoutMs = 200;
-    s.daytimeConnectTimeoutMs = 200;
-    s.daytimeReadTimeoutMs = 300;
-    s.httpTimeoutMs = 500;
-    s.webCheckTimeoutMs = 500;
-    s.noContentTimeoutMs = 500;
+    s.ntpSocketTimeoutMs = kMs;
+    s.ntpConnectTimeoutMs = kMs;
+    s.daytimeConnectTimeoutMs = kMs;
+    s.daytimeReadTimeoutMs = kMs;
+    s.httpTimeoutMs = kMs;
+    s.webCheckTimeoutMs = kMs;
+    s.noContentTimeoutMs = kMs;
     return s;
 }
 
 void WaitForHttpWorkers() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (platform::HttpClient::InFlight() > 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // The worker still has to leave its thread after the request returns.
@@ -216,13 +219,15 @@ ChronyServer::ChronyServer() {
         unavailable_ = "chronyd could not be started";
         return;
     }
-    // Ready once it answers a request; bounded at about two seconds.
+    // Ready once it answers a request. A loaded machine may take seconds to start it; one
+    // that has not answered in 30 s is broken, not slow.
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     timeval tv{0, 20000};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     sockaddr_in to = Loopback("127.0.0.1", port_);
     const auto request = StandardModule::Utils::ZoltTime::MakeNtpRequest(1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
         ::sendto(fd, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&to),
                  sizeof to);
         std::uint8_t reply[64];
@@ -232,8 +237,8 @@ ChronyServer::ChronyServer() {
         }
     }
     ::close(fd);
-    unavailable_ =
-        "chronyd did not answer on 127.0.0.1:" + std::to_string(port_) + " (log " + log + ")";
+    failure_ = "chronyd did not answer on 127.0.0.1:" + std::to_string(port_) + " in 30 s (log " +
+               log + ")";
 }
 
 ChronyServer::~ChronyServer() {

@@ -91,8 +91,10 @@ class ChronyServer {
 public:
     ChronyServer();
     ~ChronyServer();
-    /// Empty when running; otherwise why not (for GTEST_SKIP).
+    /// Not empty when chronyd cannot run here at all (not installed, not root): for GTEST_SKIP.
     const std::string& Unavailable() const { return unavailable_; }
+    /// Not empty when chronyd was started but never answered: the test fails.
+    const std::string& Failure() const { return failure_; }
     std::uint16_t Port() const { return port_; }
 
 private:
@@ -100,13 +102,14 @@ private:
     pid_t pid_ = -1;
     std::uint16_t port_ = 0;
     std::string unavailable_;
+    std::string failure_;
 };
 
-/// Default settings with the short time-outs of loopback servers, which
-/// answer or refuse at once.
-StandardModules::DeviceInfo::NetworkSettings ShortTimeoutSettings();
+/// Default settings with time-outs for loopback servers, which answer or
+/// refuse at once: long, so that only a broken server runs one out.
+StandardModules::DeviceInfo::NetworkSettings LoopbackTimeouts();
 
-/// Waits (at most two seconds) until no HTTP request is running on a worker,
+/// Waits (at most 30 seconds) until no HTTP request is running on a worker,
 /// so no request outlives the test that started it.
 void WaitForHttpWorkers();
 

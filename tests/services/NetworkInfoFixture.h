@@ -52,7 +52,7 @@ protected:
 
     /// Nothing answers on the ports chosen here; pings go to two test addresses.
     static StandardModules::DeviceInfo::NetworkSettings LoopbackSettings() {
-        StandardModules::DeviceInfo::NetworkSettings s = ShortTimeoutSettings();
+        StandardModules::DeviceInfo::NetworkSettings s = LoopbackTimeouts();
         s.ntpServers = {"127.0.0.1"};
         s.nistServers = {"127.0.0.1", "127.0.0.2", "127.0.0.3"};
         s.ntpPort = FreePort(SOCK_DGRAM);
@@ -65,7 +65,7 @@ protected:
 
     /// Steps frames until `done` holds; the bound is for work on real threads
     /// (loopback answers), never for engine time.
-    bool FramesUntil(const std::function<bool()>& done, double realSeconds = 10) {
+    bool FramesUntil(const std::function<bool()>& done, double realSeconds = 30) {
         const auto end =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
         while (!done()) {

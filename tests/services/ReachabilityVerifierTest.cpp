@@ -22,9 +22,10 @@ protected:
         platform::NetworkStatus::SetCurrent(nullptr);
     }
 
-    /// The status once the check in flight has ended (bounded by real time).
+    /// The status once the check in flight has ended (bounded by real time, long enough for a
+    /// starved machine: the loopback server answers or refuses at once).
     VerifierStatus Settled(platform::ReachabilityVerifier& v) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (v.Status() == VerifierStatus::PendingVerification &&
                std::chrono::steady_clock::now() < end) {
             Frame();
@@ -33,7 +34,7 @@ protected:
         return v.Status();
     }
     platform::VerifierOptions Options(const std::string& url) {
-        return {url, "test-agent", 500, 2.0};
+        return {url, "test-agent", servicestest::LoopbackTimeouts().noContentTimeoutMs, 2.0};
     }
     std::shared_ptr<servicestest::FakeNetworkStatus> network =
         std::make_shared<servicestest::FakeNetworkStatus>();

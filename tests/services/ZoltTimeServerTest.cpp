@@ -60,7 +60,7 @@ TEST(ZoltTimeServers, NtpBadRepliesAreRefusedWithTheirReasonAndTheNextHostAnswer
         FakeNtpResponder bad({"127.0.0.2"}, Answering(c.spoil));
         FakeNtpResponder good({"127.0.0.3"}, Answering(), bad.Port());
         ASSERT_NE(good.Port(), 0);
-        auto settings = servicestest::ShortTimeoutSettings();
+        auto settings = servicestest::LoopbackTimeouts();
         settings.ntpPort = bad.Port();
         EXPECT_EQ(ZoltTime::GetTimeFromNtpServer({"127.0.0.2", "127.0.0.3"}, settings), Aug15);
         EXPECT_TRUE(logs.Contains(std::string("Pulling time from NTP server 127.0.0.2 failed: ") +
@@ -73,7 +73,7 @@ TEST(ZoltTimeServers, NtpBadRepliesAreRefusedWithTheirReasonAndTheNextHostAnswer
 
 TEST(ZoltTimeServers, NtpWithNoAnsweringHostListsThemAll) {
     testsupport::LogCapture logs;
-    auto settings = servicestest::ShortTimeoutSettings();
+    auto settings = servicestest::LoopbackTimeouts();
     settings.ntpPort = servicestest::FreePort(SOCK_DGRAM);
     try {
         ZoltTime::GetTimeFromNtpServer({"127.0.0.1", "no-such-host.invalid"}, settings);
@@ -91,7 +91,8 @@ TEST(ZoltTimeServers, NtpWithNoAnsweringHostListsThemAll) {
 TEST(ZoltTimeServers, NtpFromChrony) {
     servicestest::ChronyServer chrony;
     if (!chrony.Unavailable().empty()) GTEST_SKIP() << chrony.Unavailable();
-    auto settings = servicestest::ShortTimeoutSettings();
+    ASSERT_EQ(chrony.Failure(), "");
+    auto settings = servicestest::LoopbackTimeouts();
     settings.ntpPort = chrony.Port();
     const auto time = ZoltTime::GetTimeFromNtpServer({"127.0.0.1"}, settings);
     // chronyd serves this machine's own clock.
@@ -106,7 +107,7 @@ TEST(ZoltTimeServers, DaytimeTriesChosenHostsUntilOneIsHealthy) {
     servicestest::DaytimeServer healthy(
         {"127.0.0.3"}, "\n60171 23-08-15 12:34:56 50 0 0 0.0 UTC(NIST) *\n", sick.Port());
     ASSERT_NE(healthy.Port(), 0);
-    auto settings = servicestest::ShortTimeoutSettings();
+    auto settings = servicestest::LoopbackTimeouts();
     settings.daytimePort = sick.Port();
     const std::vector<std::string> hosts = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
@@ -119,7 +120,7 @@ TEST(ZoltTimeServers, DaytimeTriesChosenHostsUntilOneIsHealthy) {
 }
 
 TEST(ZoltTimeServers, DaytimeNeedsThreeHostsToChooseFrom) {
-    auto settings = servicestest::ShortTimeoutSettings();
+    auto settings = servicestest::LoopbackTimeouts();
     EXPECT_THROW(ZoltTime::GetTimeFromNistServer({"127.0.0.1", "127.0.0.2"}, 1, settings),
                  std::invalid_argument);
 }
@@ -127,7 +128,7 @@ TEST(ZoltTimeServers, DaytimeNeedsThreeHostsToChooseFrom) {
 TEST(ZoltTimeServers, HttpDateHeaderIsTheTime) {
     servicestest::HttpTestServer server({"127.0.0.1"},
                                         {200, {"Date: Tue, 15 Aug 2023 12:34:56 GMT"}});
-    auto settings = servicestest::ShortTimeoutSettings();
+    auto settings = servicestest::LoopbackTimeouts();
     EXPECT_EQ(ZoltTime::GetTimeFromHttp(server.Url("/time"), settings), Aug15);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -137,7 +138,7 @@ TEST(ZoltTimeServers, HttpDateHeaderIsTheTime) {
 }
 
 TEST(ZoltTimeServers, HttpWithoutAUsableDateFails) {
-    auto settings = servicestest::ShortTimeoutSettings();
+    auto settings = servicestest::LoopbackTimeouts();
     servicestest::HttpTestServer noDate({"127.0.0.1"}, {200, {}});
     EXPECT_THROW(ZoltTime::GetTimeFromHttp(noDate.Url(), settings), std::runtime_error);
     servicestest::HttpTestServer badDate({"127.0.0.1"}, {200, {"Date: soon"}});

@@ -88,7 +88,7 @@ TEST_P(SupplyRecordTest, TheSupplyDealsByTheNineByNineRecordInEveryMode) {
     EXPECT_FLOAT_EQ(supply.shapeInactiveScale.x, 0.37f);
     EXPECT_FALSE(supply.currentModeSettings.spawnRotation);
     EXPECT_FALSE(supply.currentModeSettings.spawnDuplicates);
-    EXPECT_EQ(Ui().currentModeSettings.allowRotation, c.mode != GameMode::Mode_9X9)
+    EXPECT_EQ(Ui().Session().currentModeSettings.allowRotation, c.mode != GameMode::Mode_9X9)
         << "tap rotation still follows the running mode";
     for (const auto& slot : Tray().allShapeContainers) {
         ASSERT_TRUE(slot->blockShape);

@@ -56,7 +56,7 @@ TEST_F(LastSlotRefillTest, AnOccupiedLastSlotIsLeftAloneWhateverTheOtherSlotsHol
 TEST_F(LastSlotRefillTest, TheRefillFollowsTheScoreOfTheLastFullDealAndKeepsItsFittableHand) {
     ASSERT_EQ(Supply().fittableBlocks.size(), 2u);
     // Past the next threshold, three shapes would be taken from the fittable hand.
-    Score().Score = 500;
+    Ui().Session().score = 500;
     Slot(2).Reset();
     Supply().FillLastShapeContainer();
     EXPECT_EQ(NameOf(Slot(2).blockShape), "L0") << "still dealt as at the last full deal's score";

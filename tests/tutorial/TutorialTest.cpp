@@ -89,8 +89,8 @@ protected:
     /// Holds the shape with its first active cell `dx` cells right of the centre of (r, c),
     /// moves it twice as a drag does, and lets go; true when the drop was taken.
     bool DropOn(::BlockShape& shape, int r, int c, float dx = 0) {
-        const float pitch =
-            Lesson().currentModeSettings.blockSize + Lesson().currentModeSettings.blockSpace;
+        const float pitch = Lesson().Session().currentModeSettings.blockSize +
+                            Lesson().Session().currentModeSettings.blockSpace;
         PutAt(shape, LessonCell(r, c).GetTransform().Position() + engine::Vector2{dx * pitch, 0});
         shape.CheckCanPlaceShape();
         shape.CheckCanPlaceShape();
@@ -132,8 +132,8 @@ TEST_F(TutorialTest, ARecordOfTwelveByTwelveWithFourByFourBoxesStillGivesTheNine
     record.boardSize = BoardSize::BoardSize_12X12;
     record.subGridSize = 1;
     Open();
-    EXPECT_EQ(Lesson().currentModeSettings.boardSize, BoardSize::BoardSize_9X9);
-    EXPECT_EQ(Lesson().currentModeSettings.subGridSize, 0);
+    EXPECT_EQ(Lesson().Session().currentModeSettings.boardSize, BoardSize::BoardSize_9X9);
+    EXPECT_EQ(Lesson().Session().currentModeSettings.subGridSize, 0);
     EXPECT_EQ(Lesson().GetBoardSize(), 9);
     EXPECT_EQ(Lesson().GetSubGridSize(), 3);
     ASSERT_EQ(LessonBoard().allRows.size(), 9u);
@@ -141,7 +141,7 @@ TEST_F(TutorialTest, ARecordOfTwelveByTwelveWithFourByFourBoxesStillGivesTheNine
     for (const auto& box : LessonBoard().allGrids) EXPECT_EQ(box.size(), 9u);
     EXPECT_EQ(LessonBoard().Model().Side(), 9);
     EXPECT_EQ(LessonBoard().Model().BoxSide(), 3);
-    EXPECT_EQ(Lesson().currentGameMode, GameMode::Tutorial);
+    EXPECT_EQ(Lesson().Session().currentGameMode, GameMode::Tutorial);
 }
 
 TEST_F(TutorialTest, EachStepLeavesOnlyItsFreeCellsOpenWithTheRestOfItsTargetFilled) {
@@ -195,6 +195,22 @@ TEST_F(TutorialTest, ADropInTheCentreClearsColumnFourAndOneSecondLaterSetsUpRowF
     EXPECT_EQ(Lesson().tutorialStep, 1);
     RunFor(0.15);
     EXPECT_EQ(Lesson().tutorialStep, 2);
+    EXPECT_EQ(Layout(), kStep2);
+}
+
+TEST_F(TutorialTest, ASecondDropOnTheJustClearedColumnIsRefusedAndTheRowStepStays) {
+    OpenAndSettle();
+    ASSERT_TRUE(DropOn(*LessonSlot(0), 4, 4));
+    RunFor(0.5);  // the column's cells are open again
+    ::BlockShape* next = nullptr;
+    for (int i = 0; i < 3 && !next; ++i) next = LessonSlot(i);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(DropOn(*next, 2, 4)) << "the board takes nothing between steps";
+    RunFor(T::GamePlayUI::kStepDelay);
+    ASSERT_EQ(Lesson().tutorialStep, 2);
+    EXPECT_EQ(InstructionTag(), "txtTutStep2");
+    RunFor(2.0);
+    EXPECT_EQ(Lesson().tutorialStep, 2) << "one step change per step";
     EXPECT_EQ(Layout(), kStep2);
 }
 
@@ -299,7 +315,7 @@ TEST_F(TutorialTest, ThePopupButtonStartsTheChosenModeAndTheNextGameSkipsTheLess
     Frame();
     EXPECT_FALSE(panel->ActiveSelf());
     EXPECT_TRUE(Shell().IsGamePlay());
-    EXPECT_EQ(Ui().currentGameMode, GameMode::Mode_8X8);
+    EXPECT_EQ(Ui().Session().currentGameMode, GameMode::Mode_8X8);
     EXPECT_EQ(Side(), 8);
 
     Shell().ShowHomeScreenNow();
@@ -307,7 +323,7 @@ TEST_F(TutorialTest, ThePopupButtonStartsTheChosenModeAndTheNextGameSkipsTheLess
     Shell().LoadGamePlay(GameMode::Mode_6X6);
     Frame();
     EXPECT_FALSE(panel->ActiveSelf());
-    EXPECT_EQ(Ui().currentGameMode, GameMode::Mode_6X6);
+    EXPECT_EQ(Ui().Session().currentGameMode, GameMode::Mode_6X6);
     EXPECT_EQ(Side(), 6);
 }
 

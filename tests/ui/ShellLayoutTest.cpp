@@ -1,17 +1,24 @@
 // Where the shell's controls sit: button rows that swap sides in a
 // right-to-left language, panels kept inside the display's safe area (on an
-// upright screen and on a letterboxed landscape one), and the home screen's
-// corner buttons apart; and the texts of the daily reward, the theme list
-// and the settings panel in every shipped language.
+// upright screen and on a letterboxed landscape one) while the background and
+// the dimming layers cover the whole window, the home screen's corner buttons
+// apart, the gem balance clear of the game's scores, tips clear of the board
+// and tray; and the texts of the daily reward, the theme list and the
+// settings panel in every shipped language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/UIExtentions.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Screen.h"
 #include "localization/LanguageChoice.h"
 #include "localization/orvane/LocalizationExtentions.h"
@@ -45,6 +52,37 @@ Rect ReferenceRect(const engine::Node& node) {
 
 bool Overlap(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+bool Covers(const Rect& outer, const Rect& inner) {
+    const float e = 0.5f;
+    return outer.xMin() <= inner.xMin() + e && outer.yMin() <= inner.yMin() + e &&
+           outer.xMax() >= inner.xMax() - e && outer.yMax() >= inner.yMax() - e;
+}
+
+std::string Describe(const Rect& r) {
+    return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+           " x " + std::to_string(r.height) + "]";
+}
+
+/// The whole window in reference units (wider or taller than the canvas when letterboxed).
+Rect WindowRect() {
+    const Vector2 a = Camera::ScreenToReferencePoint({0, 0});
+    const Vector2 b = Camera::ScreenToReferencePoint(
+        {static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+/// The part of the safe area that lies on the canvas, in reference units.
+Rect SafeCanvasRect() {
+    const Vector2 a =
+        Camera::ScreenToReferencePoint({Screen::safeArea.xMin(), Screen::safeArea.yMin()});
+    const Vector2 b =
+        Camera::ScreenToReferencePoint({Screen::safeArea.xMax(), Screen::safeArea.yMax()});
+    const Vector2 lo{std::max(a.x, 0.0f), std::max(a.y, 0.0f)};
+    const Vector2 hi{std::min(b.x, Camera::referenceResolution.x),
+                     std::min(b.y, Camera::referenceResolution.y)};
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 class ShellLayoutTest : public testsupport::GameTest {
@@ -321,6 +359,145 @@ TEST_F(ShellLayoutTest, TheSettingsThemesRowShowsBetweenItsNeighboursAndOpensThe
     Frame();
     EXPECT_TRUE(ui->selectThemeScreen->ActiveInHierarchy());
     EXPECT_EQ(ui->Peek(), ui->selectThemeScreen->name);
+}
+
+TEST_F(ShellLayoutTest, EverySettingsRowReadsInTheLanguagesDirection) {
+    ShowScreen(UIController::Instance()->settingScreen);
+    // Each row of the settings window: the names of its side-by-side children, left to right.
+    const auto rows = [&] {
+        std::vector<std::pair<std::string, std::vector<std::string>>> out;
+        for (const auto& row : Find("/Canvas/Settings/Window").Children()) {
+            std::vector<std::pair<float, std::string>> across;
+            for (const auto& child : row->Children())
+                across.emplace_back(ReferenceRect(*child).center().x, child->name);
+            if (across.size() < 2) continue;
+            std::sort(across.begin(), across.end());
+            std::vector<std::string> names;
+            for (const auto& [x, name] : across) names.push_back(name);
+            out.emplace_back(row->name, names);
+        }
+        return out;
+    };
+    UseLanguage("EN");
+    const auto leftToRight = rows();
+    ASSERT_GE(leftToRight.size(), 5u) << "the four switches and the help row";
+    UseLanguage("AR");
+    const auto rightToLeft = rows();
+    ASSERT_EQ(rightToLeft.size(), leftToRight.size());
+    for (std::size_t i = 0; i < leftToRight.size(); ++i) {
+        SCOPED_TRACE(leftToRight[i].first);
+        std::vector<std::string> mirrored = leftToRight[i].second;
+        std::reverse(mirrored.begin(), mirrored.end());
+        EXPECT_EQ(rightToLeft[i].second, mirrored) << "one rule for every row: mirrored";
+    }
+    UseLanguage("EN");
+    EXPECT_EQ(rows(), leftToRight) << "back to left to right";
+}
+
+TEST_F(ShellLayoutTest, TheGemBalanceOfTheEndOfGamePanelsShowsAboveThemClearOfTheScores) {
+    Start(GameMode::Mode_9X9);
+    engine::Node& balance = Find("/Canvas/CurrencyBalanceButton");
+    const Rect home = ReferenceRect(balance);
+    const Rect best = ReferenceRect(Find("/Canvas/GamePanel/TopBar/Best"));
+    const Rect score = ReferenceRect(Find("/Canvas/GamePanel/TopBar/Score"));
+    for (const char* name : {"RescueGameScreen", "GameOverScreen"}) {
+        SCOPED_TRACE(name);
+        engine::Node& panel = Find(std::string("/Canvas/") + name);
+        UIExtentions::Activate(&panel, true);
+        RunFor(0.4);  // faded in
+        const Rect shown = ReferenceRect(balance);
+        EXPECT_FALSE(Overlap(shown, best)) << Describe(shown) << " covers the best score";
+        EXPECT_FALSE(Overlap(shown, score)) << Describe(shown) << " covers the score";
+        EXPECT_TRUE(Covers({0, 0, 1080, 1920}, shown));
+        EXPECT_FALSE(
+            Overlap(shown, ReferenceRect(Find(std::string("/Canvas/") + name + "/Window"))))
+            << "the balance stays off the panel's own window";
+        EXPECT_GT(balance.SiblingIndex(), panel.SiblingIndex())
+            << "drawn above the panel's dimming, not under it";
+        EXPECT_FLOAT_EQ(balance.GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+        UIExtentions::Deactivate(&panel);
+        Frame();
+        EXPECT_FLOAT_EQ(balance.GetComponent<engine::CanvasGroup>()->alpha, 0.0f)
+            << "it leaves with the panel";
+        const Rect back = ReferenceRect(balance);
+        EXPECT_NEAR(back.x, home.x, 0.01);
+        EXPECT_NEAR(back.y, home.y, 0.01);
+        EXPECT_NEAR(back.width, home.width, 0.01);
+        EXPECT_NEAR(back.height, home.height, 0.01);
+    }
+}
+
+TEST_F(ShellLayoutTest, TipsInAGameCoverNeitherBoardNorTrayNorTimer) {
+    UIController* ui = UIController::Instance();
+    engine::Node& bubble = Find("/Canvas/TipView/Bubble");
+    struct Case {
+        const char* name;
+        GameMode mode;
+        engine::ScreenInsets insets;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"time tip", GameMode::Mode_8X8, {}, [] {}},
+        {"time tip under a notch", GameMode::Mode_8X8, {0, 60, 0, 40}, [] {}},
+        {"second time tip", GameMode::Mode_8X8, {}, [this] { RunFor(5.0); }},
+        {"bomb tip", GameMode::Mode_9X9, {}, [ui] { ui->ShowBombPlaceTip(); }},
+        {"rotate tip", GameMode::Mode_12X12, {0, 0, 0, 40}, [ui] { ui->ShowRotateTip(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PlayerPrefs::DeleteKey(UIController::kTimeTipKey);
+        engine::PlayerPrefs::DeleteKey(UIController::kRotateTipKey);
+        Resize(540, 960, c.insets);
+        Start(c.mode);
+        RunFor(0.5);
+        c.show();
+        Frame();
+        ASSERT_TRUE(bubble.ActiveInHierarchy());
+        const Rect tip = ReferenceRect(bubble);
+        for (const char* part : {"Board", "Tray", "TimerBar", "TopBar"}) {
+            engine::Node& node = Find(std::string("/Canvas/GamePanel/") + part);
+            if (!node.ActiveInHierarchy()) continue;
+            EXPECT_FALSE(Overlap(tip, ReferenceRect(node)))
+                << "the tip " << Describe(tip) << " covers the " << part;
+        }
+        EXPECT_TRUE(Covers(SafeCanvasRect(), tip)) << Describe(tip) << " leaves the safe area";
+        ui->HideTip();
+        UIExtentions::Deactivate(ui->gameScreen.Get());
+        Frame();
+    }
+}
+
+TEST_F(ShellLayoutTest, TheBackgroundAndDimmingFillTheWindowWhilePanelsStayInTheSafeArea) {
+    UIController* ui = UIController::Instance();
+    struct Case {
+        const char* name;
+        int w, h;
+        engine::ScreenInsets insets;
+    };
+    for (const Case& c : {Case{"upright with a notch", 540, 960, {0, 44, 0, 34}},
+                          Case{"tall phone with a notch", 540, 1170, {0, 44, 0, 34}},
+                          Case{"deep notch on a tall phone", 540, 1170, {0, 150, 0, 120}},
+                          Case{"landscape", 1280, 720, {60, 0, 60, 0}}}) {
+        SCOPED_TRACE(c.name);
+        Resize(c.w, c.h, c.insets);
+        UIExtentions::Activate(&Find("/Canvas/HomePanel"), false);  // home again after a game
+        RunFor(0.1);
+        const Rect window = WindowRect();
+        const Rect background = ReferenceRect(Find("/Canvas/Background"));
+        EXPECT_TRUE(Covers(background, window))
+            << Describe(background) << " leaves part of " << Describe(window) << " bare";
+        EXPECT_TRUE(Covers(SafeCanvasRect(), ReferenceRect(Find("/Canvas/HomePanel"))))
+            << Describe(ReferenceRect(Find("/Canvas/HomePanel"))) << " outside "
+            << Describe(SafeCanvasRect());
+        ShowScreen(ui->settingScreen);
+        EXPECT_TRUE(Covers(ReferenceRect(Find("/Canvas/Settings/Dim")), window))
+            << "a popup dims the whole window";
+        UIExtentions::Deactivate(ui->settingScreen.Get());
+        Start(GameMode::Mode_9X9);
+        EXPECT_TRUE(Covers(SafeCanvasRect(), ReferenceRect(Find("/Canvas/GamePanel"))));
+        UIExtentions::Deactivate(ui->gameScreen.Get());
+        Frame();
+    }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::filesystem::path XdgDir(const char* var, const char* fallback) {
 Application::Application(AppConfig config)
     : clock_(config.clock ? std::move(config.clock) : std::make_unique<RealClock>()),
       backend_(config.backend ? std::move(config.backend) : std::make_unique<NullBackend>()),
-      dataDir_(config.dataDir.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : config.dataDir),
+      dataDir_(config.dataDir.empty() ? DefaultPersistentDataPath() : config.dataDir),
       cacheDir_(config.cacheDir.empty() ? XdgDir("XDG_CACHE_HOME", ".cache") : config.cacheDir),
       contentDir_(config.contentDir) {
     ENGINE_ASSERT(g_app == nullptr);
@@ -170,6 +170,9 @@ void Application::RemoveEndOfFrameHook(int id) {
 
 const std::filesystem::path& Application::persistentDataPath() {
     return Current().dataDir_;
+}
+std::filesystem::path Application::DefaultPersistentDataPath() {
+    return XdgDir("XDG_DATA_HOME", ".local/share");
 }
 const std::filesystem::path& Application::temporaryCachePath() {
     return Current().cacheDir_;

@@ -96,6 +96,9 @@ public:
     Clock& GetClock() { return *clock_; }
 
     static const std::filesystem::path& persistentDataPath();
+    /// The persistent-data folder of an application given none: $XDG_DATA_HOME/tessivo,
+    /// else ~/.local/share/tessivo. Known before any application is made.
+    static std::filesystem::path DefaultPersistentDataPath();
     static const std::filesystem::path& temporaryCachePath();
     static const std::filesystem::path& contentPath();
     /// Frames per second to pace to; -1: as fast as the display allows.

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenFill.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ void RegisterEngineComponents() {
     r.Register<Text>("Text");
     r.Register<Canvas>("Canvas");
     r.Register<CanvasGroup>("CanvasGroup");
+    r.Register<ScreenFill>("ScreenFill");
     r.Register<Button>("Button").Handler("Click", &Button::Click);
     r.Register<HitArea>("HitArea");
     r.Register<EventSystem>("EventSystem");

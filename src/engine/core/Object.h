@@ -10,10 +10,13 @@
 namespace engine {
 
 class Object;
+class TimeLine;
 
 /// Shared between an object and every handle to it.
 struct ObjectLife {
     Object* object = nullptr;
+    /// The time its delayed calls and routines count; none: the frame's scaled time.
+    std::shared_ptr<const TimeLine> timeLine;
 };
 
 class Object {

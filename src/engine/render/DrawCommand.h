@@ -51,6 +51,8 @@ struct DrawCommand {
     Color color{};
     /// Only for the frame in which the list was built.
     const Node* node = nullptr;
+    /// Drawn past the canvas's edges (see Graphic::overScreen); else clipped to the canvas.
+    bool overScreen = false;
     ImageDraw image;
     TextDraw text;
 };

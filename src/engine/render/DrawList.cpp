@@ -107,6 +107,7 @@ std::uint64_t DrawList::Hash(const DrawCommand& c) {
     h.Add(c.kind);
     for (const Vector2& corner : c.corners) h.Add(corner);
     h.Add(c.color);
+    h.Add(c.overScreen);
     if (c.kind == DrawCommand::Kind::Image)
         AddImageFields(h, c.image);
     else
@@ -177,6 +178,7 @@ void DrawList::AddImage(const Image& image, float alpha) {
     d.fillMethod = image.fillMethod;
     d.fillOrigin = image.fillOrigin;
     d.preserveAspect = image.preserveAspect;
+    cmd->overScreen = image.overScreen;
 }
 
 TextAnchor MirroredAnchor(TextAnchor a) {

@@ -62,6 +62,10 @@ bool Component::IsInvoking(std::string_view name) const {
     return Application::Current().GetScheduler().IsInvoking(Life().get(), name);
 }
 
+void Component::FollowTimeLine(std::shared_ptr<const TimeLine> line) {
+    Life()->timeLine = std::move(line);
+}
+
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!IsActiveAndEnabled()) {
         Log::Warningf("[Engine] Coroutine couldn't be started because '{}' ({}) is inactive",

@@ -65,6 +65,10 @@ public:
     bool IsInvoking() const;
     bool IsInvoking(std::string_view name) const;
 
+    /// Counts the seconds of this component's delayed calls and routines on `line` from now on
+    /// (null: the frame's scaled time again); calls already scheduled keep their clock.
+    void FollowTimeLine(std::shared_ptr<const TimeLine> line);
+
     /// Starts a timed routine owned by this component; refused (logged, no
     /// handle) while the component is not active and enabled.
     RoutineHandle StartCoroutine(Routine routine);

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Node.h"
 
+#include <cmath>
+
 namespace engine {
 
 Rect RectTransform::ParentRect() const {
@@ -43,6 +45,25 @@ Vector2 RectTransform::Position() const {
 void RectTransform::SetPosition(Vector2 world) {
     const Node* parent = owner_.Parent();
     SetLocalPosition(parent ? parent->transform.InverseTransformPoint(world) : world);
+}
+
+void RectTransform::CoverWorldBox(Vector2 a, Vector2 b) {
+    const Node* parent = owner_.Parent();
+    const Vector2 p = parent ? parent->transform.InverseTransformPoint(a) : a;
+    const Vector2 q = parent ? parent->transform.InverseTransformPoint(b) : b;
+    const Vector2 position = (p + q) * 0.5f - ParentRect().center();
+    const Vector2 size{std::abs(q.x - p.x), std::abs(q.y - p.y)};
+    const Vector2 middle{0.5f, 0.5f};
+    const auto near = [](Vector2 u, Vector2 v) {
+        return std::abs(u.x - v.x) < 1e-3f && std::abs(u.y - v.y) < 1e-3f;
+    };
+    if (anchorMin_ == middle && anchorMax_ == middle && pivot_ == middle &&
+        near(anchoredPosition_, position) && near(sizeDelta_, size))
+        return;
+    anchorMin_ = anchorMax_ = pivot_ = middle;
+    anchoredPosition_ = position;
+    sizeDelta_ = size;
+    Touch();
 }
 
 float RectTransform::Rotation() const {

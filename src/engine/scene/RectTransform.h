@@ -76,6 +76,10 @@ public:
     /// Position of the pivot in world space.
     Vector2 Position() const;
     void SetPosition(Vector2 world);
+    /// Lays the rectangle over the world-space box with opposite corners `a` and `b`:
+    /// anchors and pivot at the centre, the size and position that cover it (for a node
+    /// of unit scale under an unrotated parent). Touches nothing when it already lies there.
+    void CoverWorldBox(Vector2 a, Vector2 b);
     /// Sum of the rotations up the parent chain, degrees.
     float Rotation() const;
     /// Product of the scales up the parent chain.

@@ -44,11 +44,15 @@ struct RoutineState {
     bool stopped = false;
 };
 
+class TimeLine;
+
 struct RoutineWait {
     enum class Kind { None, Frame, Seconds, Realtime, EndOfFrame, Until, While, Child };
     Kind kind = Kind::None;
     std::int64_t frame = 0;  // frame in which the wait began
     double until = 0;
+    /// The time a Seconds wait counts (its owner's time line); none: the frame's scaled time.
+    std::shared_ptr<const TimeLine> line;
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> child;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "engine/time/TimeLine.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,15 @@ std::string Describe(const std::exception_ptr& error) {
     }
 }
 
+/// The time an owner's waits count: its time line, or the frame's scaled time.
+double NowOn(const std::shared_ptr<const TimeLine>& line) {
+    return line ? line->Now() : Time::time;
+}
+
+std::shared_ptr<const TimeLine> LineOf(const std::shared_ptr<void>& owner) {
+    return owner ? static_cast<const ObjectLife*>(owner.get())->timeLine : nullptr;
+}
+
 }  // namespace
 
 namespace detail {
@@ -32,7 +42,8 @@ WaitAwaiter RoutinePromise::await_transform(WaitForSeconds w) {
     RoutineWait rw;
     rw.kind = RoutineWait::Kind::Seconds;
     rw.frame = Time::frameCount;
-    rw.until = Time::time + w.seconds;
+    rw.line = LineOf(owner);
+    rw.until = NowOn(rw.line) + w.seconds;
     return {&wait, std::move(rw)};
 }
 
@@ -96,8 +107,10 @@ void Scheduler::Invoke(const std::shared_ptr<ObjectLife>& owner, std::string nam
 
 void Scheduler::InvokeRepeating(const std::shared_ptr<ObjectLife>& owner, std::string name,
                                 double delay, double rate, std::function<void()> fn) {
-    invokes_.push_back(InvokeEntry{nextId_++, owner, owner.get(), std::move(name),
-                                   Time::time + std::max(0.0, delay), rate, std::move(fn)});
+    std::shared_ptr<const TimeLine> line = owner ? owner->timeLine : nullptr;
+    const double due = NowOn(line) + std::max(0.0, delay);
+    invokes_.push_back(InvokeEntry{nextId_++, owner, owner.get(), std::move(name), due, rate,
+                                   std::move(fn), std::move(line)});
 }
 
 void Scheduler::CancelInvoke(const ObjectLife* owner) {
@@ -173,10 +186,11 @@ std::size_t Scheduler::RunningRoutineCount() const {
 
 namespace {
 
-/// Unscaled seconds until scaled time reaches `due`; never while time stands still.
-double UntilScaled(double due) {
-    if (Time::timeScale <= 0) return std::numeric_limits<double>::infinity();
-    return std::max(0.0, due - Time::time - kEpsilon) / Time::timeScale;
+/// Unscaled seconds until the time of `line` reaches `due`; never while it stands still.
+double UntilScaled(double due, const std::shared_ptr<const TimeLine>& line) {
+    if (Time::timeScale <= 0 || (line && line->IsHeld()))
+        return std::numeric_limits<double>::infinity();
+    return std::max(0.0, due - NowOn(line) - kEpsilon) / Time::timeScale;
 }
 
 }  // namespace
@@ -185,12 +199,13 @@ double Scheduler::SecondsUntilDue() const {
     using K = RoutineWait::Kind;
     double soonest = std::numeric_limits<double>::infinity();
     for (const InvokeEntry& e : invokes_)
-        if (!e.cancelled && !e.owner.expired()) soonest = std::min(soonest, UntilScaled(e.due));
+        if (!e.cancelled && !e.owner.expired())
+            soonest = std::min(soonest, UntilScaled(e.due, e.line));
     for (const RoutineEntry& e : routines_) {
         if (!e.handle) continue;
         const RoutineWait& w = e.handle.promise().wait;
         if (w.kind == K::Seconds)
-            soonest = std::min(soonest, UntilScaled(w.until));
+            soonest = std::min(soonest, UntilScaled(w.until, w.line));
         else if (w.kind == K::Realtime)
             soonest = std::min(soonest, std::max(0.0, w.until - Time::unscaledTime - kEpsilon));
         else
@@ -233,7 +248,7 @@ bool Scheduler::Ready(const RoutineWait& w, bool endOfFramePhase) const {
         case K::Frame:
             return true;
         case K::Seconds:
-            return Time::time + kEpsilon >= w.until;
+            return NowOn(w.line) + kEpsilon >= w.until;
         case K::Realtime:
             return Time::unscaledTime + kEpsilon >= w.until;
         case K::Until:
@@ -260,7 +275,7 @@ void Scheduler::RunTimersAndRoutines() {
             invokes_[i].cancelled = true;
             continue;
         }
-        if (Time::time + kEpsilon < invokes_[i].due) continue;
+        if (NowOn(invokes_[i].line) + kEpsilon < invokes_[i].due) continue;
         auto fn = invokes_[i].fn;  // the entry vector may grow during the call
         if (invokes_[i].rate > 0)
             invokes_[i].due += invokes_[i].rate;

@@ -59,6 +59,7 @@ private:
         double due;
         double rate;
         std::function<void()> fn;
+        std::shared_ptr<const TimeLine> line;  ///< the time `due` is on; none: scaled time
         bool cancelled = false;
     };
     struct RoutineEntry {

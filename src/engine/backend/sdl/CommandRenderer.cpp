@@ -269,7 +269,6 @@ bool CommandRenderer::DrawImage(const DrawCommand& command, const Corners& scree
                               &exact);
         if (!source) return true;  // unreadable sprite, already reported
     }
-    SDL_Texture* texture = source ? source->Get() : nullptr;
     if (shape.fast && source)
         Copy(*source, *shape.fast, command.color);
     else if (shape.fast)

@@ -1,8 +1,15 @@
 #include "engine/backend/sdl/SdlAudioOutput.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -28,6 +35,26 @@ bool InGroup(int channel, AudioChannel group) {
                                         : channel < SdlAudioOutput::EffectChannels;
 }
 
+/// SDL_mixer does not say which device it opened; it is the one device playing. 0 when that
+/// cannot be told.
+SDL_AudioDeviceID MixerDevice() {
+    SDL_AudioDeviceID found = 0;
+    // SDL numbers open output devices from 1 and keeps at most 16 open.
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_PLAYING) continue;
+        if (found != 0) {
+            found = 0;
+            break;
+        }
+        found = id;
+    }
+    SDL_ClearError();  // the ids not open left "invalid audio device"
+    return found;
+}
+
+/// How long the game waits for the device to mix before it stops following the game's clock.
+constexpr auto kMixerStalled = std::chrono::seconds(10);
+
 }  // namespace
 
 struct SdlAudioOutput::Impl {
@@ -39,8 +66,27 @@ struct SdlAudioOutput::Impl {
     std::string musicPath;
     float musicVolume = 1.0f;
 
+    // Following the game's clock (headless). The mixer fills buffers on SDL's audio thread;
+    // `mixed` counts their sample frames.
+    int frequency = 44100;
+    int bytesPerFrame = 4;
+    SDL_AudioDeviceID mixerDevice = 0;
+    bool held = false;  // this thread holds the mixer between frames
+    bool following = false;
+    bool stalled = false;  // the device stopped mixing: the game no longer waits for it
+    double originTime = 0;
+    std::uint64_t originFrames = 0;
+    double lastTime = 0;
+    std::atomic<double> gameTime{0};
+    std::mutex mixedMutex;
+    std::condition_variable mixedGrew;
+    std::uint64_t mixed = 0;
+    std::FILE* record = nullptr;
+
     ~Impl() {
         if (!device) return;
+        // The audio thread must be free to finish before the device closes.
+        if (held) SDL_UnlockAudioDevice(mixerDevice);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& [path, chunk] : chunks) Mix_FreeChunk(chunk);
@@ -48,6 +94,26 @@ struct SdlAudioOutput::Impl {
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (record) std::fclose(record);
+    }
+
+    /// On the audio thread, after each buffer is mixed.
+    static void AfterMix(void* self, Uint8*, int bytes) {
+        auto& impl = *static_cast<Impl*>(self);
+        const int frames = bytes / impl.bytesPerFrame;
+        if (impl.record) std::fprintf(impl.record, "%.6f %d\n", impl.gameTime.load(), frames);
+        {
+            std::lock_guard lock(impl.mixedMutex);
+            impl.mixed += static_cast<std::uint64_t>(frames);
+        }
+        impl.mixedGrew.notify_all();
+    }
+
+    void StartRecord() {
+        const char* file = std::getenv("TESSIVO_AUDIO_RECORD");
+        if (!file || !*file) return;
+        record = std::fopen(file, "w");
+        if (!record) Log::Errorf("[SDL] cannot write the audio record to {}", file);
     }
 
     bool Open() {
@@ -64,7 +130,51 @@ struct SdlAudioOutput::Impl {
         Mix_AllocateChannels(kChannels);
         Mix_GroupChannels(0, EffectChannels - 1, kEffectsTag);
         Mix_GroupChannels(EffectChannels, kChannels - 1, kQuietTag);
+        Uint16 format = MIX_DEFAULT_FORMAT;
+        int channels = 2;
+        if (Mix_QuerySpec(&frequency, &format, &channels) != 0)
+            bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+        StartRecord();
+        Mix_SetPostMix(&Impl::AfterMix, this);
         return true;
+    }
+
+    void FollowGameTime(double seconds) {
+        gameTime.store(seconds);
+        if (stalled) return;
+        if (!following) {
+            following = true;
+            mixerDevice = MixerDevice();
+            if (mixerDevice == 0)
+                Log::Warning("[SDL] the mixer's device is not known; sound may run ahead");
+            std::lock_guard lock(mixedMutex);
+            originFrames = mixed;
+            originTime = lastTime = seconds;
+        }
+        // A clock that jumped (a device that slept) moves the origin instead.
+        if (seconds - lastTime > 1.0) originTime += seconds - lastTime;
+        lastTime = seconds;
+        const auto target = originFrames + static_cast<std::uint64_t>(std::llround(
+                                               std::max(0.0, seconds - originTime) * frequency));
+        std::unique_lock lock(mixedMutex);
+        if (mixed < target) {
+            if (held) SDL_UnlockAudioDevice(mixerDevice);
+            held = false;
+            if (!mixedGrew.wait_for(lock, kMixerStalled, [&] { return mixed >= target; })) {
+                stalled = true;
+                Log::Warningf(
+                    "[SDL] the sound device has not caught up with the game in {} s; no longer "
+                    "waiting for it",
+                    kMixerStalled.count());
+                return;
+            }
+        }
+        lock.unlock();
+        // Held until the next frame's call: the device mixes only while the game waits for it.
+        if (!held && mixerDevice != 0) {
+            SDL_LockAudioDevice(mixerDevice);
+            held = true;
+        }
     }
 
     /// Checked once per path, with or without a device.
@@ -101,6 +211,10 @@ SdlAudioOutput::~SdlAudioOutput() = default;
 
 bool SdlAudioOutput::HasDevice() const {
     return impl_->device;
+}
+
+void SdlAudioOutput::FollowGameTime(double seconds) {
+    if (impl_->device) impl_->FollowGameTime(seconds);
 }
 
 void SdlAudioOutput::PlayOneShot(const AudioClip& clip, float volume, AudioChannel channel) {

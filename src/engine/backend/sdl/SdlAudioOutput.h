@@ -5,6 +5,9 @@
 // including sounds already playing. Clips are decoded on first use and kept.
 // Without a device (headless, or none can be opened) every call is silent but
 // clips are still checked, so a missing file is reported the same way.
+// A headless run with a device (SDL's disk driver records it) runs the device
+// on the game's clock (FollowGameTime), and with TESSIVO_AUDIO_RECORD=FILE set
+// lists every buffer the mixer filled with the game time it was filled at.
 
 #include <memory>
 #include <vector>
@@ -38,6 +41,12 @@ public:
     float MasterVolume() const override { return master_; }
 
     bool HasDevice() const;
+    /// Called at the start of each frame of a headless run with the game's time: lets the
+    /// device mix until its sound has reached that time, then holds the mixer until the next
+    /// call. The sound then keeps step with a stepped clock, never more than a buffer ahead or
+    /// behind, however fast or slow the machine runs the frames. A jump of the game's clock by
+    /// more than a second is not waited out.
+    void FollowGameTime(double seconds);
     /// Mixer volumes (0..128) of the channels of a group that are playing now.
     std::vector<int> PlayingVolumes(AudioChannel group) const;
     /// The music stream's mixer volume (0..128), -1 when no music is playing.

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Screen.h"
 
 namespace engine::sdl {
@@ -48,9 +49,9 @@ Vector2 Drawable() {
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options)) {
-    display_ = std::make_unique<SdlDisplay>(DisplayOptions{options_.headless, options_.width,
-                                                           options_.height, options_.title,
-                                                           options_.vsync, options_.fitToDisplay});
+    display_ = std::make_unique<SdlDisplay>(DisplayOptions{
+        options_.headless, options_.width, options_.height, options_.title, options_.vsync,
+        options_.fitToDisplay, options_.windowStateFile, options_.iconFile, options_.desktopId});
     SDL_Renderer* renderer = display_->Renderer();
     sprites_ = std::make_unique<SpriteCache>(renderer);
     text_ = std::make_unique<TextRenderer>(renderer, options_.fontOverride);
@@ -93,9 +94,12 @@ void SdlBackend::SetWindowSize(int width, int height) {
 }
 
 void SdlBackend::PollEvents(HostEvents& out) {
+    // Headless frames are stepped as fast as the machine allows; the sound keeps their pace.
+    if (display_->IsHeadless()) audio_->FollowGameTime(Time::unscaledTime);
     rumble_->Pump(SDL_GetTicks64());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (display_->WindowState().Handle(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
@@ -393,6 +397,19 @@ std::vector<std::string> SdlBackend::OverflowingTexts() {
     return out;
 }
 
+std::vector<SdlBackend::LabelBox> SdlBackend::LabelBoxes() const {
+    std::vector<LabelBox> out;
+    const std::vector<DrawCommand>& commands = drawList_.Commands();
+    if (commands.size() != shown_.size()) return out;  // nothing drawn since the list was built
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].kind != DrawCommand::Kind::Text || !commands[i].node) continue;
+        // The drawn bounds hold a pixel of margin on every side.
+        const PixelRect b = shown_[i].bounds;
+        out.push_back({commands[i].node, {b.x + 1, b.y + 1, b.w - 2, b.h - 2}});
+    }
+    return out;
+}
+
 bool SdlBackend::Render() {
     lastFrameDrawn_ = false;
     if (!display_->IsOpen()) return false;
@@ -418,12 +435,12 @@ bool SdlBackend::Render() {
     sprites_->BeginFrame();
     if (partial) {
         for (const SDL_Rect& area : areas_) {
-            const bool fill = !FirstPaintsOver(display_->CanvasPart(area));
+            const bool fill = !FirstPaintsOver(display_->FramePart(area));
             if (!display_->BeginPartialFrame(clearColor_, area, fill)) return false;
             DrawCommands(&area);
         }
     } else {
-        if (!display_->BeginFrame(clearColor_, !FirstPaintsOver(display_->CanvasRect())))
+        if (!display_->BeginFrame(clearColor_, !FirstPaintsOver(display_->FrameRect())))
             return false;
         DrawCommands(nullptr);
     }
@@ -440,7 +457,14 @@ bool SdlBackend::FirstPaintsOver(const SDL_Rect& area) {
     const std::vector<DrawCommand>& commands = drawList_.Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const SDL_Rect bounds = ToSdl(planned_[i].bounds);
-        if (SDL_HasIntersection(&bounds, &area)) return painter_->PaintsOver(commands[i], area);
+        if (!SDL_HasIntersection(&bounds, &area)) continue;
+        // A command clipped to the canvas paints nothing of the bars.
+        const SDL_Rect canvas = display_->CanvasRect();
+        SDL_Rect inside{};
+        if (!commands[i].overScreen &&
+            !(SDL_IntersectRect(&area, &canvas, &inside) && SDL_RectEquals(&inside, &area)))
+            return false;
+        return painter_->PaintsOver(commands[i], area);
     }
     return false;
 }
@@ -449,8 +473,9 @@ void SdlBackend::DrawCommands(const SDL_Rect* area) {
     const std::vector<DrawCommand>& commands = drawList_.Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const SDL_Rect bounds = ToSdl(planned_[i].bounds);
-        if (!area || SDL_HasIntersection(&bounds, area))
-            if (!painter_->Draw(commands[i])) planned_[i].hash = ~DrawList::Hash(commands[i]);
+        if (area && !SDL_HasIntersection(&bounds, area)) continue;
+        display_->ClipTo(area ? *area : display_->FrameRect(), commands[i].overScreen);
+        if (!painter_->Draw(commands[i])) planned_[i].hash = ~DrawList::Hash(commands[i]);
     }
 }
 

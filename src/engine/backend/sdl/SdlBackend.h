@@ -45,6 +45,10 @@ struct SdlBackendOptions {
     bool fitToDisplay = false;
     /// Open the sound device even when headless (SDL_AUDIODRIVER=disk records it to a file).
     bool audioWhenHeadless = false;
+    /// The desktop window's icon, remembered state and class (see DisplayOptions).
+    std::filesystem::path windowStateFile;
+    std::filesystem::path iconFile;
+    std::string desktopId;
 };
 
 /// Screen pixels: left, top, width, height.
@@ -98,6 +102,12 @@ public:
     /// The labels of the last frame drawn whose text does not fit their rectangle:
     /// the path of each node from its root, a colon, and the text.
     std::vector<std::string> OverflowingTexts();
+    /// A label of the last frame drawn and the screen pixels its text covers.
+    struct LabelBox {
+        const Node* node;
+        PixelRect text;
+    };
+    std::vector<LabelBox> LabelBoxes() const;
 
 private:
     void HandleWindowEvent(const SDL_Event& event, HostEvents& out);

@@ -1,10 +1,12 @@
 #include "engine/backend/sdl/SdlDisplay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <system_error>
 
 #include <SDL_image.h>
 
+#include "engine/backend/sdl/WindowIcon.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
@@ -24,9 +26,19 @@ void UseOffscreenDriver() {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
 }
 
+/// SDL names the window's class (X11) and application id (Wayland) from these
+/// variables, else from the executable's file name; a value the user set wins.
+void NameWindowClass(const std::string& desktopId) {
+    setenv("SDL_VIDEO_X11_WMCLASS", desktopId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopId.c_str(), 0);
+}
+
 }  // namespace
 
-SdlDisplay::SdlDisplay(const DisplayOptions& options) : headless_(options.headless) {
+SdlDisplay::SdlDisplay(const DisplayOptions& options)
+    : headless_(options.headless),
+      windowState_(options.headless ? std::filesystem::path() : options.windowStateFile) {
+    if (!options.desktopId.empty()) NameWindowClass(options.desktopId);
     if (!InitVideo()) return;
     if (!CreateWindowAndRenderer(options)) {
         renderer_.reset();
@@ -37,6 +49,7 @@ SdlDisplay::SdlDisplay(const DisplayOptions& options) : headless_(options.headle
 }
 
 SdlDisplay::~SdlDisplay() {
+    windowState_.Save();
     target_.reset();
     renderer_.reset();
     window_.reset();
@@ -58,32 +71,28 @@ bool SdlDisplay::InitVideo() {
     return false;
 }
 
-WindowSize SdlDisplay::InitialWindowSize(const DisplayOptions& options) const {
+WindowPlacement SdlDisplay::InitialPlacement(const DisplayOptions& options) {
     const WindowSize requested{options.width, options.height};
-    if (headless_ || !options.fitToDisplay) return requested;
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        Log::Warningf("[SDL] no usable display area ({}); the window keeps {}x{}", SDL_GetError(),
-                      requested.width, requested.height);
-        return requested;
-    }
-    const WindowSize fitted = FitWindowToUsableArea(requested, {usable.w, usable.h});
-    if (!(fitted == requested))
-        Log::Infof("[SDL] window {}x{} to fit the display's {}x{}", fitted.width, fitted.height,
-                   usable.w, usable.h);
-    return fitted;
+    if (headless_) return {requested, std::nullopt, false};
+    return windowState_.Place(requested, !options.fitToDisplay);
 }
 
 bool SdlDisplay::CreateWindowAndRenderer(const DisplayOptions& options) {
     const Uint32 visibility = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | visibility;
-    const WindowSize size = InitialWindowSize(options);
-    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, std::max(1, size.width),
-                                   std::max(1, size.height), flags));
+    const WindowPlacement place = InitialPlacement(options);
+    const Uint32 fullscreen = place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | visibility | fullscreen;
+    const int x = place.position ? place.position->x : SDL_WINDOWPOS_CENTERED;
+    const int y = place.position ? place.position->y : SDL_WINDOWPOS_CENTERED;
+    window_.reset(SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, place.size.width),
+                                   std::max(1, place.size.height), flags));
     if (!window_) {
         Log::Errorf("[SDL] cannot create the window: {}", SDL_GetError());
         return false;
+    }
+    if (!headless_) {
+        windowState_.Attach(window_.get());
+        if (!options.iconFile.empty()) SetWindowIcon(window_.get(), options.iconFile);
     }
     // Queue draw calls and send them to the GPU together at the frame's end.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -106,7 +115,7 @@ bool SdlDisplay::CreateWindowAndRenderer(const DisplayOptions& options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_.get(), &info);
     Log::Infof("[SDL] {} window {}x{}, renderer {}", headless_ ? "headless" : "visible",
-               options.width, options.height, info.name ? info.name : "?");
+               place.size.width, place.size.height, info.name ? info.name : "?");
     return true;
 }
 
@@ -155,50 +164,67 @@ SDL_Rect SdlDisplay::CanvasRect() const {
             static_cast<int>(std::lround(offset.y + size.y)) - y};
 }
 
-SDL_Rect SdlDisplay::CanvasPart(const SDL_Rect& area) const {
-    const SDL_Rect canvas = CanvasRect();
+SDL_Rect SdlDisplay::FrameRect() const {
+    return {0, 0, Screen::width, Screen::height};
+}
+
+SDL_Rect SdlDisplay::FramePart(const SDL_Rect& area) const {
+    const SDL_Rect frame = FrameRect();
     SDL_Rect clip{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&area, &canvas, &clip)) clip = {canvas.x, canvas.y, 0, 0};
+    if (!SDL_IntersectRect(&area, &frame, &clip)) clip = {0, 0, 0, 0};
     return clip;
 }
 
-bool SdlDisplay::BeginFrame(Color canvasColor, bool fillCanvas) {
+void SdlDisplay::FillBackdrop(Color canvasColor, const SDL_Rect& area) {
+    SDL_Renderer* r = renderer_.get();
+    const SDL_Rect canvas = CanvasRect();
+    SDL_Rect inside{0, 0, 0, 0};
+    const bool meets = SDL_IntersectRect(&area, &canvas, &inside);
+    // The bars around the canvas are black unless something is drawn over them.
+    if (!meets || !SDL_RectEquals(&inside, &area)) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRect(r, &area);
+    }
+    if (!meets) return;
+    // The canvas colour is shown over black, so a translucent one darkens.
+    const float a = Mathf::Clamp01(canvasColor.a);
+    SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
+                           Byte(canvasColor.b * a), 255);
+    SDL_RenderFillRect(r, &inside);
+}
+
+void SdlDisplay::ClipTo(const SDL_Rect& area, bool overScreen) {
+    SDL_Rect clip = FramePart(area);
+    if (!overScreen) {
+        const SDL_Rect canvas = CanvasRect();
+        if (!SDL_IntersectRect(&clip, &canvas, &clip)) clip = {0, 0, 0, 0};
+    }
+    SDL_Rect current{};
+    SDL_RenderGetClipRect(renderer_.get(), &current);
+    if (!SDL_RectEquals(&current, &clip)) SDL_RenderSetClipRect(renderer_.get(), &clip);
+}
+
+bool SdlDisplay::BeginFrame(Color canvasColor, bool fill) {
     if (!IsOpen() || !EnsureTarget()) return false;
     SDL_Renderer* r = renderer_.get();
     SDL_SetRenderTarget(r, target_.get());
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    const SDL_Rect canvas = CanvasRect();
-    // Black bars around the canvas; the canvas itself is filled just below.
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    const int right = canvas.x + canvas.w, bottom = canvas.y + canvas.h;
-    const SDL_Rect bars[] = {{0, 0, targetWidth_, canvas.y},
-                             {0, bottom, targetWidth_, targetHeight_ - bottom},
-                             {0, canvas.y, canvas.x, canvas.h},
-                             {right, canvas.y, targetWidth_ - right, canvas.h}};
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r, &bar);
-    // The canvas colour is shown over black, so a translucent one darkens.
-    const float a = Mathf::Clamp01(canvasColor.a);
-    SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
-                           Byte(canvasColor.b * a), 255);
-    if (fillCanvas) SDL_RenderFillRect(r, &canvas);
-    SDL_RenderSetClipRect(r, &canvas);
+    const SDL_Rect frame = FrameRect();
+    if (fill) FillBackdrop(canvasColor, frame);
+    SDL_RenderSetClipRect(r, &frame);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return true;
 }
 
 bool SdlDisplay::BeginPartialFrame(Color canvasColor, const SDL_Rect& area, bool fill) {
     if (!IsOpen() || !hasFrame_ || !EnsureTarget()) return false;
-    const SDL_Rect clip = CanvasPart(area);
+    const SDL_Rect clip = FramePart(area);
     SDL_Renderer* r = renderer_.get();
     SDL_SetRenderTarget(r, target_.get());
     SDL_RenderSetClipRect(r, &clip);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    const float a = Mathf::Clamp01(canvasColor.a);
-    SDL_SetRenderDrawColor(r, Byte(canvasColor.r * a), Byte(canvasColor.g * a),
-                           Byte(canvasColor.b * a), 255);
-    if (fill) SDL_RenderFillRect(r, &clip);
+    if (fill) FillBackdrop(canvasColor, clip);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return true;
 }

@@ -1,4 +1,4 @@
-#include "core/ProgressData.h"
+#include "model/ProgressData.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +31,8 @@ void ReadInt(const nlohmann::json& j, const char* key, int& out, int lo, int hi)
     if (!v->is_number_integer())
         throw Refused(fmt::format("\"{}\" is {}, not an integer", key, v->dump()));
     const bool inRange = v->is_number_unsigned()
-                             ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) && lo <= 0
+                             ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
+                                   static_cast<std::int64_t>(v->get<std::uint64_t>()) >= lo
                              : v->get<std::int64_t>() >= lo && v->get<std::int64_t>() <= hi;
     if (!inRange)
         throw Refused(fmt::format("\"{}\" is {}, outside {}..{}", key, v->dump(), lo, hi));
@@ -97,10 +98,15 @@ void ReadBombs(const nlohmann::json& j, ProgressData& d) {
     const int lastCell = ProgressData::kMaxBoardSide - 1;
     for (const auto& entry : *bombs) {
         const nlohmann::json& b = Element(entry, "allBombInfo");
+        for (const char* key : {"rowId", "columnId", "remainCounter"}) {
+            if (!Find(b, key))
+                throw Refused(fmt::format("an entry of \"allBombInfo\" has no \"{}\"", key));
+        }
         BombInfo info;
         ReadInt(b, "rowId", info.rowId, 0, lastCell);
         ReadInt(b, "columnId", info.columnId, 0, lastCell);
-        ReadInt(b, "remainCounter", info.remainCounter, 0, ProgressData::kMaxBombCounter);
+        // A bomb at 0 has gone off: no running game holds one.
+        ReadInt(b, "remainCounter", info.remainCounter, 1, ProgressData::kMaxBombCounter);
         d.allBombInfo.push_back(info);
     }
 }
@@ -135,22 +141,31 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-/// "True-<tag>" or "False-<tag>" (any letter case) with a tag; anything after a second "-" is
-/// ignored.
-bool IsCellRecord(std::string_view record) {
-    const std::size_t dash = record.find('-');
-    if (dash == std::string_view::npos) return false;
-    const std::string_view avail = record.substr(0, dash);
-    const std::string_view tag = SplitView(record.substr(dash + 1), '-').front();
-    return (EqualsNoCase(avail, "True") || EqualsNoCase(avail, "False")) && !tag.empty();
-}
-
 bool Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
     return false;
 }
 
 }  // namespace
+
+std::optional<ProgressData::CellRecord> ProgressData::ReadCell(std::string_view record) {
+    // Anything after a second "-" is ignored: tags never hold one.
+    const std::size_t dash = record.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view avail = record.substr(0, dash);
+    const std::string_view tag = SplitView(record.substr(dash + 1), '-').front();
+    const bool free = EqualsNoCase(avail, "True");
+    if ((!free && !EqualsNoCase(avail, "False")) || tag.empty()) return std::nullopt;
+    return CellRecord{!free, std::string(tag)};
+}
+
+std::string ProgressData::WriteCell(bool occupied, const std::string& tag) {
+    return (occupied ? "False-" : "True-") + tag;
+}
+
+std::vector<std::string_view> ProgressData::CellsOf(std::string_view row) {
+    return SplitView(row, ',');
+}
 
 std::string ProgressData::ToJson() const {
     ordered shapes = ordered::array();
@@ -203,12 +218,12 @@ bool ProgressData::FitsBoard(int side, int traySlots, std::string* error) const 
         return Fail(error, fmt::format("\"gridData\" has {} rows for a {}x{} board",
                                        gridData.size(), side, side));
     for (std::size_t r = 0; r < gridData.size(); ++r) {
-        const auto records = SplitView(gridData[r], ',');
+        const auto records = CellsOf(gridData[r]);
         if (static_cast<int>(records.size()) != side)
             return Fail(error, fmt::format("\"gridData\" row {} has {} cells for a {}x{} board", r,
                                            records.size(), side, side));
         for (std::size_t c = 0; c < records.size(); ++c) {
-            if (!IsCellRecord(records[c]))
+            if (!ReadCell(records[c]))
                 return Fail(error,
                             fmt::format("\"gridData\" row {} cell {} is \"{}\"", r, c, records[c]));
         }

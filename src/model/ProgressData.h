@@ -43,9 +43,21 @@ struct ProgressData {
     int remainingTimer = 0;
     int totalShapesPlaced = 0;
 
+    /// One cell of a `gridData` row: occupied (written "False") and the tag after the first
+    /// "-"; empty when the record is not "True-<tag>" or "False-<tag>" (any letter case).
+    struct CellRecord {
+        bool occupied = false;
+        std::string tag;
+    };
+    static std::optional<CellRecord> ReadCell(std::string_view record);
+    static std::string WriteCell(bool occupied, const std::string& tag);
+    /// The cell records of a row, left to right.
+    static std::vector<std::string_view> CellsOf(std::string_view row);
+
     std::string ToJson() const;
     /// Empty when the text is not a JSON object, a value has the wrong type or lies outside the
-    /// range above; `error` then names the key.
+    /// range above, or a bomb entry lacks one of its three keys (it could only be guessed
+    /// where it stood); `error` then names the key.
     static std::optional<ProgressData> FromJson(std::string_view text,
                                                 std::string* error = nullptr);
     /// Whether the record can be restored into a board of `side` x `side` cells with
