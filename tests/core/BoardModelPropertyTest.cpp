@@ -136,6 +136,6 @@ TEST_P(BoardModelPropertyTest, ModelAndSceneAgreeOnCellsLinesAndPoints) {
 INSTANTIATE_TEST_SUITE_P(Geometries, BoardModelPropertyTest,
                          ::testing::Values(GameMode::Mode_6X6, GameMode::Mode_8X8,
                                            GameMode::Mode_9X9, GameMode::Mode_12X12),
-                         [](const auto& info) { return ToString(info.param); });
+                         [](const auto& param_info) { return ToString(param_info.param); });
 
 }  // namespace

@@ -126,9 +126,9 @@ TEST_P(HoverDropTest, EveryLineTheDropCompletesIsClearedWhateverTheHoversBefore)
 INSTANTIATE_TEST_SUITE_P(Sequences, HoverDropTest,
                          ::testing::Combine(::testing::ValuesIn(kCases),
                                             ::testing::Values(1, 2, 3)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::to_string(std::get<1>(info.param)) + "Updates";
+                         [](const auto& param_info) {
+                             return std::string(std::get<0>(param_info.param).name) + "_" +
+                                    std::to_string(std::get<1>(param_info.param)) + "Updates";
                          });
 
 class HoverHighlightTest : public testsupport::GameTest {
@@ -257,7 +257,7 @@ protected:
 };
 
 TEST_F(LoneShapeTest, AShapeWithoutAGameScreenSaysWhatIsMissingOnceAndIgnoresInput) {
-    testsupport::LogCapture logs;
+    testsupport::LogCapture capture;
     engine::Node* tmpl = engine::Resources::LoadTemplate("templates/shapes/Bar2H.json");
     ASSERT_NE(tmpl, nullptr);
     BlockShape* shape = engine::Instantiate(tmpl->GetComponent<BlockShape>());
@@ -269,7 +269,7 @@ TEST_F(LoneShapeTest, AShapeWithoutAGameScreenSaysWhatIsMissingOnceAndIgnoresInp
     EXPECT_FALSE(shape->CheckCanPlaceShape());
     EXPECT_FALSE(shape->TryPlacingShape());
     shape->OnPointerUp(e);
-    EXPECT_EQ(logs.Count("finds no GamePlay in the scene"), 1);
+    EXPECT_EQ(capture.Count("finds no GamePlay in the scene"), 1);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                      h.Invoke("Later", 1.0f, [] {});
                  },
                  kPaced}),
-    [](const ::testing::TestParamInfo<IdleCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<IdleCase>& param_info) { return param_info.param.name; });
 
 class IdleTimersTest : public testsupport::EngineTest {};
 

@@ -55,7 +55,9 @@ TEST_F(SessionManagerTest, OnlyAStayOfTwoMinutesOrMoreInTheBackgroundCountsASess
         ASSERT_EQ(sessions.size(), c.counts ? 2u : 1u);
         EXPECT_EQ(engine::PlayerPrefs::HasKey("lastPauseTime"), !c.counts)
             << "a counted session removes the pause time";
-        if (c.counts) EXPECT_EQ(sessions[1].currentSessionCount, 2);
+        if (c.counts) {
+            EXPECT_EQ(sessions[1].currentSessionCount, 2);
+        }
     }
 }
 

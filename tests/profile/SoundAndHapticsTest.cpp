@@ -268,7 +268,9 @@ TEST_F(SoundAndHapticsTest, VibrationOffStillClicksButSendsNoPulse) {
         Backend().rumble.played.clear();
         UIFeedback::Instance()->PlayHapticHeavy();
         EXPECT_EQ(Rumbles().size(), vibration ? 1u : 0u);
-        if (vibration) EXPECT_EQ(Rumbles()[0][1], (engine::RumbleStep{80, 1.0f}));
+        if (vibration) {
+            EXPECT_EQ(Rumbles()[0][1], (engine::RumbleStep{80, 1.0f}));
+        }
     }
 }
 

@@ -101,6 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, SupplyRecordTest,
                                            ModeCase{GameMode::Mode_8X8, 8},
                                            ModeCase{GameMode::Mode_9X9, 9},
                                            ModeCase{GameMode::Mode_12X12, 12}),
-                         [](const auto& info) { return ToString(info.param.mode); });
+                         [](const auto& param_info) { return ToString(param_info.param.mode); });
 
 }  // namespace
