@@ -5,6 +5,7 @@
 #include <ctime>
 #include <thread>
 
+#include "app/AssetManager.h"
 #include "app/Autoplay.h"
 #include "app/ContentCheck.h"
 #include "app/ContentLocation.h"
@@ -72,6 +73,7 @@ Session::Session(const CommandLine& options) : options_(options) {
     engine::Application::targetFrameRate = 60;
     RegisterGameComponents();
     ZoltGameManager::Register();
+    AssetManager::Register();
     platform::DeviceInfo::SetCurrent(
         std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
     InstallNetworkServices();

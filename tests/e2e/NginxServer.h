@@ -2,8 +2,10 @@
 // A real nginx on a free loopback port, serving files from its own folder:
 // static documents with ETags (so a matching If-None-Match gets 304), "/ok"
 // answering 204, "/error" answering 500, and "/slow/" trickling its files out
-// at 64 bytes a second. Every request is logged as "METHOD URI STATUS
-// inm=IF-NONE-MATCH" for the test to read. Stopped by its process id.
+// at 64 bytes a second, and "/upstream/" passed to the test's own server on
+// `upstreamPort` when one is given. Every request is logged as "METHOD URI
+// STATUS inm=IF-NONE-MATCH range=RANGE" for the test to read. Stopped by its
+// process id.
 
 #include <sys/types.h>
 
@@ -16,7 +18,7 @@ namespace e2e {
 
 class NginxServer {
 public:
-    explicit NginxServer(std::filesystem::path dir);
+    explicit NginxServer(std::filesystem::path dir, std::uint16_t upstreamPort = 0);
     ~NginxServer();
     NginxServer(const NginxServer&) = delete;
     NginxServer& operator=(const NginxServer&) = delete;
@@ -27,6 +29,8 @@ public:
     std::string Url(const std::string& path) const;
     /// Writes a file the server serves at `path` ("/config.json", "/slow/config.json").
     void Serve(const std::string& path, const std::string& body) const;
+    /// Stops the server (a test of a server that went down); the destructor then does nothing.
+    void Stop();
     /// The request lines logged so far.
     std::vector<std::string> Requests() const;
 
