@@ -10,9 +10,10 @@
 // one and the ring always shows where the keys act. The piece is held,
 // previewed and dropped through its own code (BlockShape::HoldAt,
 // CheckCanPlaceShape, Drop), so the board's rules, the feedback and what
-// follows a move are the drag's. It hears keys only while the game panel is
-// the topmost (FocusNavigator); the pointer used, the game paused or ending,
-// it puts the piece back.
+// follows a move are the drag's. It hears keys only while its panel is the
+// topmost (FocusNavigator); the pointer used, the game paused or ending, or
+// the board hidden (the lesson's, once its last step is done), it puts the
+// piece back.
 
 #include <optional>
 #include <vector>
