@@ -5,6 +5,9 @@
 #include <ctime>
 #include <thread>
 
+#include "analytics/AnalyticsService.h"
+#include "analytics/EventSinks.h"
+#include "analytics/ZoltNetworkUtils.h"
 #include "app/Autoplay.h"
 #include "app/ContentCheck.h"
 #include "app/ContentLocation.h"
@@ -75,6 +78,7 @@ Session::Session(const CommandLine& options) : options_(options) {
     platform::DeviceInfo::SetCurrent(
         std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
     InstallNetworkServices();
+    StartAnalytics();
     Localization::LanguageOverride::code = options.language;
     engine::DrawList::textScale = static_cast<float>(options.textScale);
     // After the backend, whose own handlers these replace.
@@ -102,7 +106,40 @@ void Session::InstallNetworkServices() const {
     NetworkSettings::SetCurrent(std::move(settings));
 }
 
+void Session::StartAnalytics() {
+    using StandardModule::AnalyticsService;
+    using StandardModules::DeviceInfo::NetworkSettings;
+    const NetworkSettings& network = NetworkSettings::Current();
+    StandardModule::ZoltNetworkUtils::backendUrl = network.backendUrl;
+    AnalyticsService::Options options;
+    options.queueFile = engine::Application::persistentDataPath() / "analytics-queue.sqlite";
+    options.analyticsUrl = network.analyticsUrl;
+    options.monitoringUrl =
+        !network.monitoringUrl.empty() ? network.monitoringUrl
+        : network.backendUrl.empty()
+            ? std::string()
+            : network.backendUrl + StandardModule::ZoltNetworkUtils::kTrackEventPath;
+    options.batchSize = static_cast<std::size_t>(std::clamp(network.analyticsBatchSize, 1, 500));
+    options.maxEventsPerSink =
+        static_cast<std::size_t>(std::clamp(network.analyticsQueueMaxEvents, 1, 1000000));
+    options.sender.backoffSeconds = std::clamp(network.analyticsBackoffSeconds, 0.1, 3600.0);
+    options.sender.backoffMaxSeconds =
+        std::clamp(network.analyticsBackoffMaxSeconds, options.sender.backoffSeconds, 86400.0);
+    options.sender.timeoutMs = std::clamp(network.analyticsTimeoutMs, 100L, 60000L);
+    options.sender.userAgent = network.userAgent;
+    auto service = AnalyticsService::Start(std::move(options));
+    auto& sinks = StandardModule::EventSinks::Current();
+    sinks.analytics = service;
+    sinks.attribution = std::make_shared<StandardModule::LocalAttribution>();
+    sinks.engine = std::make_shared<StandardModule::LocalEngineAnalytics>();
+    analyticsHook_ =
+        app_->AddEndOfFrameHook([service] { service->Tick(engine::Time::realtimeSinceStartup()); });
+}
+
 Session::~Session() {
+    if (app_) app_->RemoveEndOfFrameHook(analyticsHook_);
+    StandardModule::EventSinks::Current() = {};
+    StandardModule::AnalyticsService::Stop();
     engine::QuitSignal::Uninstall();
 }
 
