@@ -1,5 +1,6 @@
 #include "platform/CollectorSender.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -92,7 +93,10 @@ void CollectorSender::Tick(double now) {
         woken_ = true;
     }
     if (sinks_.empty() || !NetworkAccess::Allowed()) return;
-    if (!woken_ && now - lastLook_ < options_.idlePollSeconds) return;
+    const bool retryDue = std::any_of(state_.begin(), state_.end(), [now](const SinkState& s) {
+        return s.failures > 0 && now >= s.nextAttempt;
+    });
+    if (!woken_ && !retryDue && now - lastLook_ < options_.idlePollSeconds) return;
     lastLook_ = now;
     woken_ = false;
     const SendPermission permission = gate_ ? gate_() : SendPermission::Allow;
@@ -207,7 +211,7 @@ void CollectorSender::Apply(const Post& post, const Answer& answer, double now) 
         state.nextAttempt = now + delay;
         engine::Log::Warning(std::string(kPrefix) + "could not deliver " + what + " to " +
                              sink.url + ": " + answer.detail + "; trying again in " +
-                             std::to_string(delay) + " s");
+                             fmt::format("{}", delay) + " s");
         return;
     }
     queue_.Acknowledge(post.batch.id);

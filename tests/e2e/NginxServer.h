@@ -2,8 +2,10 @@
 // A real nginx on a free loopback port, serving files from its own folder:
 // static documents with ETags (so a matching If-None-Match gets 304), "/ok"
 // answering 204, "/error" answering 500, and "/slow/" trickling its files out
-// at 64 bytes a second. Every request is logged as "METHOD URI STATUS
-// inm=IF-NONE-MATCH" for the test to read. Stopped by its process id.
+// at 64 bytes a second. POSTs to the sinks ("/collect", "/api/trackEvent",
+// "/api/alert") are kept, each body a file, and answered 204 once stored.
+// Every request is logged as "METHOD URI STATUS inm=IF-NONE-MATCH
+// key=IDEMPOTENCY-KEY" for the test to read. Stopped by its process id.
 
 #include <sys/types.h>
 
@@ -16,7 +18,10 @@ namespace e2e {
 
 class NginxServer {
 public:
-    explicit NginxServer(std::filesystem::path dir);
+    static constexpr const char* kSinks[] = {"collect", "api/trackEvent", "api/alert"};
+
+    /// Listens on `port`, or on a free one when it is 0.
+    explicit NginxServer(std::filesystem::path dir, std::uint16_t port = 0);
     ~NginxServer();
     NginxServer(const NginxServer&) = delete;
     NginxServer& operator=(const NginxServer&) = delete;
@@ -27,6 +32,8 @@ public:
     std::string Url(const std::string& path) const;
     /// Writes a file the server serves at `path` ("/config.json", "/slow/config.json").
     void Serve(const std::string& path, const std::string& body) const;
+    /// The bodies a sink ("collect", "api/trackEvent", "api/alert") stored, oldest first.
+    std::vector<std::string> Bodies(const std::string& sink) const;
     /// The request lines logged so far.
     std::vector<std::string> Requests() const;
 
