@@ -104,6 +104,12 @@ void AnalyticsService::Tick(double now) {
     sender_.Tick(now);
 }
 
+void AnalyticsService::Flush(double now, double seconds) {
+    const auto limit = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds));
+    sender_.Drain(now, std::chrono::steady_clock::now() + limit);
+}
+
 std::string AnalyticsService::InstallationId() {
     std::string id = engine::PlayerPrefs::GetString(kInstallationPrefKey);
     if (id.empty()) {

@@ -44,6 +44,8 @@ public:
     void LogEvent(const std::string& name, const StatParams& params) override;
     /// Main thread, end of every frame.
     void Tick(double now);
+    /// Before quitting: sends what can be sent for at most `seconds` of wall time.
+    void Flush(double now, double seconds);
     std::size_t Queued(const std::string& sink) const { return queue_.Size(sink); }
 
     /// The random identifier of this installation (made and stored on first use).

@@ -138,6 +138,11 @@ void Session::StartAnalytics() {
 
 Session::~Session() {
     if (app_) app_->RemoveEndOfFrameHook(analyticsHook_);
+    if (const auto service = StandardModule::AnalyticsService::Current()) {
+        const double seconds = StandardModules::DeviceInfo::NetworkSettings::Current()
+                                   .analyticsFlushSeconds;
+        service->Flush(engine::Time::realtimeSinceStartup(), std::clamp(seconds, 0.0, 60.0));
+    }
     StandardModule::EventSinks::Current() = {};
     StandardModule::AnalyticsService::Stop();
     engine::QuitSignal::Uninstall();

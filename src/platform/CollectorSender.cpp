@@ -74,6 +74,21 @@ std::string CollectorSender::EnvelopeBody(const EventBatch& batch,
     return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+void CollectorSender::Drain(double now, std::chrono::steady_clock::time_point deadline) {
+    while (std::chrono::steady_clock::now() < deadline) {
+        woken_ = true;
+        Tick(now);
+        if (!Busy()) return;  // nothing more is due (sent, held back by a back-off, or gated)
+        while (std::chrono::steady_clock::now() < deadline) {
+            {
+                std::lock_guard lock(mutex_);
+                if (answer_) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
 bool CollectorSender::Busy() const {
     std::lock_guard lock(mutex_);
     return inFlight_.has_value();

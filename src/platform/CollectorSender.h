@@ -8,6 +8,7 @@
 // Tick runs on the main thread with the engine clock, so the back-off follows
 // the stepped clock of a test; the worker only performs the post.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -63,6 +64,9 @@ public:
     void Tick(double now);
     /// An event was queued: look at the queue at the next tick.
     void Wake() { woken_ = true; }
+    /// Sends what is due now, batch after batch, until nothing is left, a post fails or
+    /// `deadline` passes (a program about to quit gives its events a last chance).
+    void Drain(double now, std::chrono::steady_clock::time_point deadline);
     /// True while a post is on the worker.
     bool Busy() const;
 

@@ -46,6 +46,8 @@ struct NetworkSettings {
     double analyticsBackoffSeconds = 2;
     double analyticsBackoffMaxSeconds = 300;
     long analyticsTimeoutMs = 5000;
+    /// At quit, what is queued may still be sent for this long (wall time).
+    double analyticsFlushSeconds = 2;
 
     // Time sources.
     std::vector<std::string> ntpServers = StandardModule::Utils::Constants::NtpServers;
@@ -87,6 +89,7 @@ struct NetworkSettings {
         field("analyticsBackoffSeconds", self.analyticsBackoffSeconds);
         field("analyticsBackoffMaxSeconds", self.analyticsBackoffMaxSeconds);
         field("analyticsTimeoutMs", self.analyticsTimeoutMs);
+        field("analyticsFlushSeconds", self.analyticsFlushSeconds);
         field("ntpServers", self.ntpServers);
         field("nistServers", self.nistServers);
         field("httpTimeUrl", self.httpTimeUrl);
