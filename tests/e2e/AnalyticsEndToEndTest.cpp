@@ -285,7 +285,7 @@ TEST_F(AnalyticsEndToEndTest, KillsAtRandomMomentsLoseAndDuplicateNoEvent) {
                           ? std::atoi(std::getenv("TESSIVO_ANALYTICS_KILLS"))
                           : 100;
     std::mt19937 random(20270104);
-    std::uniform_int_distribution<int> delayUs(0, 1500000);
+    std::uniform_int_distribution<int> delayUs(0, 900000);
     std::set<std::int64_t> logged;
     const std::regex queued(R"(\[Analytics\] queued analytics event ([0-9]+))");
     auto collect = [&](const std::string& output) {
@@ -296,7 +296,7 @@ TEST_F(AnalyticsEndToEndTest, KillsAtRandomMomentsLoseAndDuplicateNoEvent) {
     while (killed < kills && runs < kills * 3) {
         ++runs;
         const e2e::RunResult run =
-            e2e::RunTessivoKilled(Args("analytics_game.script"), dir.Path(), "[Analytics] queue ",
+            e2e::RunTessivoKilled(Args("analytics_quick.script"), dir.Path(), "[Analytics] queue ",
                                   std::chrono::microseconds(delayUs(random)));
         collect(run.output);
         if (run.exitCode == -1) ++killed;
