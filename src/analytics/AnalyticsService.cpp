@@ -27,8 +27,8 @@ std::vector<platform::CollectorSink> Sinks(const AnalyticsService::Options& opti
                                       options.batchSize, true, false};
     // The monitoring database takes one event a post, in the body the backend expects; an
     // error answer counts as delivered, as the backend's posts always have.
-    platform::CollectorSink monitoring{AnalyticsService::kMonitoringSink, options.monitoringUrl,
-                                       1, false, true};
+    platform::CollectorSink monitoring{AnalyticsService::kMonitoringSink, options.monitoringUrl, 1,
+                                       false, true};
     return {analytics, monitoring};
 }
 
@@ -96,8 +96,7 @@ void AnalyticsService::LogEvent(const std::string& name, const StatParams& param
             values[key] = std::get<double>(value);
     }
     const nlohmann::ordered_json body = {{"name", name}, {"params", std::move(values)}};
-    Enqueue(kAnalyticsSink,
-            body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Enqueue(kAnalyticsSink, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void AnalyticsService::Tick(double now) {

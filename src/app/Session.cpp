@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "analytics/AnalyticsService.h"
+#include "analytics/CrashReporter.h"
 #include "analytics/EventSinks.h"
 #include "analytics/ZoltNetworkUtils.h"
 #include "app/Autoplay.h"
@@ -13,6 +14,7 @@
 #include "app/ContentLocation.h"
 #include "app/DesktopWindow.h"
 #include "app/ExitCode.h"
+#include "app/TestCrash.h"
 #include "app/ZoltGameManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/QuitSignal.h"
@@ -132,19 +134,28 @@ void Session::StartAnalytics() {
     sinks.analytics = service;
     sinks.attribution = std::make_shared<StandardModule::LocalAttribution>();
     sinks.engine = std::make_shared<StandardModule::LocalEngineAnalytics>();
-    analyticsHook_ =
-        app_->AddEndOfFrameHook([service] { service->Tick(engine::Time::realtimeSinceStartup()); });
+    const std::string crashUrl = !network.crashUrl.empty()    ? network.crashUrl
+                                 : network.backendUrl.empty() ? std::string()
+                                                              : network.backendUrl + "/api/crash";
+    StandardModule::CrashReporter::Start(engine::Application::persistentDataPath() / "crashes",
+                                         crashUrl);
+    analyticsHook_ = app_->AddEndOfFrameHook([service] {
+        service->Tick(engine::Time::realtimeSinceStartup());
+        StandardModule::CrashReporter::Tick();
+    });
 }
 
 Session::~Session() {
     if (app_) app_->RemoveEndOfFrameHook(analyticsHook_);
     if (const auto service = StandardModule::AnalyticsService::Current()) {
-        const double seconds = StandardModules::DeviceInfo::NetworkSettings::Current()
-                                   .analyticsFlushSeconds;
+        const double seconds =
+            StandardModules::DeviceInfo::NetworkSettings::Current().analyticsFlushSeconds;
         service->Flush(engine::Time::realtimeSinceStartup(), std::clamp(seconds, 0.0, 60.0));
+        StandardModule::CrashReporter::Flush(std::clamp(seconds, 0.0, 60.0));
     }
     StandardModule::EventSinks::Current() = {};
     StandardModule::AnalyticsService::Stop();
+    StandardModule::CrashReporter::Stop();
     engine::QuitSignal::Uninstall();
 }
 
@@ -231,6 +242,7 @@ void Session::Frame() {
         if (const auto phase = script_->PhaseAt(ScriptTime()); !phase.empty())
             frameStats_.SetPhase(phase);
     }
+    if (mainSceneAt_) MaybeCrashForTest(ScriptTime());
     const double start = app_->GetClock().Now();
     frameStats_.BeginFrame();
     app_->Step();

@@ -136,9 +136,9 @@ void CollectorSender::DiscardAll() {
     for (const CollectorSink& sink : sinks_) discarded += queue_.Discard(sink.name);
     if (discarded > 0 || !refusedLogged_)
         engine::Log::Info(std::string(kPrefix) + "consent refused: nothing is sent" +
-                          (discarded ? ", discarded " + std::to_string(discarded) +
-                                           " waiting events"
-                                     : std::string()));
+                          (discarded
+                               ? ", discarded " + std::to_string(discarded) + " waiting events"
+                               : std::string()));
     refusedLogged_ = true;
 }
 

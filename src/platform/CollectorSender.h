@@ -110,9 +110,9 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<Post> job_;               // handed to the worker
-    std::optional<Answer> answer_;          // handed back
-    std::optional<Post> inFlight_;          // main thread's copy of the job
+    std::optional<Post> job_;       // handed to the worker
+    std::optional<Answer> answer_;  // handed back
+    std::optional<Post> inFlight_;  // main thread's copy of the job
     bool stop_ = false;
     std::thread worker_;
 };

@@ -203,7 +203,8 @@ void WriteReport(int signal, std::uintptr_t faultAddress, const char* reason) {
         line.Write(fd);
     }
     const unsigned next = state.crumbNext.load();
-    const unsigned first = next > CrashHandler::kMaxBreadcrumbs ? next - CrashHandler::kMaxBreadcrumbs : 0;
+    const unsigned first =
+        next > CrashHandler::kMaxBreadcrumbs ? next - CrashHandler::kMaxBreadcrumbs : 0;
     for (unsigned i = first; i < next; ++i) {
         line.Add("breadcrumb ");
         line.Escaped(state.crumbs[i % CrashHandler::kMaxBreadcrumbs]);
@@ -338,6 +339,13 @@ void CrashHandler::SetKey(std::string_view key, std::string_view value) {
     if (!free || value.empty()) return;
     CopyText(free->value, sizeof free->value, value);
     CopyText(free->key, sizeof free->key, key);
+}
+
+std::string CrashHandler::Key(std::string_view key) {
+    std::lock_guard lock(tableMutex);
+    for (const Entry& entry : state.keys)
+        if (entry.key[0] && key == entry.key) return entry.value;
+    return {};
 }
 
 void CrashHandler::AddBreadcrumb(std::string_view line) {

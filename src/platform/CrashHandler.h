@@ -10,6 +10,7 @@
 // tables that SetKey and AddBreadcrumb fill from ordinary code.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -25,6 +26,8 @@ public:
     static bool Installed();
     /// A custom key of the next report (an empty value removes it); long texts are cut.
     static void SetKey(std::string_view key, std::string_view value);
+    /// The value the next report would carry for `key` (empty when none).
+    static std::string Key(std::string_view key);
     /// A line of the report's recent-history log (the last kMaxBreadcrumbs are kept).
     static void AddBreadcrumb(std::string_view line);
 };

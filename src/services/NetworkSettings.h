@@ -39,6 +39,8 @@ struct NetworkSettings {
     // the backend's "/api/trackEvent"), fed from one queue in the data folder.
     std::string analyticsUrl;
     std::string monitoringUrl;
+    /// Crash reports (empty: the backend's "/api/crash").
+    std::string crashUrl;
     int analyticsBatchSize = 20;
     /// Per collector; beyond it the oldest events are dropped.
     int analyticsQueueMaxEvents = 5000;
@@ -84,6 +86,7 @@ struct NetworkSettings {
         field("updateHelpUrl", self.updateHelpUrl);
         field("analyticsUrl", self.analyticsUrl);
         field("monitoringUrl", self.monitoringUrl);
+        field("crashUrl", self.crashUrl);
         field("analyticsBatchSize", self.analyticsBatchSize);
         field("analyticsQueueMaxEvents", self.analyticsQueueMaxEvents);
         field("analyticsBackoffSeconds", self.analyticsBackoffSeconds);

@@ -9,8 +9,8 @@
 
 namespace {
 
-using StandardModule::CMPDataAccess;
 using platform::SendPermission;
+using StandardModule::CMPDataAccess;
 
 class CMPDataAccessTest : public testsupport::EngineTest {
 protected:
@@ -18,8 +18,7 @@ protected:
 };
 
 TEST_F(CMPDataAccessTest, ConsentedNetworksCountTheOnesOfTheVendorString) {
-    const std::pair<const char*, int> cases[] = {{"1011010", 4}, {"", 0}, {"0000", 0},
-                                                 {"111", 3}};
+    const std::pair<const char*, int> cases[] = {{"1011010", 4}, {"", 0}, {"0000", 0}, {"111", 3}};
     for (const auto& [vendors, count] : cases) {
         engine::PlayerPrefs::SetString("IABTCF_VendorConsents", vendors);
         EXPECT_EQ(CMPDataAccess::GetNumberOfConsentedNetworks(), count) << vendors;
@@ -29,9 +28,9 @@ TEST_F(CMPDataAccessTest, ConsentedNetworksCountTheOnesOfTheVendorString) {
 }
 
 TEST_F(CMPDataAccessTest, TheUserWasAskedWhenTheSpecialFeatureOptInsHoldAValue) {
-    const std::pair<const char*, bool> cases[] = {
-        {"01", true}, {"0", true}, {"", false},    {"   ", false},
-        {"{}", false}, {"[]", false}, {"null", false}, {"\"\"", false}};
+    const std::pair<const char*, bool> cases[] = {{"01", true},    {"0", true},    {"", false},
+                                                  {"   ", false},  {"{}", false},  {"[]", false},
+                                                  {"null", false}, {"\"\"", false}};
     for (const auto& [optIns, asked] : cases) {
         engine::PlayerPrefs::SetString("IABTCF_SpecialFeaturesOptIns", optIns);
         EXPECT_EQ(CMPDataAccess::GetUserWasUMPed(), asked) << optIns;

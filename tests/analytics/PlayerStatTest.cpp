@@ -85,13 +85,31 @@ TEST_F(PlayerStatTest, TheDeviceIdIsSplitInTwoAcrossTheFirstOfTwentyFiveParamete
         EXPECT_EQ(std::get<std::string>(params[1].second), c.second);
     }
     const StatParams params = stat.getFBParams("x");
-    EXPECT_EQ(Keys(params),
-              (std::vector<std::string>{
-                  "kochava_local_device_id_1", "kochava_local_device_id_2", "type", "type_2",
-                  "score", "boss_info", "end_state", "ad_type", "ad_error", "ad_action",
-                  "ad_ready", "language", "app_version", "currentlevel", "highestLevel",
-                  "grantBalance", "price", "counter", "kingdom", "ad_unit_id", "currentBalance",
-                  "game_mode", "game_mode_2", "moves", "rconfig3"}));
+    EXPECT_EQ(Keys(params), (std::vector<std::string>{"kochava_local_device_id_1",
+                                                      "kochava_local_device_id_2",
+                                                      "type",
+                                                      "type_2",
+                                                      "score",
+                                                      "boss_info",
+                                                      "end_state",
+                                                      "ad_type",
+                                                      "ad_error",
+                                                      "ad_action",
+                                                      "ad_ready",
+                                                      "language",
+                                                      "app_version",
+                                                      "currentlevel",
+                                                      "highestLevel",
+                                                      "grantBalance",
+                                                      "price",
+                                                      "counter",
+                                                      "kingdom",
+                                                      "ad_unit_id",
+                                                      "currentBalance",
+                                                      "game_mode",
+                                                      "game_mode_2",
+                                                      "moves",
+                                                      "rconfig3"}));
     EXPECT_EQ(std::get<long long>(params[4].second), 1200);
     EXPECT_DOUBLE_EQ(std::get<double>(params[16].second), 1.5);
     EXPECT_EQ(std::get<std::string>(params[2].second), "") << "a null string is sent empty";
@@ -120,8 +138,8 @@ TEST_F(PlayerStatTest, NamesMapToStandardEventsOnlyOnceTheServiceIsUp) {
               "Level Complete");
     FirebaseEventName::analyticsInitialised = true;
     const std::pair<const char*, const char*> cases[] = {
-        {"Level Complete", "level_end"}, {"View", "view_item"},
-        {"Join Group", "join_group"},    {"Consent Granted", "join_group"},
+        {"Level Complete", "level_end"},  {"View", "view_item"},
+        {"Join Group", "join_group"},     {"Consent Granted", "join_group"},
         {"Buy_Nos", "add_shipping_info"}, {"Something Else", "Something Else"}};
     for (const auto& [name, mapped] : cases)
         EXPECT_EQ(FirebaseEventName::GetFirebaseEventFromKochavaEvent(name), mapped) << name;
@@ -170,9 +188,8 @@ TEST_F(PlayerStatTest, MonitoringIsSampledPerEventNameWithOneForNamesNotInTheMap
         bool posted;
     };
     const Case cases[] = {
-        {"View", true, 0.5, false},   {"View", true, 0.0, true},
-        {"View", true, 1e-9, false},  {"Rating", true, 1.0, true},
-        {"Half", true, 0.5, true},    {"Half", true, 0.51, false},
+        {"View", true, 0.5, false},    {"View", true, 0.0, true}, {"View", true, 1e-9, false},
+        {"Rating", true, 1.0, true},   {"Half", true, 0.5, true}, {"Half", true, 0.51, false},
         {"Rating", false, 0.0, false},
     };
     rule.eventSendProbability = {{"View", 0.0f}, {"Half", 0.5f}};
@@ -213,8 +230,11 @@ TEST_F(PlayerStatTest, AnEmptySummaryReadsOfflineOnlyInOfflineMode) {
         const char* info;
         bool offline;
         const char* expected;
-    } cases[] = {{"", true, "Offline"},   {"{}", true, "Offline"}, {"  ", true, "Offline"},
-                 {"", false, ""},         {"{\"a\":1}", true, "{\"a\":1}"}};
+    } cases[] = {{"", true, "Offline"},
+                 {"{}", true, "Offline"},
+                 {"  ", true, "Offline"},
+                 {"", false, ""},
+                 {"{\"a\":1}", true, "{\"a\":1}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.info) + (c.offline ? " offline" : " online"));
         const std::string info = c.info;

@@ -61,10 +61,19 @@ protected:
     }
 
     std::vector<std::string> Args(const std::string& script) {
-        return {"--headless",  "--data-dir",    "data",    "--seed",
-                "5",           "--content-dir", content.string(),
-                "--log-level", "info",          "--mode",  "Mode_9X9",
-                "--script",    e2e::Script(script).string()};
+        return {"--headless",
+                "--data-dir",
+                "data",
+                "--seed",
+                "5",
+                "--content-dir",
+                content.string(),
+                "--log-level",
+                "info",
+                "--mode",
+                "Mode_9X9",
+                "--script",
+                e2e::Script(script).string()};
     }
     e2e::RunResult Run(const std::string& script) {
         return e2e::RunTessivoWithNetwork(Args(script), dir.Path());
@@ -87,11 +96,10 @@ protected:
         json tray = json::array();
         for (const char* shape : {"Single", "Square2", "Square2"})
             tray.push_back({{"isAdvanceShape", false}, {"shapeName", shape}, {"shapeRotation", 0}});
-        store.SetString("gameProgress_Mode_9X9", json{{"gridData", grid},
-                                                      {"currentShapesInfo", tray},
-                                                      {"score", 995},
-                                                      {"blocks", 77}}
-                                                     .dump());
+        store.SetString(
+            "gameProgress_Mode_9X9",
+            json{{"gridData", grid}, {"currentShapesInfo", tray}, {"score", 995}, {"blocks", 77}}
+                .dump());
         store.SetInt("bestScore_Mode_9X9", 1234);
         ASSERT_TRUE(store.Flush());
     }
@@ -316,10 +324,88 @@ TEST_F(AnalyticsEndToEndTest, KillsAtRandomMomentsLoseAndDuplicateNoEvent) {
     EXPECT_EQ(duplicated, 0);
     EXPECT_EQ(lost, 0);
     EXPECT_GE(count.size(), logged.size());
-    std::printf("analytics-kill kills=%d runs=%d events_logged=%zu events_received=%zu "
-                "batches_repeated=%d duplicated=%d lost=%d\n",
-                killed, runs, logged.size(), count.size(), repeats, duplicated, lost);
+    std::printf(
+        "analytics-kill kills=%d runs=%d events_logged=%zu events_received=%zu "
+        "batches_repeated=%d duplicated=%d lost=%d\n",
+        killed, runs, logged.size(), count.size(), repeats, duplicated, lost);
     std::fflush(stdout);
 }
+
+}  // namespace
+
+namespace {
+
+struct CrashCase {
+    const char* kind;
+    const char* signal;
+    const char* function;  ///< the crashing function, named in the stack
+    const char* reason;
+};
+
+class CrashEndToEndTest : public AnalyticsEndToEndTest,
+                          public ::testing::WithParamInterface<CrashCase> {
+protected:
+    /// The sanitizers of a test build leave these signals to the program's own handler.
+    static std::string SanitizerOptions() {
+        const char* inherited = std::getenv("ASAN_OPTIONS");
+        return std::string("ASAN_OPTIONS=") + (inherited ? std::string(inherited) + ":" : "") +
+               "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
+    }
+    std::vector<fs::path> Reports() const {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir.Path() / "data" / "crashes", ec))
+            if (entry.path().extension() == ".crash") out.push_back(entry.path());
+        return out;
+    }
+};
+
+// A crash leaves a report file; the next start sends it with its stack named down to the
+// crashing function, its keys and its recent log, and deletes it once the collector took it.
+TEST_P(CrashEndToEndTest, ACrashIsReportedAtTheNextStartWithItsStackAndThenDeleted) {
+    const CrashCase& c = GetParam();
+    ASSERT_EQ(config.Problem(), "");
+    StartCollector();
+    ASSERT_EQ(collector->Problem(), "");
+    e2e::SeedNoDailyRewardDue(dir.Path() / "data");
+    const e2e::RunResult crashed = e2e::RunTessivoWithNetwork(
+        Args("analytics_game.script"), dir.Path(),
+        {std::string("TESSIVO_TEST_CRASH=") + c.kind, SanitizerOptions()});
+    EXPECT_EQ(crashed.exitCode, -1) << crashed.output;
+    const auto reports = Reports();
+    ASSERT_EQ(reports.size(), 1u) << crashed.output;
+    const std::string text = e2e::ReadFile(reports[0]);
+    EXPECT_NE(text.find(std::string(" ") + c.signal + "\n"), std::string::npos) << text;
+    EXPECT_TRUE(collector->Bodies("api/crash").empty()) << "sent at the next start";
+
+    const e2e::RunResult next = Run("analytics_quick.script");
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+    const auto bodies = collector->Bodies("api/crash");
+    ASSERT_EQ(bodies.size(), 1u) << next.output;
+    const json body = json::parse(bodies[0]);
+    EXPECT_EQ(body["fatal"], true);
+    EXPECT_EQ(body["signal"], c.signal);
+    EXPECT_TRUE(body["complete"].get<bool>());
+    EXPECT_EQ(body["keys"]["Log Severity"], "");
+    EXPECT_EQ(body["buildId"].get<std::string>().size(), 40u);
+    EXPECT_NE(body["reason"].get<std::string>().find(c.reason), std::string::npos) << body;
+    bool named = false;
+    for (const auto& frame : body["frames"])
+        named = named || frame.get<std::string>().find(c.function) != std::string::npos;
+    EXPECT_TRUE(named) << body["frames"].dump(1);
+    bool logged = false;
+    for (const auto& line : body["breadcrumbs"])
+        logged = logged ||
+                 line.get<std::string>().find("Sending In Game Event: View") != std::string::npos;
+    EXPECT_TRUE(logged) << "the engine's log is mirrored into the breadcrumbs";
+    EXPECT_TRUE(Reports().empty()) << "deleted once the collector took it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crashes, CrashEndToEndTest,
+    ::testing::Values(CrashCase{"segv", "SIGSEGV", "CrashWithNullWrite", ""},
+                      CrashCase{"throw", "SIGABRT", "CrashWithUncaughtException",
+                                "uncaught exception: the test asked for an uncaught exception"}),
+    [](const auto& info) { return std::string(info.param.kind); });
 
 }  // namespace

@@ -50,12 +50,11 @@ std::string Config(const std::filesystem::path& dir, std::uint16_t port) {
     // POST sinks: each body kept as a file, answered once it is on disk.
     for (const char* sink : NginxServer::kSinks) {
         c << "    location = /" << sink << " {\n      limit_except POST { deny all; }\n"
-          << "      client_body_in_file_only on;\n      client_body_temp_path " << d
-          << "/bodies/" << sink << ";\n      proxy_pass http://127.0.0.1:" << port << "/ok;\n"
+          << "      client_body_in_file_only on;\n      client_body_temp_path " << d << "/bodies/"
+          << sink << ";\n      proxy_pass http://127.0.0.1:" << port << "/ok;\n"
           << "    }\n";
     }
-    c
-      << "  }\n}\n";
+    c << "  }\n}\n";
     return c.str();
 }
 

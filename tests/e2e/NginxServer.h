@@ -3,7 +3,7 @@
 // static documents with ETags (so a matching If-None-Match gets 304), "/ok"
 // answering 204, "/error" answering 500, and "/slow/" trickling its files out
 // at 64 bytes a second. POSTs to the sinks ("/collect", "/api/trackEvent",
-// "/api/alert") are kept, each body a file, and answered 204 once stored.
+// "/api/alert", "/api/crash") are kept, each body a file, and answered 204 once stored.
 // Every request is logged as "METHOD URI STATUS inm=IF-NONE-MATCH
 // key=IDEMPOTENCY-KEY" for the test to read. Stopped by its process id.
 
@@ -18,7 +18,7 @@ namespace e2e {
 
 class NginxServer {
 public:
-    static constexpr const char* kSinks[] = {"collect", "api/trackEvent", "api/alert"};
+    static constexpr const char* kSinks[] = {"collect", "api/trackEvent", "api/alert", "api/crash"};
 
     /// Listens on `port`, or on a free one when it is 0.
     explicit NginxServer(std::filesystem::path dir, std::uint16_t port = 0);

@@ -11,10 +11,10 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <array>
-#include <optional>
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 extern char** environ;
