@@ -148,8 +148,8 @@ void CrashReport::Symbolise() {
             Dwfl_Module* handle = nullptr;
             std::error_code ec;
             if (dwfl && std::filesystem::is_regular_file(module.path, ec)) {
-                handle = dwfl_report_offline(dwfl.get(), module.path.c_str(), module.path.c_str(),
-                                             -1);
+                handle =
+                    dwfl_report_offline(dwfl.get(), module.path.c_str(), module.path.c_str(), -1);
                 dwfl_report_end(dwfl.get(), nullptr, nullptr);
                 // A module rebuilt since the crash would give another function's name.
                 if (handle && !module.buildId.empty() && BuildIdOf(handle) != module.buildId)
@@ -163,10 +163,12 @@ void CrashReport::Symbolise() {
         if (!dwfl_module_getelf(handle, &bias)) continue;
         // A return address points after its call; the call is the byte before.
         const GElf_Addr address = frame.offset + bias - (&frame == &frames.front() ? 0 : 1);
-        if (const char* name = dwfl_module_addrname(handle, address)) frame.function = Demangle(name);
+        if (const char* name = dwfl_module_addrname(handle, address))
+            frame.function = Demangle(name);
         if (Dwfl_Line* line = dwfl_module_getsrc(handle, address)) {
             int number = 0;
-            if (const char* file = dwfl_lineinfo(line, nullptr, &number, nullptr, nullptr, nullptr)) {
+            if (const char* file =
+                    dwfl_lineinfo(line, nullptr, &number, nullptr, nullptr, nullptr)) {
                 frame.file = file;
                 frame.line = number;
             }

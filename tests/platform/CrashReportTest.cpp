@@ -2,8 +2,8 @@
 // its keys and breadcrumbs, a report cut short keeps what it has, garbage is
 // refused with a reason, and a frame inside this test program is named from
 // its own debug data (while a module whose build id differs is left unnamed).
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
