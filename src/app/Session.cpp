@@ -9,6 +9,7 @@
 #include "analytics/CrashReporter.h"
 #include "analytics/EventSinks.h"
 #include "analytics/ZoltNetworkUtils.h"
+#include "app/AssetManager.h"
 #include "app/Autoplay.h"
 #include "app/ContentCheck.h"
 #include "app/ContentLocation.h"
@@ -77,6 +78,7 @@ Session::Session(const CommandLine& options) : options_(options) {
     engine::Application::targetFrameRate = 60;
     RegisterGameComponents();
     ZoltGameManager::Register();
+    AssetManager::Register();
     platform::DeviceInfo::SetCurrent(
         std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
     InstallNetworkServices();
@@ -260,6 +262,12 @@ void Session::Frame() {
         actions.quit = [this] { app_->Quit(); };
         actions.hold = [this](double seconds) { Hold(seconds); };
         script_->AfterFrame(ScriptTime(), actions);
+        if (!script_->StreamError().empty() && exitCode_ == 0) {
+            std::fprintf(stderr, "tessivo: %s: %s\n", options_.script.c_str(),
+                         script_->StreamError().c_str());
+            exitCode_ = kExitUsage;
+            app_->Quit();
+        }
     }
     if (options_.quitAfter >= 0 && now + 1e-9 >= options_.quitAfter) app_->Quit();
     if (options_.frames >= 0 && engine::Time::frameCount >= options_.frames) app_->Quit();
@@ -275,8 +283,25 @@ void Session::Frame() {
 
 void Session::SendHostEvent(const engine::InputScript::Command& c) {
     using Kind = engine::InputScript::Command::Kind;
-    const bool queued = backend_ && (c.kind == Kind::Focus ? backend_->QueueFocusChange(c.on)
-                                                           : backend_->QueueBackgroundChange(c.on));
+    bool queued = false;
+    if (backend_) {
+        switch (c.kind) {
+            case Kind::Focus:
+                queued = backend_->QueueFocusChange(c.on);
+                break;
+            case Kind::Background:
+                queued = backend_->QueueBackgroundChange(c.on);
+                break;
+            case Kind::Key:
+                queued = backend_->QueueKeyPresses(c.key, c.count);
+                break;
+            case Kind::Button:
+                queued = backend_->QueueButtonPresses(c.button, c.count);
+                break;
+            default:
+                break;
+        }
+    }
     if (!queued)
         std::fprintf(stderr, "tessivo: %s: line %d: the host event could not be sent\n",
                      options_.script.c_str(), c.line);

@@ -29,7 +29,8 @@ public:
 private:
     void Frame();
     void StartModeWhenReady();
-    /// A script's focus or background command, queued as the window system would send it.
+    /// A script's focus, background, key or button command, queued as the window system or a
+    /// game controller would send it.
     void SendHostEvent(const engine::InputScript::Command& c);
     /// A script's hold: no frame runs until a signal arrives or `seconds` of real time pass.
     void Hold(double seconds) const;

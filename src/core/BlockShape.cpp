@@ -222,8 +222,12 @@ constexpr float kClearingCellScale = 1.08f;
 }  // namespace
 
 void BlockShape::FollowPointer(const engine::PointerEventData& e) {
+    HoldAt(e.WorldPosition() + engine::Vector2{0, dragOffset});
+}
+
+void BlockShape::HoldAt(engine::Vector2 world) {
     engine::Tweens::Kill(GetNode());
-    GetTransform().SetPosition(e.WorldPosition() + engine::Vector2{0, dragOffset});
+    GetTransform().SetPosition(world);
     GetTransform().SetLocalScale(1.0f);
 }
 
@@ -256,7 +260,12 @@ void BlockShape::OnDrag(engine::PointerEventData& e) {
 }
 
 void BlockShape::OnPointerUp(engine::PointerEventData&) {
-    if (!shouldDrag || !FindCollaborators()) return;  // a press that never started here
+    if (!shouldDrag) return;  // a press that never started here
+    Drop();
+}
+
+void BlockShape::Drop() {
+    if (!FindCollaborators()) return;
     shouldDrag = false;
     if (TryPlacingShape()) {
         if (UIFeedback* f = UIFeedback::Instance()) f->PlayBlockShapePlaceEffect();

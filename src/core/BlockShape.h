@@ -61,6 +61,13 @@ public:
     void OnBeginDrag(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;
+    /// Holds the shape at full size with its centre at `world`, as a drag's update does
+    /// (the keyboard's steps use it too); the preview is CheckCanPlaceShape's.
+    void HoldAt(engine::Vector2 world);
+    /// Ends a hold (shouldDrag) where the shape is, as a release does: placed when the board
+    /// takes it, else turned (a tap in a mode with rotation) or returned with the reset
+    /// feedback.
+    void Drop();
     bool CheckCanPlaceShape();
     bool TryPlacingShape();
     /// The free board cell under the centre of one of this shape's cells, or null.

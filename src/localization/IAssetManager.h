@@ -18,6 +18,11 @@ public:
     /// Raised when the bundles of this run are loaded.
     virtual engine::Event<>& OnAssetBundlesLoadedEvent() = 0;
     virtual bool IsLoadingBundles() const = 0;
+    /// Whether this run's bundles have been loaded already (a listener that subscribes
+    /// late refreshes at once).
+    virtual bool HasLoadedBundles() const { return false; }
+    /// Whether the bundle of that name is loaded (asking costs no error line).
+    virtual bool HasBundle(std::string_view /*bundle*/) const { return true; }
     /// A text asset of a loaded bundle; empty when the bundle or the asset is absent.
     virtual std::optional<std::string> LoadTextAsset(std::string_view bundle,
                                                      std::string_view name) = 0;

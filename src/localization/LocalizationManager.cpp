@@ -33,6 +33,8 @@ void LocalizationManager::OnLanguageChosen() {
         hasSubscribedToAssetBundles = true;
         bundlesLoaded_ =
             assets->OnAssetBundlesLoadedEvent().Subscribe([this] { InitializeFromBundles(); });
+        // Bundles that loaded before this manager started would otherwise never be read.
+        if (assets->HasLoadedBundles()) InitializeFromBundles();
     }
     siddhanta = std::string(kDevanagariFont);
 }

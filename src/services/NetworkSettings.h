@@ -30,6 +30,13 @@ struct NetworkSettings {
     /// ...this many seconds, doubled with each further failure, at most an hour.
     int remoteConfigThrottleSeconds = 60;
 
+    // Content bundles: limits of one bundle or manifest download.
+    long bundleConnectTimeoutMs = 5000;
+    long bundleTimeoutMs = 60000;
+    /// A download that moves no byte for this long is dropped.
+    long bundleStallSeconds = 15;
+    long long bundleMaxBytes = 32ll << 20;
+
     // The maker's backend (alerts, monitoring) and pages the start-up opens.
     std::string backendUrl;
     std::string privacyPolicyUrl;
@@ -81,6 +88,10 @@ struct NetworkSettings {
         field("remoteConfigTimeoutMs", self.remoteConfigTimeoutMs);
         field("remoteConfigThrottleAfterFailures", self.remoteConfigThrottleAfterFailures);
         field("remoteConfigThrottleSeconds", self.remoteConfigThrottleSeconds);
+        field("bundleConnectTimeoutMs", self.bundleConnectTimeoutMs);
+        field("bundleTimeoutMs", self.bundleTimeoutMs);
+        field("bundleStallSeconds", self.bundleStallSeconds);
+        field("bundleMaxBytes", self.bundleMaxBytes);
         field("backendUrl", self.backendUrl);
         field("privacyPolicyUrl", self.privacyPolicyUrl);
         field("updateHelpUrl", self.updateHelpUrl);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "analytics/StartupTracking.h"
+#include "assetbundles/AssetManagerBase.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioOutput.h"
@@ -111,6 +112,10 @@ void ZoltGameManagerBase::Update() {
 }
 
 void ZoltGameManagerBase::UpdateProgressBar() {
+    // While the bundles load, the asset manager draws the bar.
+    if (const AssetManagerBase* assets = AssetManagerBase::instance();
+        assets && assets->initializing)
+        return;
     engine::Node* background = ProgressBarBackground.Get();
     engine::Node* percent = ProgressBarPercent.Get();
     if (!background || !percent) return;
@@ -156,7 +161,7 @@ void ZoltGameManagerBase::StageStep() {
         case LoadingStage::Ump:
             break;  // the consent routine moves on
         case LoadingStage::AssetBundleInit:
-            // What the asset manager's notification does; its bundles are the shipped ones.
+            // The asset manager's notification moves on; without a manager nothing waits.
             if (bundlesReady_) SetLoadingStage(LoadingStage::LoadMainScene);
             break;
         case LoadingStage::VersionCheck:
@@ -310,9 +315,16 @@ void ZoltGameManagerBase::StepVersionCheck() {
             return;
         }
     }
-    // No asset manager is part of this build: the shipped content is the content, ready now.
-    engine::Log::Info("[ZoltGameManager] the shipped content bundles are ready");
-    bundlesReady_ = true;
+    if (AssetManagerBase* assets = AssetManagerBase::instance()) {
+        bundlesLoaded_ = assets->onAssetBundlesLoaded.Subscribe([this] {
+            bundlesReady_ = true;
+            SetLoadingStage(LoadingStage::LoadMainScene);
+            CheckToLoadNextLevel();
+        });
+    } else {
+        engine::Log::Info("[ZoltGameManager] no asset manager: the shipped content is ready");
+        bundlesReady_ = true;
+    }
     SetLoadingStage(LoadingStage::AssetBundleInit);
 }
 
@@ -494,8 +506,8 @@ void ZoltGameManagerBase::StartServices() {
 }
 
 void ZoltGameManagerBase::Start() {
-    if (engine::Resources::Exists("AssetBundles"))
-        RemoteAssetBundles = engine::Resources::LoadText("AssetBundles").value_or("");
+    if (engine::Resources::Exists(kAssetBundlesResource))
+        RemoteAssetBundles = engine::Resources::LoadText(kAssetBundlesResource).value_or("");
     ShowTipAndVersion();
     rateReminder = std::make_unique<RateReminder>();
     _rcInit = RemoteConfigStatus::Pending;

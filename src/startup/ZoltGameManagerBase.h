@@ -61,6 +61,8 @@ public:
     using Defaults = std::map<std::string, platform::DefaultValue>;
 
     static constexpr const char* PreloadScene = "_preload";
+    /// The shipped content catalogue, the default of "RemoteAssetBundles".
+    static constexpr const char* kAssetBundlesResource = "data/AssetBundles.json";
     /// Offline, remote configuration gives up after this long on a new version.
     static constexpr double kNewVersionRemoteConfigTimeoutMs = 5000;
     /// With a network interface but no verified internet, connectivity is awaited this long.
@@ -187,6 +189,10 @@ public:
     /// The consent routine's answer arrived (main thread).
     void OnConsentInfoUpdated(std::optional<platform::FormError> error);
 
+    /// The asset manager gave up on the manifest, a bundle or the catalogue. It carries on
+    /// by itself with what is cached or shipped; this only hears of it.
+    virtual void AssetFetchFailed() {}
+
     /// The manager, if one is running.
     static ZoltGameManagerBase* Current();
 
@@ -266,6 +272,7 @@ private:
     bool seenNonPreload_ = false;
     bool levelsInitialized_ = false;
     engine::Event<engine::Scene*, engine::Scene*>::Subscription sceneChanged_;
+    engine::Event<>::Subscription bundlesLoaded_;
 };
 
 }  // namespace StandardModule

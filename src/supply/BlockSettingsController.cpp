@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "assetbundles/AssetManagerBase.h"
 #include "core/BlockShape.h"
 #include "core/Extensions.h"
 #include "core/GamePlay.h"
@@ -42,8 +43,29 @@ bool BlockSettingsController::IsActive() {
 
 std::optional<GamePlaySettings> BlockSettingsController::LoadGamePlaySettings() {
     constexpr const char* path = "data/GamePlaySettings.json";
+    if (auto fromBundle = LoadBundledGamePlaySettings()) return fromBundle;
     auto settings = engine::LoadRecord<GamePlaySettings>(path);
     if (settings && !GamePlaySettingsCheck::IsPlayable(*settings, path)) return std::nullopt;
+    return settings;
+}
+
+std::optional<GamePlaySettings> BlockSettingsController::LoadBundledGamePlaySettings() {
+    using StandardModule::AssetManagerBase;
+    AssetManagerBase* assets = AssetManagerBase::instance();
+    if (!assets || !assets->assetBundles.count(
+                       AssetManagerBase::GetBundleName(AssetManagerBase::BundleType::Data)))
+        return std::nullopt;
+    const std::string where = "the data bundle's GamePlaySettings";
+    const auto text = assets->LoadTextAsset(AssetManagerBase::BundleType::Data, "GamePlaySettings");
+    const auto doc = text ? engine::Resources::ParseJson(*text, where) : std::nullopt;
+    GamePlaySettings settings{};
+    if (!doc || !doc->is_object() || !engine::LoadRecordFrom(*doc, settings, where) ||
+        !GamePlaySettingsCheck::IsPlayable(settings, where)) {
+        engine::Log::Error("[BlockSettingsController] " + where +
+                           " is missing or not playable; using the shipped settings");
+        return std::nullopt;
+    }
+    engine::Log::Info("[BlockSettingsController] gameplay settings from the data bundle");
     return settings;
 }
 

@@ -46,8 +46,11 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 
     static bool IsActive();
-    /// The settings asset from the data content; empty (logged) when missing.
+    /// The settings asset of the loaded data bundle, else of the shipped content; empty
+    /// (logged) when neither is playable.
     static std::optional<GamePlaySettings> LoadGamePlaySettings();
+    /// The settings asset of the loaded data bundle; empty (logged) when it is not playable.
+    static std::optional<GamePlaySettings> LoadBundledGamePlaySettings();
 
     const GamePlaySettings* LoadedSettings() const override {
         return gamePlaySettings ? &*gamePlaySettings : nullptr;

@@ -12,11 +12,13 @@
 #include "core/GamePlayUI.h"
 #include "core/GameProgressTracker.h"
 #include "core/InGameMessage.h"
+#include "core/KeyboardPlay.h"
 #include "core/RescueGame.h"
 #include "core/ScoreAnimator.h"
 #include "core/ScoreManager.h"
 #include "core/ShapeContainer.h"
 #include "core/TimeModeProgresssBar.h"
+#include "core/TraySlotFocus.h"
 #include "core/ZoltGameOver.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "localization/orvane/LangaugeSelection.h"
@@ -129,6 +131,8 @@ void RegisterGameComponents() {
         .Handler("RestartGame", &GamePlayUI::RestartGame);
     r.Register<GameProgressTracker>("GameProgressTracker");
     r.Register<InGameMessage>("InGameMessage");
+    r.Register<KeyboardPlay>("KeyboardPlay");
+    r.Register<TraySlotFocus>("TraySlotFocus");
     r.Register<RescueGame>("RescueGame")
         .Handler("OnContinueWithGemsButtonPressed", &RescueGame::OnContinueWithGemsButtonPressed)
         .Handler("OnContinueWithWatchVideoButtonPressed",

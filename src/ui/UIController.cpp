@@ -10,7 +10,7 @@
 #include "core/UIExtentions.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
+#include "engine/input/NavCommand.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/InputManager.h"
 #include "platform/NativeDialog.h"
@@ -115,7 +115,7 @@ void UIController::Start() {
 
 void UIController::Update() {
     ForgetHiddenPanels();
-    if (!engine::Input::GetKeyDown(engine::Key::Back)) return;
+    if (!engine::NavCommandDown(engine::NavCommand::Cancel)) return;  // Escape or a pad's B
     InputManager* gate = InputManager::Instance();
     if (gate && !gate->canInput(0.25f, true)) return;
     if (!screenStack.empty()) ProcessBackButton(Peek());

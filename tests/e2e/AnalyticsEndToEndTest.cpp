@@ -38,7 +38,7 @@ protected:
         config.Serve("/config.json", json{{"screenSleepTime", -1}}.dump());
     }
 
-    void StartCollector() { collector.emplace(dir.Path() / "collector", collectorPort); }
+    void StartCollector() { collector.emplace(dir.Path() / "collector", 0, collectorPort); }
 
     fs::path Content(const json& more = json::object()) {
         const std::string base = "http://127.0.0.1:" + std::to_string(collectorPort);

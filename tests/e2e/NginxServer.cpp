@@ -32,13 +32,14 @@ bool Accepts(std::uint16_t port) {
     return connected;
 }
 
-std::string Config(const std::filesystem::path& dir, std::uint16_t port) {
+std::string Config(const std::filesystem::path& dir, std::uint16_t port,
+                   std::uint16_t upstreamPort) {
     const std::string d = dir.string();
     std::ostringstream c;
     c << "daemon off;\nworker_processes 1;\nerror_log " << d << "/logs/error.log;\npid " << d
       << "/nginx.pid;\nevents { worker_connections 64; }\nhttp {\n"
       << "  log_format requests '$request_method $uri $status inm=$http_if_none_match "
-         "key=$http_idempotency_key';\n"
+         "range=$http_range key=$http_idempotency_key';\n"
       << "  access_log " << d << "/logs/access.log requests;\n"
       << "  client_body_temp_path " << d << "/cbt; proxy_temp_path " << d << "/pt;\n"
       << "  fastcgi_temp_path " << d << "/ft; uwsgi_temp_path " << d << "/ut; scgi_temp_path " << d
@@ -54,6 +55,8 @@ std::string Config(const std::filesystem::path& dir, std::uint16_t port) {
           << sink << ";\n      proxy_pass http://127.0.0.1:" << port << "/ok;\n"
           << "    }\n";
     }
+    if (upstreamPort)
+        c << "    location /upstream/ { proxy_pass http://127.0.0.1:" << upstreamPort << "; }\n";
     c << "  }\n}\n";
     return c.str();
 }
@@ -72,11 +75,12 @@ std::uint16_t FreeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
-NginxServer::NginxServer(std::filesystem::path dir, std::uint16_t port) : dir_(std::move(dir)) {
+NginxServer::NginxServer(std::filesystem::path dir, std::uint16_t upstreamPort, std::uint16_t port)
+    : dir_(std::move(dir)) {
     for (const char* sub : {"logs", "www/slow"}) std::filesystem::create_directories(dir_ / sub);
     for (const char* sink : kSinks) std::filesystem::create_directories(dir_ / "bodies" / sink);
     port_ = port != 0 ? port : FreeLoopbackPort();
-    std::ofstream(dir_ / "nginx.conf") << Config(dir_, port_);
+    std::ofstream(dir_ / "nginx.conf") << Config(dir_, port_, upstreamPort);
     std::string program = "/usr/sbin/nginx";
     std::string prefix = dir_.string();
     std::string conf = (dir_ / "nginx.conf").string();
@@ -109,15 +113,23 @@ NginxServer::NginxServer(std::filesystem::path dir, std::uint16_t port) : dir_(s
 }
 
 NginxServer::~NginxServer() {
+    Stop();
+}
+
+void NginxServer::Stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     int status = 0;
     for (int i = 0; i < 500; ++i) {
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) return;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
 std::string NginxServer::Url(const std::string& path) const {

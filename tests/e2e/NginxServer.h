@@ -2,10 +2,12 @@
 // A real nginx on a free loopback port, serving files from its own folder:
 // static documents with ETags (so a matching If-None-Match gets 304), "/ok"
 // answering 204, "/error" answering 500, and "/slow/" trickling its files out
-// at 64 bytes a second. POSTs to the sinks ("/collect", "/api/trackEvent",
-// "/api/alert", "/api/crash") are kept, each body a file, and answered 204 once stored.
-// Every request is logged as "METHOD URI STATUS inm=IF-NONE-MATCH
-// key=IDEMPOTENCY-KEY" for the test to read. Stopped by its process id.
+// at 64 bytes a second, and "/upstream/" passed to the test's own server on
+// `upstreamPort` when one is given. POSTs to the sinks ("/collect",
+// "/api/trackEvent", "/api/alert", "/api/crash") are kept, each body a file,
+// and answered 204 once stored. Every request is logged as "METHOD URI STATUS
+// inm=IF-NONE-MATCH range=RANGE key=IDEMPOTENCY-KEY" for the test to read.
+// Stopped by its process id.
 
 #include <sys/types.h>
 
@@ -21,7 +23,8 @@ public:
     static constexpr const char* kSinks[] = {"collect", "api/trackEvent", "api/alert", "api/crash"};
 
     /// Listens on `port`, or on a free one when it is 0.
-    explicit NginxServer(std::filesystem::path dir, std::uint16_t port = 0);
+    explicit NginxServer(std::filesystem::path dir, std::uint16_t upstreamPort = 0,
+                         std::uint16_t port = 0);
     ~NginxServer();
     NginxServer(const NginxServer&) = delete;
     NginxServer& operator=(const NginxServer&) = delete;
@@ -34,6 +37,8 @@ public:
     void Serve(const std::string& path, const std::string& body) const;
     /// The bodies a sink ("collect", "api/trackEvent", "api/alert") stored, oldest first.
     std::vector<std::string> Bodies(const std::string& sink) const;
+    /// Stops the server (a test of a server that went down); the destructor then does nothing.
+    void Stop();
     /// The request lines logged so far.
     std::vector<std::string> Requests() const;
 

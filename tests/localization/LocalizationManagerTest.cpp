@@ -166,6 +166,7 @@ public:
         downloads.push_back(std::string(bundle) + " " + std::string(address));
         loading = true;
     }
+    bool HasLoadedBundles() const override { return alreadyLoaded; }
     std::optional<std::string> LoadFontAsset(std::string_view bundle,
                                              std::string_view name) override {
         if (bundle != "fonts_hi" || name != "Devanagari SDF") return std::nullopt;
@@ -173,7 +174,29 @@ public:
     }
     std::vector<std::string> downloads;
     bool loading = false;
+    bool alreadyLoaded = false;
 };
+
+TEST_F(LocalizationManagerTest, BundlesLoadedBeforeAManagerStartsAreReadAsItStarts) {
+    // A fast offline start can finish loading the bundles before the managers' 0.1 s start;
+    // the notification is then past, and both managers must still read the bundle's files.
+    FakeAssets assets;
+    assets.alreadyLoaded = true;
+    assets.assets["LocalizationSettings"] =
+        R"({"useAssetBundles": true, "localizedLanguages": [
+             {"languageName": "English", "languageCode": "EN"}]})";
+    assets.assets["strings-EN"] =
+        testsupport::LanguageXml("<string name=\"txtYes\" text=\"Yes, bundled\"/>");
+    Localization::IAssetManager::SetCurrent(&assets);
+    auto settings = FrameworkSettings({kEnglish, kFrench}, false);
+    settings.useAssetBundles = true;
+    auto& framework = StartFramework(settings);
+    auto& game = StartGame(GameSettings({kEnglish, kFrench}));
+    Localization::IAssetManager::SetCurrent(nullptr);
+    EXPECT_EQ(framework.GetTextWithTag("txtYes"), "Yes, bundled");
+    EXPECT_EQ(game.GetTextWithTag("txtYes"), "Yes, bundled");
+    EXPECT_EQ(game.currentLanaguage->localizedTextFile.name, "strings-EN");
+}
 
 TEST_F(LocalizationManagerTest, ABundleRefreshReplacesTheFilesAndKeepsTheCurrentCode) {
     FakeAssets assets;

@@ -517,6 +517,64 @@ def banner_edge_svg():
     return svg(900, 210, body)
 
 
+# --------------------------------------------------------------------------
+# Focus ring pieces (sprites/ui/focus/): a band of 18 units, a white core of 10
+# between two dark edges of 4, so that the theme's colour (the tint) shows on
+# light and dark controls alike. Corners are quarter rings of a few outer radii;
+# the engine picks the nearest and draws it at the radius it wants.
+# --------------------------------------------------------------------------
+FOCUS_BAND = (4, 10, 4)
+FOCUS_RADII = (52, 68, 84, 100)
+FOCUS_EDGE = 'fill="#000000" fill-opacity="0.55"'
+FOCUS_CORE = 'fill="#ffffff"'
+
+
+def focus_edge_svg(horizontal):
+    """The band across a straight edge: 4 units along, stretched by the engine."""
+    out, at = [], 0
+    for width, attrs in zip(FOCUS_BAND, (FOCUS_EDGE, FOCUS_CORE, FOCUS_EDGE)):
+        if horizontal:
+            out.append('<rect x="0" y="%s" width="4" height="%s" %s/>' % (num(at), num(width), attrs))
+        else:
+            out.append('<rect x="%s" y="0" width="%s" height="4" %s/>' % (num(at), num(width), attrs))
+        at += width
+    total = sum(FOCUS_BAND)
+    return svg(4, total, "\n".join(out)) if horizontal else svg(total, 4, "\n".join(out))
+
+
+def quarter_ring(cx, cy, r_out, r_in, sx, sy):
+    """The quarter annulus centred at (cx, cy) towards the corner (sx, sy) = (+-1, +-1)."""
+    a = (cx + sx * r_out, cy)
+    b = (cx, cy + sy * r_out)
+    c = (cx, cy + sy * r_in)
+    d = (cx + sx * r_in, cy)
+    sweep = 1 if sx * sy > 0 else 0
+    return "M%s %s A%s %s 0 0 %d %s %s L%s %s A%s %s 0 0 %d %s %s Z" % (
+        num(a[0]), num(a[1]), num(r_out), num(r_out), sweep, num(b[0]), num(b[1]),
+        num(c[0]), num(c[1]), num(r_in), num(r_in), 1 - sweep, num(d[0]), num(d[1]))
+
+
+def focus_corner_svg(radius, corner):
+    """Corner `corner` (tl, tr, bl, br) of a ring with outer radius `radius`."""
+    sx = -1 if corner[1] == "l" else 1
+    sy = -1 if corner[0] == "t" else 1
+    cx = radius if sx < 0 else 0
+    cy = radius if sy < 0 else 0
+    out, r = [], radius
+    for width, attrs in zip(FOCUS_BAND, (FOCUS_EDGE, FOCUS_CORE, FOCUS_EDGE)):
+        out.append('<path d="%s" %s/>' % (quarter_ring(cx, cy, r, r - width, sx, sy), attrs))
+        r -= width
+    return svg(radius, radius, "\n".join(out))
+
+
+def make_focus_ring():
+    files = {"edge_h.svg": focus_edge_svg(True), "edge_v.svg": focus_edge_svg(False)}
+    for radius in FOCUS_RADII:
+        for corner in ("tl", "tr", "bl", "br"):
+            files["corner_%d_%s.svg" % (radius, corner)] = focus_corner_svg(radius, corner)
+    return files
+
+
 def solid_svg(col):
     return svg(16, 16, '<rect x="0" y="0" width="16" height="16" fill="%s"/>' % col)
 
@@ -971,6 +1029,8 @@ def main():
     files.append(write(ui + "hand.svg", hand_svg()))
     for name, text in make_icons().items():
         files.append(write(ui + "icon_%s.svg" % name, text))
+    for name, text in make_focus_ring().items():
+        files.append(write(ui + "focus/" + name, text))
     files.append(write(ui + "gem.svg", gem_svg(128)))
     files.append(write(ui + "gem_small.svg", gem_svg(64)))
     files.append(write(ui + "logo.svg", logo_svg()))

@@ -6,6 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/FocusRing.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenFill.h"
 #include "engine/ui/Text.h"
@@ -22,6 +25,9 @@ void RegisterEngineComponents() {
     r.Register<Button>("Button").Handler("Click", &Button::Click);
     r.Register<HitArea>("HitArea");
     r.Register<EventSystem>("EventSystem");
+    r.Register<FocusNavigator>("FocusNavigator");
+    r.Register<FocusRing>("FocusRing");
+    r.Register<FocusScope>("FocusScope");
 }
 
 }  // namespace engine

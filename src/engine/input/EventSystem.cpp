@@ -6,6 +6,7 @@
 #include "engine/input/HitArea.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 namespace {
@@ -85,6 +86,10 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Type::PointerUp:
                 Release(e);
+                break;
+            case InputEvent::Type::KeyDown:
+            case InputEvent::Type::ButtonDown:
+                if (FocusNavigator* navigator = FocusNavigator::current()) navigator->HandleKey(e);
                 break;
             default:
                 break;

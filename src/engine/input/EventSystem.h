@@ -2,8 +2,10 @@
 // The pointer-event dispatcher. Each frame it takes the frame's raw pointer
 // events and delivers press, begin-drag, drag, release, end-drag and click to
 // the handlers of the topmost probeable hit area under the pointer (the
-// nearest node up the hierarchy that implements the handler). While disabled
-// it delivers nothing, and pointers held when it was disabled are forgotten.
+// nearest node up the hierarchy that implements the handler). Key and
+// controller button presses go to the focus navigator (FocusNavigator), in
+// the order they came with the pointer's. While disabled it delivers nothing,
+// and pointers held when it was disabled are forgotten.
 
 #include <map>
 #include <vector>

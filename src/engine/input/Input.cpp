@@ -8,6 +8,8 @@ namespace {
 struct State {
     std::vector<InputEvent> queue;
     std::set<Key> held, down, up;
+    std::set<PadButton> buttonsHeld, buttonsDown, buttonsUp;
+    bool keysInUse = false;
     std::set<int> pointers;
     Vector2 pointer{};
 };
@@ -31,6 +33,18 @@ bool Input::GetKeyUp(Key key) {
 bool Input::GetKey(Key key) {
     return S().held.contains(key);
 }
+bool Input::GetButtonDown(PadButton button) {
+    return S().buttonsDown.contains(button);
+}
+bool Input::GetButtonUp(PadButton button) {
+    return S().buttonsUp.contains(button);
+}
+bool Input::GetButton(PadButton button) {
+    return S().buttonsHeld.contains(button);
+}
+bool Input::KeysInUse() {
+    return S().keysInUse;
+}
 Vector2 Input::mousePosition() {
     return S().pointer;
 }
@@ -42,6 +56,8 @@ std::vector<InputEvent> Input::BeginFrame() {
     State& s = S();
     s.down.clear();
     s.up.clear();
+    s.buttonsDown.clear();
+    s.buttonsUp.clear();
     std::vector<InputEvent> events = std::move(s.queue);
     s.queue.clear();
     for (const auto& e : events) {
@@ -49,14 +65,25 @@ std::vector<InputEvent> Input::BeginFrame() {
             case InputEvent::Type::KeyDown:
                 if (!s.held.contains(e.key)) s.down.insert(e.key);
                 s.held.insert(e.key);
+                s.keysInUse = true;
                 break;
             case InputEvent::Type::KeyUp:
                 s.held.erase(e.key);
                 s.up.insert(e.key);
                 break;
+            case InputEvent::Type::ButtonDown:
+                if (!s.buttonsHeld.contains(e.button)) s.buttonsDown.insert(e.button);
+                s.buttonsHeld.insert(e.button);
+                s.keysInUse = true;
+                break;
+            case InputEvent::Type::ButtonUp:
+                s.buttonsHeld.erase(e.button);
+                s.buttonsUp.insert(e.button);
+                break;
             case InputEvent::Type::PointerDown:
                 s.pointers.insert(e.pointerId);
                 s.pointer = e.position;
+                s.keysInUse = false;
                 break;
             case InputEvent::Type::PointerMove:
                 s.pointer = e.position;

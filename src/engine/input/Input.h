@@ -1,6 +1,7 @@
 #pragma once
-// Polled input state of the current frame (keys that went down this frame,
-// the pointer's last position) and the queue of this frame's events.
+// Polled input state of the current frame (keys and controller buttons that
+// went down this frame, the pointer's last position, whether keys or the
+// pointer were used last) and the queue of this frame's events.
 
 #include <vector>
 
@@ -16,6 +17,12 @@ public:
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
     static bool GetKey(Key key);
+    static bool GetButtonDown(PadButton button);
+    static bool GetButtonUp(PadButton button);
+    static bool GetButton(PadButton button);
+    /// True once a key or a controller button went down after the last pointer press (the
+    /// player plays without the pointer); false again at the next press.
+    static bool KeysInUse();
     /// Last known pointer position, screen pixels.
     static Vector2 mousePosition();
     static int touchCount();

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/HitArea.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -72,6 +73,19 @@ void Button::OnPointerUp(PointerEventData&) {
 }
 
 void Button::OnPointerClick(PointerEventData&) {
+    if (IsInteractable()) Click();
+}
+
+bool Button::CanFocus() const {
+    return IsActiveAndEnabled() && IsInteractable();
+}
+
+Rect Button::FocusRect() const {
+    const HitArea* hit = GetComponent<HitArea>();
+    return WorldBounds(*GetNode(), hit ? hit->LocalRect() : GetTransform().GetRect());
+}
+
+void Button::OnSubmit() {
     if (IsInteractable()) Click();
 }
 

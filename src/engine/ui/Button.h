@@ -1,13 +1,15 @@
 #pragma once
 // A clickable control. Content binds clicks to handlers by name
 // ({"target": "/Canvas/UI", "handler": "UIController.OnPlayButton"}); code
-// subscribes to `onClick`. While pressed the target graphic is tinted.
+// subscribes to `onClick`. While pressed the target graphic is tinted. It
+// takes the keyboard's focus while interactable, and Enter or A clicks it.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/input/PointerEvents.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -29,7 +31,8 @@ struct ButtonBinding {
 class Button : public Component,
                public IPointerDownHandler,
                public IPointerUpHandler,
-               public IPointerClickHandler {
+               public IPointerClickHandler,
+               public IFocusable {
 public:
     bool interactable = true;
     std::vector<ButtonBinding> bindings;
@@ -55,6 +58,12 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
     void OnPointerClick(PointerEventData& e) override;
+    /// Interactable, active and enabled.
+    bool CanFocus() const override;
+    /// Its hit area's rectangle when it has one, else its node's.
+    Rect FocusRect() const override;
+    /// A click, when interactable.
+    void OnSubmit() override;
 
 protected:
     void OnDisable() override;

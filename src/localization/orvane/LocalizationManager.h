@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "localization/LanguageFile.h"
 #include "localization/LocalizationManagerBase.h"
@@ -33,9 +34,20 @@ public:
     /// Loads the current language's file; the error naming its file and line, empty when it loaded.
     std::string InitLocalizedContent();
 
+    /// Replaces each listed language's file with the localization bundle's "strings-" + code
+    /// when the bundle has one, and reloads the current language's texts.
+    void InitializeFromBundles();
+
 protected:
     LanguagePtr DetectSystemLanguage() override;
     void LoadCurrentTexts() override;
+    /// Follows the asset bundles, as the framework's manager does.
+    void OnLanguageChosen() override;
+    void OnDisable() override;
+
+private:
+    engine::Event<>::Subscription bundlesLoaded_;
+    bool subscribed_ = false;
 };
 
 }  // namespace Orvane::Localization

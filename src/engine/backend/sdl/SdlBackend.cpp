@@ -7,6 +7,8 @@
 #include "engine/backend/sdl/PixelTexture.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/SdlDisplay.h"
+#include "engine/backend/sdl/SdlGameControllers.h"
+#include "engine/backend/sdl/SdlKeys.h"
 #include "engine/backend/sdl/SdlRumble.h"
 #include "engine/backend/sdl/SpriteCache.h"
 #include "engine/backend/sdl/TextRenderer.h"
@@ -18,29 +20,6 @@
 
 namespace engine::sdl {
 namespace {
-
-Key KeyOf(SDL_Scancode code) {
-    switch (code) {
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK:
-            return Key::Back;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            return Key::Enter;
-        case SDL_SCANCODE_SPACE:
-            return Key::Space;
-        case SDL_SCANCODE_LEFT:
-            return Key::Left;
-        case SDL_SCANCODE_RIGHT:
-            return Key::Right;
-        case SDL_SCANCODE_UP:
-            return Key::Up;
-        case SDL_SCANCODE_DOWN:
-            return Key::Down;
-        default:
-            return Key::None;
-    }
-}
 
 Vector2 Drawable() {
     return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
@@ -59,12 +38,14 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
     audio_ =
         std::make_unique<SdlAudioOutput>(!display_->IsHeadless() || options_.audioWhenHeadless);
     rumble_ = std::make_unique<SdlRumble>();
+    controllers_ = std::make_unique<SdlGameControllers>(display_->IsHeadless());
     pointer_.SetPixelDensity(Screen::pixelDensity);
     // Touches arrive as finger events; SDL's mouse copies of them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 }
 
 SdlBackend::~SdlBackend() {
+    controllers_.reset();
     rumble_.reset();
     audio_.reset();
     painter_.reset();
@@ -123,10 +104,11 @@ void SdlBackend::PollEvents(HostEvents& out) {
                 text_->Clear();
                 break;
             default:
-                HandleInputEvent(e);
+                if (!controllers_->Handle(e)) HandleInputEvent(e);
                 break;
         }
     }
+    controllers_->AfterPoll();
 }
 
 void SdlBackend::HandleWindowEvent(const SDL_Event& e, HostEvents& out) {
@@ -189,12 +171,21 @@ void SdlBackend::HandleInputEvent(const SDL_Event& e) {
 }
 
 void SdlBackend::HandleKey(const SDL_Event& e) {
-    const Key key = KeyOf(e.key.keysym.scancode);
-    if (key == Key::None || e.key.repeat) return;
+    const Key key = KeyOf(e.key.keysym);
+    if (key == Key::None || (e.key.repeat && !RepeatsWhenHeld(key))) return;
     InputEvent event;
     event.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
     event.key = key;
+    event.repeat = e.key.repeat != 0;
     Input::Push(event);
+}
+
+bool SdlBackend::QueueKeyPresses(Key key, int count) {
+    return sdl::QueueKeyPresses(key, count);
+}
+
+bool SdlBackend::QueueButtonPresses(PadButton button, int count) {
+    return controllers_->QueuePress(button, count);
 }
 
 bool SdlBackend::QueueFocusChange(bool focused) {

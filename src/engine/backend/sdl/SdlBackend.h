@@ -17,6 +17,7 @@
 #include "engine/backend/sdl/DrawPathCounts.h"
 #include "engine/backend/sdl/PointerTranslator.h"
 #include "engine/core/Math.h"
+#include "engine/input/InputEvent.h"
 #include "engine/render/DrawList.h"
 
 union SDL_Event;
@@ -27,6 +28,7 @@ namespace engine::sdl {
 class CommandRenderer;
 class SdlAudioOutput;
 class SdlDisplay;
+class SdlGameControllers;
 class SdlRumble;
 class SpriteCache;
 class TextRenderer;
@@ -85,6 +87,11 @@ public:
     /// PollEvents handles it as a real one. False when SDL refused it.
     bool QueueFocusChange(bool focused);
     bool QueueBackgroundChange(bool background);
+    /// Queues `count` presses of a key as the keyboard's events, handled at the next PollEvents.
+    bool QueueKeyPresses(Key key, int count);
+    /// Presses a button `count` times on a virtual game controller that SDL plugs in at the
+    /// first call; its events arrive through PollEvents, two polls a press.
+    bool QueueButtonPresses(PadButton button, int count);
     /// Whether the last frame drawn redrew only where it changed.
     bool LastFramePartial() const { return lastFramePartial_; }
     /// Draws the whole of the next frame, changed or not.
@@ -141,6 +148,7 @@ private:
     std::unique_ptr<CommandRenderer> painter_;
     std::unique_ptr<SdlAudioOutput> audio_;
     std::unique_ptr<SdlRumble> rumble_;
+    std::unique_ptr<SdlGameControllers> controllers_;
     PointerTranslator pointer_;
     DrawList drawList_;
     /// What one command of a frame draws, and where.
