@@ -162,10 +162,10 @@ void CrashReport::Symbolise() {
         GElf_Addr bias = 0;
         if (!dwfl_module_getelf(handle, &bias)) continue;
         // A return address points after its call; the call is the byte before.
-        const GElf_Addr address = frame.offset + bias - (&frame == &frames.front() ? 0 : 1);
-        if (const char* name = dwfl_module_addrname(handle, address))
+        const GElf_Addr lookup = frame.offset + bias - (&frame == &frames.front() ? 0 : 1);
+        if (const char* name = dwfl_module_addrname(handle, lookup))
             frame.function = Demangle(name);
-        if (Dwfl_Line* line = dwfl_module_getsrc(handle, address)) {
+        if (Dwfl_Line* line = dwfl_module_getsrc(handle, lookup)) {
             int number = 0;
             if (const char* file =
                     dwfl_lineinfo(line, nullptr, &number, nullptr, nullptr, nullptr)) {

@@ -204,7 +204,6 @@ TEST_F(PlayerStatTest, MonitoringIsSampledPerEventNameWithOneForNamesNotInTheMap
 }
 
 TEST_F(PlayerStatTest, AnEventLeftOutOfMonitoringSaysWhy) {
-    testsupport::LogCapture logs;
     const engine::LogLevel level = engine::Log::GetLevel();
     engine::Log::SetLevel(engine::LogLevel::Debug);
     rule.eventSendProbability = {{"View", 0.0f}};
@@ -217,7 +216,6 @@ TEST_F(PlayerStatTest, AnEventLeftOutOfMonitoringSaysWhy) {
 }
 
 TEST_F(PlayerStatTest, ARecordWithoutTheConfigurationSummaryGetsItAtSendAndSaysSo) {
-    testsupport::LogCapture logs;
     PlayerStat stat(false);
     stat.SendEvent("View");
     EXPECT_EQ(stat.rconfig3, "{\"x\":1}");

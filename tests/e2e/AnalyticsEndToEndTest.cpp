@@ -406,6 +406,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CrashCase{"segv", "SIGSEGV", "CrashWithNullWrite", ""},
                       CrashCase{"throw", "SIGABRT", "CrashWithUncaughtException",
                                 "uncaught exception: the test asked for an uncaught exception"}),
-    [](const auto& info) { return std::string(info.param.kind); });
+    [](const ::testing::TestParamInfo<CrashCase>& test) { return std::string(test.param.kind); });
 
 }  // namespace
