@@ -29,6 +29,13 @@ std::vector<platform::CollectorSink> Sinks(const AnalyticsService::Options& opti
     // error answer counts as delivered, as the backend's posts always have.
     platform::CollectorSink monitoring{AnalyticsService::kMonitoringSink, options.monitoringUrl, 1,
                                        false, true};
+    monitoring.onUndelivered = [](const platform::QueuedEvent& event) {
+        const auto body = nlohmann::json::parse(event.body, nullptr, false);
+        std::string name = "?";
+        if (body.is_object() && body.contains("data") && body["data"].is_object())
+            name = body["data"].value("event", "?");
+        engine::Log::Error("Could not log event " + name + " to monitoring db.");
+    };
     return {analytics, monitoring};
 }
 

@@ -224,6 +224,8 @@ void CollectorSender::Apply(const Post& post, const Answer& answer, double now) 
         const double delay =
             BackoffDelay(state.failures, options_.backoffSeconds, options_.backoffMaxSeconds);
         state.nextAttempt = now + delay;
+        if (sink.onUndelivered)
+            for (const QueuedEvent& event : post.batch.events) sink.onUndelivered(event);
         engine::Log::Warning(std::string(kPrefix) + "could not deliver " + what + " to " +
                              sink.url + ": " + answer.detail + "; trying again in " +
                              fmt::format("{}", delay) + " s");

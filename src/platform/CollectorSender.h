@@ -34,6 +34,8 @@ struct CollectorSink {
     /// An HTTP error status counts as delivered (the collector got it; repeating would not
     /// help). Otherwise 5xx, 408 and 429 are tried again.
     bool errorStatusDelivered = false;
+    /// Runs for each event of a post that got no answer (for the sink's own log line).
+    std::function<void(const QueuedEvent&)> onUndelivered;
 };
 
 struct CollectorOptions {

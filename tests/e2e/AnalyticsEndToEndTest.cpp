@@ -208,6 +208,8 @@ TEST_F(AnalyticsEndToEndTest, WithTheCollectorDownEventsWaitAndArriveOnceEachAft
     ASSERT_EQ(down.exitCode, 0) << down.output;
     EXPECT_NE(down.output.find("[Collector] could not deliver batch"), std::string::npos)
         << down.output;
+    EXPECT_NE(down.output.find("Could not log event View to monitoring db."), std::string::npos)
+        << down.output;
     const std::size_t waiting = Queued("analytics");
     ASSERT_GE(waiting, 2u) << "the game start and the launch report";
     EXPECT_GE(Queued("monitoring"), 1u);
