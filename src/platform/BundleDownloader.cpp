@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
+#include "platform/CurlGlobal.h"
 #include "platform/NetworkAccess.h"
 
 namespace platform {
@@ -109,11 +109,6 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     return size * count;
 }
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 fs::path BundleDownloader::EtagPathOf(const fs::path& partPath) {
@@ -140,7 +135,7 @@ BundleFetchResult BundleDownloader::Fetch(const BundleFetch& fetch) {
         return result;
     }
     const InFlightMark mark;
-    InitCurlOnce();
+    CurlGlobal::Ensure();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
         result.error = "curl_easy_init failed";

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cctype>
 #include <memory>
-#include <mutex>
 
+#include "platform/CurlGlobal.h"
 #include "platform/NetworkAccess.h"
 
 namespace platform {
@@ -19,11 +19,6 @@ struct InFlightMark {
     InFlightMark() { ++inFlight; }
     ~InFlightMark() { --inFlight; }
 };
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -84,7 +79,7 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
         return response;
     }
     const InFlightMark mark;
-    InitCurlOnce();
+    CurlGlobal::Ensure();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
         response.error = "curl_easy_init failed";
