@@ -5,12 +5,17 @@
 #include <ctime>
 #include <thread>
 
+#include "analytics/AnalyticsService.h"
+#include "analytics/CrashReporter.h"
+#include "analytics/EventSinks.h"
+#include "analytics/ZoltNetworkUtils.h"
 #include "app/AssetManager.h"
 #include "app/Autoplay.h"
 #include "app/ContentCheck.h"
 #include "app/ContentLocation.h"
 #include "app/DesktopWindow.h"
 #include "app/ExitCode.h"
+#include "app/TestCrash.h"
 #include "app/ZoltGameManager.h"
 #include "engine/app/Application.h"
 #include "engine/app/QuitSignal.h"
@@ -77,6 +82,7 @@ Session::Session(const CommandLine& options) : options_(options) {
     platform::DeviceInfo::SetCurrent(
         std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
     InstallNetworkServices();
+    StartAnalytics();
     Localization::LanguageOverride::code = options.language;
     engine::DrawList::textScale = static_cast<float>(options.textScale);
     // After the backend, whose own handlers these replace.
@@ -104,7 +110,54 @@ void Session::InstallNetworkServices() const {
     NetworkSettings::SetCurrent(std::move(settings));
 }
 
+void Session::StartAnalytics() {
+    using StandardModule::AnalyticsService;
+    using StandardModules::DeviceInfo::NetworkSettings;
+    const NetworkSettings& network = NetworkSettings::Current();
+    StandardModule::ZoltNetworkUtils::backendUrl = network.backendUrl;
+    AnalyticsService::Options options;
+    options.queueFile = engine::Application::persistentDataPath() / "analytics-queue.sqlite";
+    options.analyticsUrl = network.analyticsUrl;
+    options.monitoringUrl =
+        !network.monitoringUrl.empty() ? network.monitoringUrl
+        : network.backendUrl.empty()
+            ? std::string()
+            : network.backendUrl + StandardModule::ZoltNetworkUtils::kTrackEventPath;
+    options.batchSize = static_cast<std::size_t>(std::clamp(network.analyticsBatchSize, 1, 500));
+    options.maxEventsPerSink =
+        static_cast<std::size_t>(std::clamp(network.analyticsQueueMaxEvents, 1, 1000000));
+    options.sender.backoffSeconds = std::clamp(network.analyticsBackoffSeconds, 0.1, 3600.0);
+    options.sender.backoffMaxSeconds =
+        std::clamp(network.analyticsBackoffMaxSeconds, options.sender.backoffSeconds, 86400.0);
+    options.sender.timeoutMs = std::clamp(network.analyticsTimeoutMs, 100L, 60000L);
+    options.sender.userAgent = network.userAgent;
+    auto service = AnalyticsService::Start(std::move(options));
+    auto& sinks = StandardModule::EventSinks::Current();
+    sinks.analytics = service;
+    sinks.attribution = std::make_shared<StandardModule::LocalAttribution>();
+    sinks.engine = std::make_shared<StandardModule::LocalEngineAnalytics>();
+    const std::string crashUrl = !network.crashUrl.empty()    ? network.crashUrl
+                                 : network.backendUrl.empty() ? std::string()
+                                                              : network.backendUrl + "/api/crash";
+    StandardModule::CrashReporter::Start(engine::Application::persistentDataPath() / "crashes",
+                                         crashUrl);
+    analyticsHook_ = app_->AddEndOfFrameHook([service] {
+        service->Tick(engine::Time::realtimeSinceStartup());
+        StandardModule::CrashReporter::Tick();
+    });
+}
+
 Session::~Session() {
+    if (app_) app_->RemoveEndOfFrameHook(analyticsHook_);
+    if (const auto service = StandardModule::AnalyticsService::Current()) {
+        const double seconds =
+            StandardModules::DeviceInfo::NetworkSettings::Current().analyticsFlushSeconds;
+        service->Flush(engine::Time::realtimeSinceStartup(), std::clamp(seconds, 0.0, 60.0));
+        StandardModule::CrashReporter::Flush(std::clamp(seconds, 0.0, 60.0));
+    }
+    StandardModule::EventSinks::Current() = {};
+    StandardModule::AnalyticsService::Stop();
+    StandardModule::CrashReporter::Stop();
     engine::QuitSignal::Uninstall();
 }
 
@@ -191,6 +244,7 @@ void Session::Frame() {
         if (const auto phase = script_->PhaseAt(ScriptTime()); !phase.empty())
             frameStats_.SetPhase(phase);
     }
+    if (mainSceneAt_) MaybeCrashForTest(ScriptTime());
     const double start = app_->GetClock().Now();
     frameStats_.BeginFrame();
     app_->Step();

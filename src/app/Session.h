@@ -42,6 +42,8 @@ private:
     /// Reads the network settings, turns network use off when asked, installs the desktop
     /// remote-configuration and consent services.
     void InstallNetworkServices() const;
+    /// The analytics queue and its collectors, the attribution and engine-analytics recorders.
+    void StartAnalytics();
     bool MainSceneEntered() const;
     /// Before the main scene, holds a stepped clock's frames back to real time.
     void PaceStartup();
@@ -59,4 +61,5 @@ private:
     std::optional<double> mainSceneAt_;
     std::chrono::steady_clock::time_point startupBegun_{};
     int exitCode_ = 0;
+    int analyticsHook_ = -1;
 };

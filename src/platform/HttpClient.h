@@ -13,8 +13,10 @@
 namespace platform {
 
 struct HttpRequest {
-    std::string method = "GET";  // "GET" or "HEAD"
+    std::string method = "GET";  // "GET", "HEAD" or "POST"
     std::string url;
+    /// Sent with a POST (the caller names its type in `headers`).
+    std::string body;
     std::vector<std::string> headers;  // "Name: value"
     std::string userAgent;
     long timeoutMs = 3000;

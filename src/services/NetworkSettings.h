@@ -42,6 +42,22 @@ struct NetworkSettings {
     std::string privacyPolicyUrl;
     std::string updateHelpUrl;
 
+    // Analytics: the analytics service's collector and the monitoring database's (empty:
+    // the backend's "/api/trackEvent"), fed from one queue in the data folder.
+    std::string analyticsUrl;
+    std::string monitoringUrl;
+    /// Crash reports (empty: the backend's "/api/crash").
+    std::string crashUrl;
+    int analyticsBatchSize = 20;
+    /// Per collector; beyond it the oldest events are dropped.
+    int analyticsQueueMaxEvents = 5000;
+    /// A failed post waits this long, doubled with each further failure, at most the maximum.
+    double analyticsBackoffSeconds = 2;
+    double analyticsBackoffMaxSeconds = 300;
+    long analyticsTimeoutMs = 5000;
+    /// At quit, what is queued may still be sent for this long (wall time).
+    double analyticsFlushSeconds = 2;
+
     // Time sources.
     std::vector<std::string> ntpServers = StandardModule::Utils::Constants::NtpServers;
     std::vector<std::string> nistServers = StandardModule::Utils::Constants::NistServers;
@@ -79,6 +95,15 @@ struct NetworkSettings {
         field("backendUrl", self.backendUrl);
         field("privacyPolicyUrl", self.privacyPolicyUrl);
         field("updateHelpUrl", self.updateHelpUrl);
+        field("analyticsUrl", self.analyticsUrl);
+        field("monitoringUrl", self.monitoringUrl);
+        field("crashUrl", self.crashUrl);
+        field("analyticsBatchSize", self.analyticsBatchSize);
+        field("analyticsQueueMaxEvents", self.analyticsQueueMaxEvents);
+        field("analyticsBackoffSeconds", self.analyticsBackoffSeconds);
+        field("analyticsBackoffMaxSeconds", self.analyticsBackoffMaxSeconds);
+        field("analyticsTimeoutMs", self.analyticsTimeoutMs);
+        field("analyticsFlushSeconds", self.analyticsFlushSeconds);
         field("ntpServers", self.ntpServers);
         field("nistServers", self.nistServers);
         field("httpTimeUrl", self.httpTimeUrl);

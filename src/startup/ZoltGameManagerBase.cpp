@@ -21,10 +21,12 @@
 #include "localization/LocalizationManager.h"
 #include "localization/LocalizedTextBase.h"
 #include "persistence/FrameworkPrefKeys.h"
+#include "persistence/InvariantDate.h"
 #include "persistence/ZoltPrefs.h"
 #include "platform/DeviceInfo.h"
 #include "platform/NativeDialog.h"
 #include "platform/NetworkStatus.h"
+#include "services/DeviceInfo.h"
 #include "services/NetworkInfo.h"
 #include "services/NetworkSettings.h"
 #include "startup/StoreLinks.h"
@@ -96,6 +98,7 @@ void ZoltGameManagerBase::Update() {
             fmt::format("ANR Warning: The last frame took more than {0} seconds to play ({1})",
                         AnrWarningThreshold, engine::Time::unscaledDeltaTime));
     if (LoadingStageUpdated) StageStep();
+    StartupTracking::Tick();
     UpdateProgressBar();
     if (IsOfflineMode && allowOfflineMode && !AdsReinitialized && HasNetworkInterface()) {
         // The advertising SDK is not part of this build: there is nothing to restart.
@@ -471,6 +474,7 @@ double ZoltGameManagerBase::VersionNumber() const {
 
 void ZoltGameManagerBase::Awake() {
     Running() = this;
+    ConnectAnalytics(true);
     StartupTracking::BeginStartup();
     AnrWarningThreshold =
         ZoltPrefs::GetFloat(FrameworkPrefKeys::AnrWarningThreshold, AnrWarningThreshold);
@@ -534,8 +538,56 @@ void ZoltGameManagerBase::OnApplicationPause(bool paused) {
     if (paused) ZoltPrefs::Save();
 }
 
+void ZoltGameManagerBase::OnApplicationFocus(bool focused) {
+    StartupTracking::OnFocusChanged(focused);
+}
+
+void ZoltGameManagerBase::ConnectAnalytics(bool connect) {
+    if (!connect) {
+        PlayerStat::RemoteConfigInfo = nullptr;
+        PlayerStat::OfflineMode = nullptr;
+        PlayerStat::RemoteConfigSucceeded = nullptr;
+        PlayerStat::Monitoring = nullptr;
+        StartupTracking::ReportEnvironment = nullptr;
+        return;
+    }
+    PlayerStat::RemoteConfigInfo = []() -> std::optional<std::string> {
+        const ZoltGameManagerBase* m = Current();
+        return m ? std::optional<std::string>(m->rConfigInfo) : std::nullopt;
+    };
+    PlayerStat::OfflineMode = [] {
+        const ZoltGameManagerBase* m = Current();
+        return m && m->IsOfflineMode;
+    };
+    PlayerStat::RemoteConfigSucceeded = [] {
+        const ZoltGameManagerBase* m = Current();
+        return m && m->_rcInit == RemoteConfigStatus::Success;
+    };
+    PlayerStat::Monitoring = [] {
+        const ZoltGameManagerBase* m = Current();
+        return m ? MonitoringRule{m->LogEventsToMonitoring, m->EventSendProbability}
+                 : MonitoringRule{};
+    };
+    StartupTracking::ReportEnvironment = [] {
+        StartupTracking::Environment env;
+        env.coldStart = StandardModules::DeviceInfo::DeviceInfo::IsColdStart();
+        env.ipv4 = NetworkInfo::IPv4Success();
+        env.ipv6 = NetworkInfo::IPv6Success();
+        env.networkType = static_cast<int>(NetworkInfo::GetNetworkType());
+        if (NetworkInfo* info = NetworkInfo::ExistingInstance()) {
+            env.networkErrorCode = info->GetErrorCode();
+            env.networkUtc =
+                InvariantDate::Format(std::chrono::floor<std::chrono::seconds>(info->GetUtcTime()));
+        }
+        return env;
+    };
+}
+
 void ZoltGameManagerBase::OnDestroy() {
-    if (Running() == this) Running() = nullptr;
+    if (Running() == this) {
+        Running() = nullptr;
+        ConnectAnalytics(false);
+    }
     engine::Log::Info("Destroying ZoltGameManager");
 }
 

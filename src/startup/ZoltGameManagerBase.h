@@ -202,6 +202,7 @@ protected:
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
     void OnDestroy() override;
 
     // The manager's virtual operations (a game overrides what it needs).
@@ -241,6 +242,8 @@ private:
     void UpdateProgressBar();
     void ShowTipAndVersion();
     void StartServices();
+    /// Lets the analytics records read what this manager knows (they sit below it).
+    static void ConnectAnalytics(bool connect);
     void CheckServiceDependencies();
     bool InternetReachable() const;
     bool HasNetworkInterface() const;

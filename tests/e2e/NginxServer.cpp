@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -38,7 +39,7 @@ std::string Config(const std::filesystem::path& dir, std::uint16_t port,
     c << "daemon off;\nworker_processes 1;\nerror_log " << d << "/logs/error.log;\npid " << d
       << "/nginx.pid;\nevents { worker_connections 64; }\nhttp {\n"
       << "  log_format requests '$request_method $uri $status inm=$http_if_none_match "
-         "range=$http_range';\n"
+         "range=$http_range key=$http_idempotency_key';\n"
       << "  access_log " << d << "/logs/access.log requests;\n"
       << "  client_body_temp_path " << d << "/cbt; proxy_temp_path " << d << "/pt;\n"
       << "  fastcgi_temp_path " << d << "/ft; uwsgi_temp_path " << d << "/ut; scgi_temp_path " << d
@@ -47,6 +48,13 @@ std::string Config(const std::filesystem::path& dir, std::uint16_t port,
       << "    location = /ok { return 204; }\n"
       << "    location = /error { return 500; }\n"
       << "    location /slow/ { limit_rate 64; }\n";
+    // POST sinks: each body kept as a file, answered once it is on disk.
+    for (const char* sink : NginxServer::kSinks) {
+        c << "    location = /" << sink << " {\n      limit_except POST { deny all; }\n"
+          << "      client_body_in_file_only on;\n      client_body_temp_path " << d << "/bodies/"
+          << sink << ";\n      proxy_pass http://127.0.0.1:" << port << "/ok;\n"
+          << "    }\n";
+    }
     if (upstreamPort)
         c << "    location /upstream/ { proxy_pass http://127.0.0.1:" << upstreamPort << "; }\n";
     c << "  }\n}\n";
@@ -67,10 +75,11 @@ std::uint16_t FreeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
-NginxServer::NginxServer(std::filesystem::path dir, std::uint16_t upstreamPort)
+NginxServer::NginxServer(std::filesystem::path dir, std::uint16_t upstreamPort, std::uint16_t port)
     : dir_(std::move(dir)) {
     for (const char* sub : {"logs", "www/slow"}) std::filesystem::create_directories(dir_ / sub);
-    port_ = FreeLoopbackPort();
+    for (const char* sink : kSinks) std::filesystem::create_directories(dir_ / "bodies" / sink);
+    port_ = port != 0 ? port : FreeLoopbackPort();
     std::ofstream(dir_ / "nginx.conf") << Config(dir_, port_, upstreamPort);
     std::string program = "/usr/sbin/nginx";
     std::string prefix = dir_.string();
@@ -138,6 +147,22 @@ std::vector<std::string> NginxServer::Requests() const {
     std::vector<std::string> lines;
     for (std::string line; std::getline(log, line);) lines.push_back(line);
     return lines;
+}
+
+std::vector<std::string> NginxServer::Bodies(const std::string& sink) const {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "bodies" / sink, ec))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> bodies;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        bodies.push_back(text.str());
+    }
+    return bodies;
 }
 
 }  // namespace e2e

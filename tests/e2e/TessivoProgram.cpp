@@ -1,5 +1,7 @@
 #include "TessivoProgram.h"
 
+#include <poll.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 extern char** environ;
@@ -162,6 +165,84 @@ RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
     WaitForExit(pid, result);
     if (!signalled) result.output += "\n(never saw \"" + ready + "\"; not signalled)";
     return result;
+}
+
+RunResult RunTessivoKilled(const std::vector<std::string>& args,
+                           const std::filesystem::path& workDir, const std::string& ready,
+                           std::chrono::microseconds delay) {
+    std::vector<std::string> all = Command(args, TESSIVO_BINARY, false);
+    std::vector<char*> argv = Pointers(all);
+    std::vector<std::string> env = ChildEnvironment({});
+    std::vector<char*> envp = Pointers(env);
+    int out[2];
+    RunResult result;
+    if (pipe(out) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        result.output = "could not start " + all[0];
+        return result;
+    }
+    std::optional<std::chrono::steady_clock::time_point> due;
+    bool killed = false;
+    std::array<char, 4096> buffer;
+    for (;;) {
+        int wait = -1;
+        if (due && !killed) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                *due - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                kill(pid, SIGKILL);
+                killed = true;
+            } else {
+                wait = static_cast<int>(left.count());
+            }
+        }
+        pollfd p{out[0], POLLIN, 0};
+        const int ready_fds = poll(&p, 1, wait);
+        if (ready_fds < 0 && errno == EINTR) continue;
+        if (ready_fds == 0) continue;  // the kill is due
+        const ssize_t n = read(out[0], buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        result.output.append(buffer.data(), static_cast<std::size_t>(n));
+        if (!due && result.output.find(ready) != std::string::npos)
+            due = std::chrono::steady_clock::now() + delay;
+    }
+    close(out[0]);
+    WaitForExit(pid, result);
+    return result;
+}
+
+std::filesystem::path ContentWithNetworkSettings(const std::filesystem::path& dir,
+                                                 const nlohmann::json& record) {
+    namespace fs = std::filesystem;
+    const fs::path content = dir / "content";
+    fs::remove_all(content);
+    fs::create_directories(content / "data");
+    for (const auto& entry : fs::directory_iterator(TESSIVO_CONTENT_DIR)) {
+        if (entry.path().filename() != "data")
+            fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(fs::path(TESSIVO_CONTENT_DIR) / "data")) {
+        if (entry.path().filename() == "NetworkSettings.json") continue;
+        const fs::path link = content / "data" / entry.path().filename();
+        if (entry.is_directory())
+            fs::create_directory_symlink(entry.path(), link);
+        else
+            fs::create_symlink(entry.path(), link);
+    }
+    std::ofstream(content / "data" / "NetworkSettings.json") << record.dump(1);
+    return content;
 }
 
 std::filesystem::path Script(const std::string& name) {

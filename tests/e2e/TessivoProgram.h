@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -43,6 +44,16 @@ RunResult RunProgram(const std::filesystem::path& program, const std::vector<std
 RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
                                    const std::filesystem::path& workDir, const std::string& ready,
                                    int signal);
+
+/// Runs tessivo with network use as the arguments and content say; `delay` after its output
+/// first holds `ready` (or never, when it does not), kills it with SIGKILL.
+RunResult RunTessivoKilled(const std::vector<std::string>& args,
+                           const std::filesystem::path& workDir, const std::string& ready,
+                           std::chrono::microseconds delay);
+
+/// A content folder in `dir` that is the shipped one with `record` as its network settings.
+std::filesystem::path ContentWithNetworkSettings(const std::filesystem::path& dir,
+                                                 const nlohmann::json& record);
 
 /// A committed script of this folder.
 std::filesystem::path Script(const std::string& name);

@@ -17,7 +17,15 @@ target_compile_definitions(tessivo_e2e_tests PRIVATE
   TESSIVO_BINARY="$<TARGET_FILE:tessivo>"
   TESSIVO_E2E_DIR="${CMAKE_CURRENT_LIST_DIR}"
   TESSIVO_CONTENT_DIR="${TESSIVO_CONTENT_DIR}")
-gtest_discover_tests(tessivo_e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+# The analytics kill test makes a hundred short runs; it gets a test entry with room for
+# a loaded machine.
+gtest_discover_tests(tessivo_e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                     TEST_FILTER "-AnalyticsEndToEndTest.KillsAtRandomMomentsLoseAndDuplicateNoEvent")
+add_test(NAME AnalyticsEndToEndTest.KillsAtRandomMomentsLoseAndDuplicateNoEvent
+         COMMAND tessivo_e2e_tests
+                 --gtest_filter=AnalyticsEndToEndTest.KillsAtRandomMomentsLoseAndDuplicateNoEvent)
+set_tests_properties(AnalyticsEndToEndTest.KillsAtRandomMomentsLoseAndDuplicateNoEvent
+                     PROPERTIES TIMEOUT 1200)
 # The saved game under SIGKILL at random moments: a few kills in the suite; run
 # tests/e2e/kill_test.py by hand with --kills 100 for the full figure.
 find_package(Python3 COMPONENTS Interpreter QUIET)
