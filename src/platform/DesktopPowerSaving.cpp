@@ -26,7 +26,7 @@ constexpr auto kFirstAnswerWait = std::chrono::seconds{2};
 
 std::optional<bool> DesktopPowerSaving::Ask(sd_bus* bus) {
     for (const Profiles& daemon : kDaemons) {
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error{};  // SD_BUS_ERROR_NULL, without its C compound literal
         char* profile = nullptr;
         const int r = sd_bus_get_property_string(bus, daemon.name, daemon.path, daemon.name,
                                                  "ActiveProfile", &error, &profile);
