@@ -112,9 +112,13 @@ TEST_F(RemoteConfigValuesTest, TheRemoteWatchdogSettingsReachTheRunningWatchdogA
 }
 
 TEST_F(RemoteConfigValuesTest, RemoteModelsJoinTheContentsExclusionList) {
+    // The test content has no exclusion record: the test gives the manager one, as the
+    // program's content does.
+    EXPECT_FALSE(manager->deviceExclusionSettings);
+    manager->deviceExclusionSettings = DeviceExclusionInfo{};
+    manager->deviceExclusionSettings->exclusionList = {"Old-Phone 1"};
     remote->values["AdditionalExcludedDevices"] = "some-other-phone, TEST-phone ";
     StartUp();
-    ASSERT_TRUE(manager->deviceExclusionSettings) << "the content has the record";
     EXPECT_EQ(manager->deviceExclusionSettings->exclusionList,
               (std::vector<std::string>{"Old-Phone 1", "some-other-phone", "test-phone"}));
     EXPECT_TRUE(manager->IsDeviceExcludedFromAds()) << TestDevice::kModel << " has test-phone";
