@@ -9,6 +9,8 @@
 #include "app/CommandLine.h"
 #include "app/Session.h"
 #include "engine/core/Log.h"
+#include "platform/ANRDetector.h"
+#include "platform/DesktopPowerSaving.h"
 
 int main(int argc, char** argv) {
     CommandLine options;
@@ -16,8 +18,17 @@ int main(int argc, char** argv) {
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(options.logLevel, level);
     engine::Log::SetLevel(level);
-    Session session(options);
-    return session.Run();
+    // A freeze is a stop of the real main thread, whatever clock the frames follow.
+    platform::ANRDetector::UseWallTime();
+    platform::PowerSaving::SetCurrent(std::make_unique<platform::DesktopPowerSaving>());
+    int exitCode = 0;
+    {
+        Session session(options);
+        exitCode = session.Run();
+    }
+    platform::ANRDetector::Shutdown();
+    platform::PowerSaving::SetCurrent(nullptr);
+    return exitCode;
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
+#include <sstream>
+
+#include <sys/utsname.h>
 
 namespace platform {
 namespace {
@@ -60,6 +66,77 @@ std::string DesktopDeviceInfo::SystemLanguage() const {
         if (value && *value) return LanguageOfLocale(value);
     }
     return "Unknown";
+}
+
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+std::string ReadTrimmed(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    // A device tree's strings end in NUL.
+    while (!s.empty() && (std::isspace(static_cast<unsigned char>(s.back())) || s.back() == '\0'))
+        s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+std::string DesktopDeviceInfo::ModelUnder(const std::filesystem::path& root) {
+    const std::filesystem::path dmi = root / "sys/class/dmi/id";
+    const std::string product = ReadTrimmed(dmi / "product_name");
+    if (!product.empty()) {
+        const std::string vendor = ReadTrimmed(dmi / "sys_vendor");
+        return vendor.empty() ? product : vendor + " " + product;
+    }
+    const std::string tree = ReadTrimmed(root / "proc/device-tree/model");
+    return tree.empty() ? "n/a" : tree;
+}
+
+int DesktopDeviceInfo::MemoryOfMeminfo(std::string_view meminfo) {
+    std::istringstream in{std::string(meminfo)};
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("MemTotal:")) continue;
+        std::istringstream fields(line.substr(9));
+        long long kilobytes = 0;
+        std::string unit;
+        if (!(fields >> kilobytes >> unit) || unit != "kB" || kilobytes <= 0) return 0;
+        return static_cast<int>(std::min<long long>(kilobytes / 1024, INT32_MAX));
+    }
+    return 0;
+}
+
+int DesktopDeviceInfo::LevelOfRelease(std::string_view release) {
+    int major = 0, minor = 0;
+    char dot = 0;
+    std::istringstream in{std::string(release)};
+    if (!(in >> major >> dot >> minor) || dot != '.' || major < 0 || minor < 0 || minor > 99 ||
+        major > 20000)
+        return 0;
+    return major * 100 + minor;
+}
+
+std::string DesktopDeviceInfo::DeviceModel() const {
+    return ModelUnder("/");
+}
+
+int DesktopDeviceInfo::SystemMemoryMB() const {
+    std::ifstream in("/proc/meminfo", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return MemoryOfMeminfo(text.str());
+}
+
+int DesktopDeviceInfo::SystemVersionLevel() const {
+    utsname name{};
+    if (uname(&name) != 0) return 0;
+    return LevelOfRelease(name.release);
 }
 
 }  // namespace platform

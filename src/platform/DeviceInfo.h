@@ -1,7 +1,8 @@
 #pragma once
 // Queries about the device the game runs on that the logic needs from the
 // operating system: the system language, the application's version and
-// identifier, and the store that installed it.
+// identifier, the store that installed it, and the facts that decide
+// whether the device is too weak for ads (model, memory, system version).
 // A phone port implements it from its own API; the desktop one reads the
 // locale environment. One instance is current for the process; tests may
 // put their own in place.
@@ -25,6 +26,13 @@ public:
     virtual std::optional<std::string> InstallerPackage() const { return std::nullopt; }
     /// The application's identifier (its package name).
     virtual std::string ApplicationIdentifier() const { return "com.orvane.tessivo"; }
+    /// The device's model name; "n/a" when it cannot be told.
+    virtual std::string DeviceModel() const { return "n/a"; }
+    /// The system memory in megabytes; 0 when it cannot be told.
+    virtual int SystemMemoryMB() const { return 0; }
+    /// The system's version as one number that grows with each release (a phone's API
+    /// level); 0 when it cannot be told.
+    virtual int SystemVersionLevel() const { return 0; }
 
     /// The desktop implementation until another is set.
     static DeviceInfo& Current();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "analytics/StartupTracking.h"
@@ -23,10 +24,12 @@
 #include "persistence/FrameworkPrefKeys.h"
 #include "persistence/InvariantDate.h"
 #include "persistence/ZoltPrefs.h"
+#include "platform/ANRDetector.h"
 #include "platform/DeviceInfo.h"
 #include "platform/NativeDialog.h"
 #include "platform/NetworkStatus.h"
 #include "services/DeviceInfo.h"
+#include "services/FrameRateController.h"
 #include "services/NetworkInfo.h"
 #include "services/NetworkSettings.h"
 #include "startup/StoreLinks.h"
@@ -93,6 +96,7 @@ void ZoltGameManagerBase::SetLoadingStage(LoadingStage stage) {
 }
 
 void ZoltGameManagerBase::Update() {
+    platform::ANRDetector::Heartbeat();
     if (engine::Time::unscaledDeltaTime > AnrWarningThreshold)
         engine::Log::Warning(
             fmt::format("ANR Warning: The last frame took more than {0} seconds to play ({1})",
@@ -424,8 +428,16 @@ void ZoltGameManagerBase::StepAdManagerInit() {
     if ((_rcInit == RemoteConfigStatus::Success || _rcInit == RemoteConfigStatus::Failed) &&
         !adManagerAwake) {
         adManagerAwake = true;
+        if (IsDeviceExcludedFromAds())
+            engine::Log::Info("[ZoltGameManager] this device is excluded from ads");
         engine::Log::Info("[ZoltGameManager] no advertising SDK in this build; ads stay off");
     }
+}
+
+bool ZoltGameManagerBase::IsDeviceExcludedFromAds() const {
+    return StandardModules::DeviceInfo::DeviceInfo::IsCurrentDeviceExcluded(
+        deviceExclusionSettings ? &*deviceExclusionSettings : nullptr, anrDetectorConfig,
+        CurrentVersion);
 }
 
 // ---- interfaces ----
@@ -475,6 +487,8 @@ double ZoltGameManagerBase::VersionNumber() const {
 void ZoltGameManagerBase::Awake() {
     Running() = this;
     ConnectAnalytics(true);
+    StandardModules::DeviceInfo::DeviceInfo::StartLightweightANRDetector(
+        platform::DeviceInfo::Current().ApplicationVersion(), anrDetectorConfig);
     StartupTracking::BeginStartup();
     AnrWarningThreshold =
         ZoltPrefs::GetFloat(FrameworkPrefKeys::AnrWarningThreshold, AnrWarningThreshold);
@@ -488,10 +502,22 @@ void ZoltGameManagerBase::Awake() {
         engine::Log::Warning("The application manager started in " + scene->Name() +
                              ", not in the loading scene");
     CurrentVersion = platform::DeviceInfo::Current().ApplicationVersion();
+    LoadDeviceExclusionSettings();
     engine::Application::targetFrameRate = 60;
     mapLoaded = false;
     advancingDays = SetAdvanceDays;
     isInitCalled = true;
+}
+
+void ZoltGameManagerBase::LoadDeviceExclusionSettings() {
+    if (!engine::Resources::Exists(kDeviceExclusionResource)) return;
+    const std::optional<std::string> text = engine::Resources::LoadText(kDeviceExclusionResource);
+    if (!text) {
+        engine::Log::Warning(std::string("[ZoltGameManager] could not read ") +
+                             kDeviceExclusionResource + "; no device is excluded by its rules");
+        return;
+    }
+    deviceExclusionSettings = DeviceExclusionInfo::FromJson(*text, kDeviceExclusionResource);
 }
 
 void ZoltGameManagerBase::StartServices() {
@@ -548,9 +574,14 @@ void ZoltGameManagerBase::ConnectAnalytics(bool connect) {
         PlayerStat::OfflineMode = nullptr;
         PlayerStat::RemoteConfigSucceeded = nullptr;
         PlayerStat::Monitoring = nullptr;
+        PlayerStat::CurrentFrameRate = nullptr;
         StartupTracking::ReportEnvironment = nullptr;
         return;
     }
+    PlayerStat::CurrentFrameRate = []() -> std::optional<float> {
+        const float rate = FrameRateController::CurrentFrameRate();
+        return std::isnan(rate) ? std::nullopt : std::optional<float>(rate);
+    };
     PlayerStat::RemoteConfigInfo = []() -> std::optional<std::string> {
         const ZoltGameManagerBase* m = Current();
         return m ? std::optional<std::string>(m->rConfigInfo) : std::nullopt;
@@ -587,6 +618,8 @@ void ZoltGameManagerBase::OnDestroy() {
     if (Running() == this) {
         Running() = nullptr;
         ConnectAnalytics(false);
+        // The watchdog watches the manager's frames; without it there is no heartbeat.
+        platform::ANRDetector::Shutdown();
     }
     engine::Log::Info("Destroying ZoltGameManager");
 }

@@ -36,6 +36,8 @@
 #include "framework/ZoltGameManagerClock.h"
 #include "platform/ConsentInformation.h"
 #include "platform/RemoteConfigService.h"
+#include "services/ANRDetectorConfig.h"
+#include "services/DeviceExclusionInfo.h"
 #include "startup/Experiments.h"
 #include "startup/LoadingStage.h"
 #include "startup/RateReminder.h"
@@ -53,16 +55,14 @@ public:
         bool isActive = false;
         std::string title, text;
     };
-    struct AnrDetectorConfig {
-        int anrCountUntilAdBlock = 2;
-        int anrThresholdMs = 3500;
-        bool closeAppBeforeGoogleANR = true;
-    };
+    using AnrDetectorConfig = StandardModules::DeviceInfo::ANRDetectorConfig;
     using Defaults = std::map<std::string, platform::DefaultValue>;
 
     static constexpr const char* PreloadScene = "_preload";
     /// The shipped content catalogue, the default of "RemoteAssetBundles".
     static constexpr const char* kAssetBundlesResource = "data/AssetBundles.json";
+    /// The device-exclusion settings of the content (optional).
+    static constexpr const char* kDeviceExclusionResource = "data/DeviceExclusionInfo.json";
     /// Offline, remote configuration gives up after this long on a new version.
     static constexpr double kNewVersionRemoteConfigTimeoutMs = 5000;
     /// With a network interface but no verified internet, connectivity is awaited this long.
@@ -126,11 +126,12 @@ public:
         EventSendProbabilityJson = "{\"example_event\": 0.1, \"default_is_1\": 1}",
         UMPDebugModeDeviceIdentifiers = "[\"9C3A7F1D2B5E4A608C1F0D3E2A4B6C7D\"]",
         AdditionalExcludedDevices, RemoteAssetBundles,
-        ANRDetectorConfig =
-            "{\"anrCountUntilAdBlock\": 2,\"anrThresholdMs\": 3500,\"closeAppBeforeGoogleANR\": "
-            "true}";
+        ANRDetectorConfig = AnrDetectorConfig::DEFAULT_JSON;
     RemoteConfigPopup remotePopup;
+    /// The watchdog's settings: the defaults until remote configuration is applied.
     AnrDetectorConfig anrDetectorConfig;
+    /// Read from the content at start; none when the content has no such record.
+    std::optional<DeviceExclusionInfo> deviceExclusionSettings;
     std::map<std::string, float> EventSendProbability;
     // Registered and read for the maker's other games; nothing here uses them.
     int showAdsLevel = 10, bannerRefreshRate = 30, levelRewardMean = 4, timeBetweenRewarded = 0,
@@ -170,6 +171,9 @@ public:
     std::shared_ptr<engine::AsyncOperation> GetAsync() const { return async; }
     RemoteConfigStatus remoteConfigInitialized() const { return _rcInit; }
     int GetExperimentValue(const std::string& name, int defaultValue) const;
+    /// Whether this device gets no ads (the exclusion settings, or too many freezes in this
+    /// version). Asked before any advertising starts; logs its answer.
+    bool IsDeviceExcludedFromAds() const;
     void RemoteConfigSuccess(bool flagVersionRan);
     void CheckAndSetConfigVariables(bool fromActivate);
     /// The progress bar's width now (0 until the main scene load starts).
@@ -258,6 +262,7 @@ private:
     void ParseEventSendProbability();
     void ParseAnrDetectorConfig();
     void AppendExcludedDevices();
+    void LoadDeviceExclusionSettings();
     std::string Localized(const char* tag, const char* fallback) const;
     void RequestConsentInfo();
     engine::Routine ConsentRoutine(std::optional<platform::FormError> error);

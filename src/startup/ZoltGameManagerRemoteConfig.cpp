@@ -12,6 +12,7 @@
 #include "framework/MainThreadDispatcher.h"
 #include "persistence/FrameworkPrefKeys.h"
 #include "persistence/ZoltPrefs.h"
+#include "services/DeviceInfo.h"
 #include "services/RemoteValues.h"
 #include "startup/StoreLinks.h"
 #include "startup/ZoltGameManagerBase.h"
@@ -173,6 +174,7 @@ void ZoltGameManagerBase::SetConfigVariables() {
     engine::Log::Info("Got UMPDebugModeDeviceIdentifiers: " + UMPDebugModeDeviceIdentifiers +
                       " from Firebase");
     ParseAnrDetectorConfig();
+    AppendExcludedDevices();
     // The device services read their two values through the remote-values door.
     auto values = std::make_shared<StandardModules::DeviceInfo::DefaultRemoteValues>();
     values->Set("PingCooldown", static_cast<double>(PingCooldown));
@@ -197,6 +199,11 @@ void ZoltGameManagerBase::ParseAnrDetectorConfig() {
         engine::Log::Warning(std::string("[ZoltGameManager] ANRDetectorConfig: ") + e.what());
         anrDetectorConfig = {};
     }
+}
+
+void ZoltGameManagerBase::AppendExcludedDevices() {
+    if (deviceExclusionSettings && !AdditionalExcludedDevices.empty())
+        deviceExclusionSettings->AppendDevices(AdditionalExcludedDevices);
 }
 
 // ---- the fetch routine ----
@@ -339,6 +346,7 @@ void ZoltGameManagerBase::RemoteConfigSuccess(bool flagVersionRan) {
         SetLoadingStage(LoadingStage::ConnectionCheck);
         _rcInit = RemoteConfigStatus::Success;
         StartupTracking::FirebaseComplete(flagVersionRan);
+        StandardModules::DeviceInfo::DeviceInfo::UpdateDetectorConfig(anrDetectorConfig);
     }
     if (flagVersionRan)
         ZoltPrefs::SetFloat(FrameworkPrefKeys::VersionRan, static_cast<float>(VersionNumber()));

@@ -190,6 +190,9 @@ TEST_F(AnalyticsEndToEndTest, AScriptedGameSendsGameStartPlacementAndGameOverWit
     EXPECT_EQ(ends[0]["moves"], 78) << "77 blocks saved, one placed";
     EXPECT_EQ(ends[0]["score"], milestones[0]["score"]);
     EXPECT_EQ(ends[0]["rconfig3"].get<std::string>().empty(), false);
+    // The frame rate the game reached rides along in ad_type.
+    ASSERT_TRUE(ends[0]["ad_type"].is_string()) << ends[0].dump();
+    EXPECT_GT(std::stod(ends[0]["ad_type"].get<std::string>()), 0.0) << ends[0].dump();
 
     const auto monitored = MonitoredEvents();
     for (const char* name : {"View", "Tutorial Complete", "Level Complete"})

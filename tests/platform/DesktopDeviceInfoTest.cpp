@@ -2,8 +2,12 @@
 // locale variable decides.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/DesktopDeviceInfo.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -41,6 +45,45 @@ TEST(DesktopDeviceInfoTest, LcAllThenLcMessagesThenLangDecide) {
         ScopedEnv all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
         EXPECT_EQ(DesktopDeviceInfo().SystemLanguage(), c.language);
     }
+}
+
+}  // namespace
+
+namespace {
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(DesktopDeviceInfoTest, TheModelComesFromTheFirmwareElseTheDeviceTree) {
+    testsupport::TempDir dmi, tree, neither, productOnly;
+    WriteFile(dmi.Path() / "sys/class/dmi/id/sys_vendor", "ACME Corp\n");
+    WriteFile(dmi.Path() / "sys/class/dmi/id/product_name", "Laptop 13\n");
+    WriteFile(dmi.Path() / "proc/device-tree/model", std::string("Board\0", 6));
+    WriteFile(tree.Path() / "proc/device-tree/model", std::string("Raspberry Pi 4 Model B\0", 23));
+    WriteFile(productOnly.Path() / "sys/class/dmi/id/product_name", "Box");
+    EXPECT_EQ(DesktopDeviceInfo::ModelUnder(dmi.Path()), "ACME Corp Laptop 13");
+    EXPECT_EQ(DesktopDeviceInfo::ModelUnder(tree.Path()), "Raspberry Pi 4 Model B");
+    EXPECT_EQ(DesktopDeviceInfo::ModelUnder(productOnly.Path()), "Box");
+    EXPECT_EQ(DesktopDeviceInfo::ModelUnder(neither.Path()), "n/a");
+}
+
+TEST(DesktopDeviceInfoTest, MemoryAndSystemVersionAreReadFromTheKernelsTexts) {
+    EXPECT_EQ(DesktopDeviceInfo::MemoryOfMeminfo("MemFree: 10 kB\nMemTotal:  16303428 kB\n"),
+              15921);
+    EXPECT_EQ(DesktopDeviceInfo::MemoryOfMeminfo("MemTotal: lots\n"), 0);
+    EXPECT_EQ(DesktopDeviceInfo::MemoryOfMeminfo("MemTotal: 1024 MB\n"), 0);
+    EXPECT_EQ(DesktopDeviceInfo::MemoryOfMeminfo(""), 0);
+    EXPECT_EQ(DesktopDeviceInfo::LevelOfRelease("6.1.0-18-amd64"), 601);
+    EXPECT_EQ(DesktopDeviceInfo::LevelOfRelease("5.15"), 515);
+    EXPECT_EQ(DesktopDeviceInfo::LevelOfRelease("6"), 0);
+    EXPECT_EQ(DesktopDeviceInfo::LevelOfRelease("x.y"), 0);
+    // This machine's own answers are real ones.
+    const DesktopDeviceInfo desktop;
+    EXPECT_GT(desktop.SystemMemoryMB(), 0);
+    EXPECT_GT(desktop.SystemVersionLevel(), 300);
+    EXPECT_FALSE(desktop.DeviceModel().empty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "analytics/ZoltNetworkUtils.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "platform/ANRDetector.h"
 #include "startup/StartupFixture.h"
 
 namespace startuptest {
@@ -90,6 +92,37 @@ TEST_F(RemoteConfigValuesTest, AnEmptyWatchdogTextGivesTheDefaultSettings) {
     EXPECT_TRUE(manager->anrDetectorConfig.closeAppBeforeGoogleANR);
     EXPECT_EQ(manager->screenSleepTime, 30);
     EXPECT_TRUE(logs.Contains("Not applying screen sleep time 30"));
+}
+
+TEST_F(RemoteConfigValuesTest, TheRemoteWatchdogSettingsReachTheRunningWatchdogAndCountFreezes) {
+    remote->values["ANRDetectorConfig"] =
+        R"({"anrCountUntilAdBlock": 1,"anrThresholdMs": 1000,"closeAppBeforeGoogleANR": false})";
+    ASSERT_NE(platform::ANRDetector::Running(), nullptr) << "started when the manager woke";
+    EXPECT_EQ(platform::ANRDetector::Running()->ThresholdMs(), 3500) << "the defaults first";
+    StartUp();
+    platform::ANRDetector* watchdog = platform::ANRDetector::Running();
+    ASSERT_NE(watchdog, nullptr);
+    EXPECT_EQ(watchdog->ThresholdMs(), 1000);
+    EXPECT_FALSE(watchdog->CloseApp());
+    EXPECT_FALSE(manager->IsDeviceExcludedFromAds());
+    Clock().Skip(1.5);  // one frame of a second and a half: a freeze of this version
+    Frame();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ANRCount-" + manager->CurrentVersion), 1);
+    EXPECT_TRUE(manager->IsDeviceExcludedFromAds()) << "one freeze is enough with these settings";
+}
+
+TEST_F(RemoteConfigValuesTest, RemoteModelsJoinTheContentsExclusionList) {
+    // The test content has no exclusion record: the test gives the manager one, as the
+    // program's content does.
+    EXPECT_FALSE(manager->deviceExclusionSettings);
+    manager->deviceExclusionSettings = DeviceExclusionInfo{};
+    manager->deviceExclusionSettings->exclusionList = {"Old-Phone 1"};
+    remote->values["AdditionalExcludedDevices"] = "some-other-phone, TEST-phone ";
+    StartUp();
+    EXPECT_EQ(manager->deviceExclusionSettings->exclusionList,
+              (std::vector<std::string>{"Old-Phone 1", "some-other-phone", "test-phone"}));
+    EXPECT_TRUE(manager->IsDeviceExcludedFromAds()) << TestDevice::kModel << " has test-phone";
+    EXPECT_TRUE(logs.Contains("[model:Tessivo Test-Phone 7, ram:"));
 }
 
 TEST_F(RemoteConfigValuesTest, ARemoteRatingLinkThatIsNoWebAddressIsRefused) {

@@ -85,12 +85,15 @@ private:
     }
 };
 
-/// A device that an installer of the test's choice installed the application from.
+/// A device that an installer of the test's choice installed the application from, of a
+/// model of its own (the machine's memory and system are its own).
 class TestDevice final : public platform::DesktopDeviceInfo {
 public:
+    static constexpr const char* kModel = "Tessivo Test-Phone 7";
     TestDevice(std::string version, std::optional<std::string> installer)
         : DesktopDeviceInfo(std::move(version)), installer_(std::move(installer)) {}
     std::optional<std::string> InstallerPackage() const override { return installer_; }
+    std::string DeviceModel() const override { return kModel; }
 
 private:
     std::optional<std::string> installer_;

@@ -48,6 +48,10 @@ bool Input::KeysInUse() {
 Vector2 Input::mousePosition() {
     return S().pointer;
 }
+bool Input::AnyKeyOrButtonDown() {
+    const State& s = S();
+    return !s.down.empty() || !s.held.empty() || !s.buttonsDown.empty() || !s.buttonsHeld.empty();
+}
 int Input::touchCount() {
     return static_cast<int>(S().pointers.size());
 }

@@ -26,6 +26,8 @@ public:
     /// Last known pointer position, screen pixels.
     static Vector2 mousePosition();
     static int touchCount();
+    /// A key or controller button went down this frame or is held.
+    static bool AnyKeyOrButtonDown();
 
     /// Application only: moves the queued events into this frame and updates key state.
     static std::vector<InputEvent> BeginFrame();
