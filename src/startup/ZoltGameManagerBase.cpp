@@ -579,7 +579,7 @@ void ZoltGameManagerBase::ConnectAnalytics(bool connect) {
         return;
     }
     PlayerStat::CurrentFrameRate = []() -> std::optional<float> {
-        const float rate = FrameRateController::CurrentFrameRate();
+        const float rate = StandardModules::Scripts::FrameRateController::CurrentFrameRate();
         return std::isnan(rate) ? std::nullopt : std::optional<float>(rate);
     };
     PlayerStat::RemoteConfigInfo = []() -> std::optional<std::string> {

@@ -149,9 +149,9 @@ TEST_F(FrameRateControllerTest, ATemporaryTargetWinsAndASleepCapBelow30IsRaised)
     FrameRateController::SetTempPowersave(true, 15);
     EXPECT_TRUE(
         logs.Contains("TempPowerSave set to true with frame rate 15, but no instance found"));
-    FrameRateController* c = Make([](FrameRateController& c) {
-        c.allowSleepMode = true;
-        c.sleepFpsCap = 20;
+    FrameRateController* c = Make([](FrameRateController& made) {
+        made.allowSleepMode = true;
+        made.sleepFpsCap = 20;
     });
     EXPECT_EQ(c->sleepFpsCap, 30);
     EXPECT_TRUE(logs.Contains("Sleep FPS Cap was set below 30!"));
@@ -183,7 +183,7 @@ TEST_F(SlowFramesTest, FifteenSlowMeasurementsSwitchPowerSavingOnAndQuickOnesRes
     int raised = 0;
     auto subscription =
         FrameRateController::onPowersaveThresholdReached().Subscribe([&] { ++raised; });
-    FrameRateController* c = Make([](FrameRateController& c) { c.allowAutoSave = true; });
+    FrameRateController* c = Make([](FrameRateController& made) { made.allowAutoSave = true; });
     Measurement(1.0 / 60);  // align the measurements with the frames stepped here
     for (int i = 0; i < 14; ++i) Measurement(1.0 / 40);
     EXPECT_EQ(c->timesBelowTargetFramerate, 14);
