@@ -122,35 +122,49 @@ RunResult RunTessivoWithNetwork(const std::vector<std::string>& args,
     return Spawn(all, workDir, environment);
 }
 
-RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
-                                   const std::filesystem::path& workDir, const std::string& ready,
-                                   int signal) {
-    std::vector<std::string> all = Command(args, TESSIVO_BINARY, true);
-    std::vector<char*> argv = Pointers(all);
+namespace {
+
+/// Starts `all` in `workDir` with its stdout and stderr on a pipe; the pipe's read end, or
+/// -1 with the reason in `result.output`.
+int SpawnReadingOutput(const std::vector<std::string>& all, const std::filesystem::path& workDir,
+                       pid_t& pid, RunResult& result) {
+    std::vector<std::string> args = all;
+    std::vector<char*> argv = Pointers(args);
     std::vector<std::string> env = ChildEnvironment({});
     std::vector<char*> envp = Pointers(env);
     int out[2];
-    RunResult result;
-    if (pipe(out) != 0) return result;
+    if (pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = -1;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
         result.output = "could not start " + all[0];
-        return result;
+        return -1;
     }
+    return out[0];
+}
+
+}  // namespace
+
+RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
+                                   const std::filesystem::path& workDir, const std::string& ready,
+                                   int signal) {
+    std::vector<std::string> all = Command(args, TESSIVO_BINARY, true);
+    RunResult result;
+    pid_t pid = -1;
+    const int output = SpawnReadingOutput(all, workDir, pid, result);
+    if (output < 0) return result;
     // Blocking reads: the child's own output says when it is ready; EOF when it ends.
     bool signalled = false;
     std::array<char, 4096> buffer;
-    for (ssize_t n; (n = read(out[0], buffer.data(), buffer.size())) != 0;) {
+    for (ssize_t n; (n = read(output, buffer.data(), buffer.size())) != 0;) {
         if (n < 0) {
             if (errno == EINTR) continue;
             break;
@@ -161,7 +175,7 @@ RunResult RunTessivoUntilSignalled(const std::vector<std::string>& args,
             signalled = true;
         }
     }
-    close(out[0]);
+    close(output);
     WaitForExit(pid, result);
     if (!signalled) result.output += "\n(never saw \"" + ready + "\"; not signalled)";
     return result;
@@ -171,27 +185,10 @@ RunResult RunTessivoKilled(const std::vector<std::string>& args,
                            const std::filesystem::path& workDir, const std::string& ready,
                            std::chrono::microseconds delay) {
     std::vector<std::string> all = Command(args, TESSIVO_BINARY, false);
-    std::vector<char*> argv = Pointers(all);
-    std::vector<std::string> env = ChildEnvironment({});
-    std::vector<char*> envp = Pointers(env);
-    int out[2];
     RunResult result;
-    if (pipe(out) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        result.output = "could not start " + all[0];
-        return result;
-    }
+    const int output = SpawnReadingOutput(all, workDir, pid, result);
+    if (output < 0) return result;
     std::optional<std::chrono::steady_clock::time_point> due;
     bool killed = false;
     std::array<char, 4096> buffer;
@@ -207,18 +204,18 @@ RunResult RunTessivoKilled(const std::vector<std::string>& args,
                 wait = static_cast<int>(left.count());
             }
         }
-        pollfd p{out[0], POLLIN, 0};
+        pollfd p{output, POLLIN, 0};
         const int ready_fds = poll(&p, 1, wait);
         if (ready_fds < 0 && errno == EINTR) continue;
         if (ready_fds == 0) continue;  // the kill is due
-        const ssize_t n = read(out[0], buffer.data(), buffer.size());
+        const ssize_t n = read(output, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         result.output.append(buffer.data(), static_cast<std::size_t>(n));
         if (!due && result.output.find(ready) != std::string::npos)
             due = std::chrono::steady_clock::now() + delay;
     }
-    close(out[0]);
+    close(output);
     WaitForExit(pid, result);
     return result;
 }
