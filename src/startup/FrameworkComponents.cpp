@@ -1,5 +1,6 @@
 #include "startup/FrameworkComponents.h"
 
+#include "achievements/AchievementToastController.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/DDOL.h"
 #include "framework/InputManager.h"
@@ -14,6 +15,9 @@ void RegisterFrameworkComponents() {
     r.Register<InputManager>("InputManager");
     r.Register<MainThreadDispatcher>("MainThreadDispatcher");
     r.Register<Splash>("Splash");
+    r.Register<StandardModules::Toast::ToastController>("ToastController");
+    r.Register<StandardModules::Toast::AchievementToastController>("AchievementToastController")
+        .Handler("OnClick", &StandardModules::Toast::AchievementToastController::OnClick);
     RegisterServiceComponents();
     RegisterLocalizationComponents();
 }
