@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes content/templates/AchievementsScreen.json: the achievements screen with its row
 template, a page of rows, the page buttons and the close button, and
-content/templates/AchievementToast.json, the toast of a completed achievement. Layout in
+content/templates/AchievementToast.json, the toast of a completed achievement, and
+content/templates/SocialSigninMessage.json, the dialog of a failed sign-in. Layout in
 canvas reference units (1080 x 1920, y up). Run after editing; commit the output."""
 import json
 import pathlib
@@ -114,8 +115,29 @@ def toast():
                                "components": [text("", 42, bold=True, wrap=False)]}]}]}
 
 
+def signin_message():
+    """Shown when the platform's sign-in failed; the manager sets its text."""
+    root = "/SocialSigninMessage"
+    return {"name": "SocialSigninMessage", "rect": {"anchor": "stretch", "size": [0, 0]},
+            "components": [{"type": "SocialSigninMessage", "mainText": f"{root}/Window/mainText"}],
+            "children": [
+                {"name": "Dim", "rect": {"anchor": "stretch", "size": [0, 0]},
+                 "components": [image("sprites/ui/dim.svg", color="#000000b8"), {"type": "HitArea"}, {"type": "ScreenFill"}]},
+                {"name": "Window", "rect": {"size": [900, 600]}, "components": [image("sprites/ui/panel.svg")],
+                 "children": [
+                     {"name": "mainText", "rect": {"pos": [0, 80], "size": [780, 300]},
+                      "components": [text("", 46)]},
+                     {"name": "Ok", "rect": {"pos": [0, -190], "size": [420, 120]},
+                      "components": [image("sprites/ui/button_primary.svg"), {"type": "HitArea"},
+                                     {"type": "Button", "targetGraphic": ".", "pressedScale": 0.95,
+                                      "onClick": [{"target": root, "handler": "SocialSigninMessage.OnCloseButton"}]}],
+                      "children": [{"name": "Label", "rect": {"anchor": "stretch", "size": [0, 0]},
+                                    "components": [text("OK", 50, "#18203a", bold=True), tagged("txtOk")]}]}]}]}
+
+
 def main():
-    for name, tree in (("AchievementsScreen.json", screen()), ("AchievementToast.json", toast())):
+    for name, tree in (("AchievementsScreen.json", screen()), ("AchievementToast.json", toast()),
+                       ("SocialSigninMessage.json", signin_message())):
         (TEMPLATES / name).write_text(json.dumps(tree, indent=1, ensure_ascii=False) + "\n")
         print(f"wrote {TEMPLATES / name}")
 

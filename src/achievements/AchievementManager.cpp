@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "achievements/QuestRewards.h"
+#include "achievements/SocialSigninMessage.h"
 #include "analytics/PlayerStat.h"
 #include "analytics/StatConsts.h"
 #include "engine/assets/Resources.h"
@@ -246,12 +247,14 @@ void AchievementManager::ShowSignInDialog() {
         return;
     }
     engine::Node* shown = engine::Instantiate(dialog, canvas);
-    if (engine::Node* label = shown->Find("mainText")) {
-        if (auto* text = label->GetComponent<engine::Text>()) {
-            engine::Log::Info("Setting text of " + label->name + " to " + kSignInText);
-            text->text = kSignInText;
-        }
+    auto* message = shown->GetComponent<SocialSigninMessage>();
+    engine::Text* text = message ? message->mainText.Get() : nullptr;
+    if (!text) {
+        engine::Log::Error("[AchievementManager] the sign-in dialog has no mainText");
+        return;
     }
+    engine::Log::Info("Setting text of " + text->GetNode()->name + " to " + kSignInText);
+    text->text = kSignInText;
 }
 
 }  // namespace StandardModules::Social_Platform_Plugin::Scripts

@@ -1,6 +1,7 @@
 #include "startup/FrameworkComponents.h"
 
 #include "achievements/AchievementToastController.h"
+#include "achievements/SocialSigninMessage.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/DDOL.h"
 #include "framework/InputManager.h"
@@ -15,6 +16,11 @@ void RegisterFrameworkComponents() {
     r.Register<InputManager>("InputManager");
     r.Register<MainThreadDispatcher>("MainThreadDispatcher");
     r.Register<Splash>("Splash");
+    r.Register<StandardModules::Social_Platform_Plugin::Scripts::SocialSigninMessage>(
+         "SocialSigninMessage")
+        .Handler(
+            "OnCloseButton",
+            &StandardModules::Social_Platform_Plugin::Scripts::SocialSigninMessage::OnCloseButton);
     r.Register<StandardModules::Toast::ToastController>("ToastController");
     r.Register<StandardModules::Toast::AchievementToastController>("AchievementToastController")
         .Handler("OnClick", &StandardModules::Toast::AchievementToastController::OnClick);
