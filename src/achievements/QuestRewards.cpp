@@ -1,5 +1,7 @@
 #include "achievements/QuestRewards.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -19,8 +21,17 @@ bool QuestRewards::Grant(const ZoltAchievement& achievement) {
     engine::PlayerPrefs::SetInt(kGrantedKeyPrefix + achievement.androidId, 1);
     engine::PlayerPrefs::Save();
     engine::Log::Info("[QuestRewards] granted the reward of " + achievement.androidId);
-    OnRewardGrantedEvent.Raise(achievement);
+    if (OnRewardGrantedEvent.SubscriberCount() == 0)
+        held_.push_back(achievement);
+    else
+        OnRewardGrantedEvent.Raise(achievement);
     return true;
+}
+
+void QuestRewards::AnnounceHeld() {
+    if (OnRewardGrantedEvent.SubscriberCount() == 0) return;
+    const std::vector<ZoltAchievement> held = std::exchange(held_, {});
+    for (const ZoltAchievement& achievement : held) OnRewardGrantedEvent.Raise(achievement);
 }
 
 }  // namespace StandardModules::Social_Platform_Plugin::Scripts

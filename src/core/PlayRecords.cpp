@@ -71,6 +71,10 @@ void PlayRecords::OnEnable() {
     });
 }
 
+void PlayRecords::Start() {
+    QuestRewards::AnnounceHeld();
+}
+
 void PlayRecords::OnDisable() {
     started_.Reset();
     finished_.Reset();

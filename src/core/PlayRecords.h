@@ -43,6 +43,9 @@ public:
 
 protected:
     void OnEnable() override;
+    /// By now every listener of the scene has subscribed: rewards granted before the scene
+    /// was there are paid and shown.
+    void Start() override;
     void OnDisable() override;
 
 private:

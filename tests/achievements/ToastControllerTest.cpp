@@ -204,3 +204,31 @@ TEST_F(AchievementToastTest, AGrantedRewardArrivesAsAnUnlockedToast) {
 }
 
 }  // namespace
+
+namespace {
+
+class QuestRewardsTest : public testsupport::EngineTest {};
+
+TEST_F(QuestRewardsTest, AGrantWithNobodyListeningIsHeldUntilAListenerComesThenAnnouncedOnce) {
+    const ZoltAchievement early(
+        "Early", "ios.early", "early", [] { return 1; }, 1);
+    const ZoltAchievement late(
+        "Late", "ios.late", "late", [] { return 1; }, 1);
+    ASSERT_EQ(QuestRewards::OnRewardGrantedEvent.SubscriberCount(), 0u);
+    EXPECT_TRUE(QuestRewards::Grant(early));
+    EXPECT_TRUE(QuestRewards::IsGranted("early"));
+    EXPECT_EQ(QuestRewards::HeldCount(), 1u);
+    QuestRewards::AnnounceHeld();  // still nobody: stays held
+    EXPECT_EQ(QuestRewards::HeldCount(), 1u);
+
+    std::vector<std::string> heard;
+    auto listening = QuestRewards::OnRewardGrantedEvent.Subscribe(
+        [&](const ZoltAchievement& a) { heard.push_back(a.androidId); });
+    EXPECT_TRUE(QuestRewards::Grant(late));
+    QuestRewards::AnnounceHeld();
+    QuestRewards::AnnounceHeld();
+    EXPECT_EQ(heard, (std::vector<std::string>{"late", "early"}));
+    EXPECT_EQ(QuestRewards::HeldCount(), 0u);
+}
+
+}  // namespace

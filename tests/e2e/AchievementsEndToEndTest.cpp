@@ -96,4 +96,24 @@ TEST_F(AchievementsEndToEndTest, ACompletedAchievementShowsItsToastAndIsListedDo
         << "a reward already granted is not toasted again";
 }
 
+TEST_F(AchievementsEndToEndTest,
+       AnAchievementGrantedDuringTheStartUpIsToastedAndPaidInTheMainScene) {
+    e2e::SeedNoDailyRewardDue(dir.Path() / "data");
+    {
+        engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
+        store.SetInt("statLinesCleared", 3);
+        store.SetInt("currentBalance", 100);
+        ASSERT_TRUE(store.Flush());
+    }
+    const e2e::RunResult run = Run({}, "achievement_at_start.script");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json dump = Read("start.json");
+    EXPECT_TRUE(Active(dump, "/ToastCanvas/AchievementToast/Card")) << run.output;
+    EXPECT_EQ(Label(dump, "/ToastCanvas/AchievementToast/Card/Text"),
+              "Achievement unlocked: Clean Cut");
+    engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
+    EXPECT_EQ(store.GetInt("questRewardGranted_ach_first_line", 0), 1);
+    EXPECT_EQ(store.GetInt("currentBalance", 0), 110);
+}
+
 }  // namespace
