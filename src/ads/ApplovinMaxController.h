@@ -40,7 +40,7 @@ struct AdNetworkServices {
     IAdManagerHooks* adManager = nullptr;
 };
 
-class ApplovinMaxController {
+class ApplovinMaxController : public std::enable_shared_from_this<ApplovinMaxController> {
 public:
     static constexpr const char* SMART_BANNER_SLOT_NAME = "SmartBanner";
     static constexpr const char* kAmazonResponseKey = "amazon_ad_response";
@@ -94,6 +94,7 @@ public:
 
 private:
     ApplovinMaxController() = default;
+    void CreateAndShowBanner();
     void OnSdkInitializedEvent();
     void RequestInterstitialBidThenLoad();
     /// Logs the missing collaborator; true when all are there.
