@@ -58,7 +58,8 @@ protected:
     }
 
     /// A fresh program run with the desktop SDKs over `settings`.
-    void Start(const std::string& banner, const std::string& interstitial, bool tablet = false) {
+    void Start(const std::string& banner, const std::string& interstitial, bool tablet = false,
+               const std::string& rewarded = "") {
         RestartProgram();
         hooks = {};
         presenter = {};
@@ -72,7 +73,7 @@ protected:
         keys.amazonTabletBannerSlotId = "banner-tablet";
         keys.amazonInterstitialSlotId = "interstitial";
         controller->Configure(network.Services(&hooks), keys);
-        controller->Init(banner, interstitial, "", platform::BannerPosition::BottomCenter,
+        controller->Init(banner, interstitial, rewarded, platform::BannerPosition::BottomCenter,
                          engine::Color::Black(), [] {});
         Settle();
     }
@@ -161,6 +162,30 @@ TEST_F(AdNetworkEndToEndTest, AnInterstitialIsBidForLoadedShownAndTrackedOnce) {
     const StandardModule::StatParams& params = analytics->events[0].params;
     EXPECT_EQ(std::get<double>(params[4].second), 0.0125) << "a thousandth of the CPM";
     EXPECT_EQ(std::get<std::string>(params[1].second), "TessivoTestAds");
+}
+
+TEST_F(AdNetworkEndToEndTest, ARewardedAdWatchedToItsEndGrantsTheRewardAndLoadsTheNext) {
+    ASSERT_TRUE(server.Problem().empty()) << server.Problem();
+    Start("", "", false, "rewarded-unit");
+    controller->LoadRewardedAd();
+    Settle();
+    ASSERT_EQ(hooks.Count("OnRewardedVideoLoaded"), 1);
+    ASSERT_TRUE(ApplovinMaxController::IsRewardedLoaded());
+    controller->ShowRewardedAd(nullptr);
+    ASSERT_EQ(presenter.fullScreen.size(), 1u);
+    EXPECT_TRUE(presenter.fullScreen[0].rewarded);
+    const platform::FullScreenAdCallbacks& player = presenter.fullScreen[0].callbacks;
+    player.onShown();
+    player.onClosed(true);
+    Settle();
+    EXPECT_EQ(hooks.calls,
+              (std::vector<std::string>{"loadAvailableRewardedVideos", "OnRewardedVideoLoaded",
+                                        "OnRewardedVideoReceivedReward", "OnRewardedVideoDismissed",
+                                        "OnRewardedVideoLoaded"}));
+    EXPECT_EQ(Requested("/track/rewarded/impression"), 1);
+    EXPECT_EQ(Requested("/track/rewarded/click", 0), 0) << "never clicked";
+    EXPECT_EQ(Requested("/ads/rewarded.xml", 2), 2);
+    EXPECT_EQ(Sent("Add To Cart").size(), 1u);
 }
 
 TEST_F(AdNetworkEndToEndTest, ABannerIsBidForAtThePhoneOrTabletSizeAndShownWithItsImpression) {
