@@ -164,6 +164,24 @@ TEST_F(AdNetworkEndToEndTest, AnInterstitialIsBidForLoadedShownAndTrackedOnce) {
     EXPECT_EQ(std::get<std::string>(params[1].second), "TessivoTestAds");
 }
 
+TEST_F(AdNetworkEndToEndTest, BeforeInitNothingIsAskedOfTheServer) {
+    ASSERT_TRUE(server.Problem().empty()) << server.Problem();
+    network = DesktopAdNetwork::Create(settings);
+    controller = ApplovinMaxController::Instance();
+    controller->Configure(network.Services(&hooks), {});
+    controller->LoadInterstitial();
+    controller->RequestBannerAd();
+    controller->LoadRewardedAd();
+    network.mediation->LoadInterstitial("interstitial-unit");
+    network.mediation->CreateBanner("banner-unit", platform::BannerPosition::TopCenter);
+    Settle();
+    RunFor(5);
+    Settle();
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(logs.Contains("Applovin is not initialized yet. Interstitial"));
+    EXPECT_TRUE(logs.Contains("load of interstitial-unit before initialisation"));
+}
+
 TEST_F(AdNetworkEndToEndTest, ARewardedAdWatchedToItsEndGrantsTheRewardAndLoadsTheNext) {
     ASSERT_TRUE(server.Problem().empty()) << server.Problem();
     Start("", "", false, "rewarded-unit");
