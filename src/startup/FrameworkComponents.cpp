@@ -2,6 +2,7 @@
 
 #include "achievements/AchievementToastController.h"
 #include "achievements/SocialSigninMessage.h"
+#include "ads/AdNetworkComponents.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/DDOL.h"
 #include "framework/InputManager.h"
@@ -26,4 +27,5 @@ void RegisterFrameworkComponents() {
         .Handler("OnClick", &StandardModules::Toast::AchievementToastController::OnClick);
     RegisterServiceComponents();
     RegisterLocalizationComponents();
+    RegisterAdNetworkComponents();
 }
