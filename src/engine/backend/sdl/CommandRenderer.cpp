@@ -169,7 +169,8 @@ CommandRenderer::TextShape CommandRenderer::TextShapeOf(const DrawCommand& comma
     const TextStyle style = StyleOf(command.text);
     TextStyle rendered = style;
     float shrink = 1.0f;
-    if (!SteadyText(command, style)) {
+    // A label made ahead at its own style is drawn from that at once.
+    if (!SteadyText(command, style) && !text_.Holds(command.text.text, style)) {
         shape.provisional = true;
         rendered.hinted = false;
         rendered.pixelSize = RasterSize::StepUp(static_cast<float>(style.pixelSize));
@@ -192,6 +193,24 @@ CommandRenderer::TextShape CommandRenderer::TextShapeOf(const DrawCommand& comma
     shape.block = PlaceBlock(screen, style, command.text.alignment, placed);
     shape.fast = UprightRect(shape.block);
     return shape;
+}
+
+bool CommandRenderer::Ahead(const DrawCommand& command, int& labels) {
+    const Corners screen = ScreenCorners(command);
+    if (command.kind == DrawCommand::Kind::Image) {
+        if (command.image.sprite.empty()) return true;
+        const ImageShape shape = ShapeOf(command, screen);
+        sprites_.Prefetch(command.image.sprite,
+                          {Vector2::Distance(shape.shown[0], shape.shown[1]),
+                           Vector2::Distance(shape.shown[0], shape.shown[3])});
+        return true;
+    }
+    const TextStyle style = StyleOf(command.text);
+    if (!text_.HasRoomAhead() || text_.Holds(command.text.text, style)) return true;
+    if (labels <= 0) return false;
+    --labels;
+    text_.Render(command.text.text, style);
+    return true;
 }
 
 CommandRenderer::Plan CommandRenderer::Prepare(const DrawCommand& command) {

@@ -71,6 +71,11 @@ public:
 
     /// Starts a frame: labels not asked for since the last frame are forgotten.
     void BeginFrame();
+    /// Makes ahead what drawing the command at its place will need: the
+    /// sprite's raster through the worker, the label's rendering here while
+    /// `labels` allows (each one made takes one). False when something is still
+    /// to be made.
+    bool Ahead(const DrawCommand& command, int& labels);
     /// The path and the pixels of a command, without drawing it.
     Plan Prepare(const DrawCommand& command);
     /// Draws the command; false when it was drawn from a provisional rendering

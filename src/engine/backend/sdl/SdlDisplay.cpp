@@ -105,6 +105,12 @@ bool SdlDisplay::CreateWindowAndRenderer(const DisplayOptions& options) {
                           SDL_GetError());
     }
     if (!renderer_) {
+        // Drawing in software, the window's own surface (shared memory on X11)
+        // is enough to show it: by default SDL would probe for OpenGL and put a
+        // GL texture under the surface, loading a GPU driver (on a machine
+        // without one, a software rasteriser with a compiler, over 60 MB
+        // resident) for nothing. A value the user set wins.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     }

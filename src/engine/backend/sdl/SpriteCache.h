@@ -8,9 +8,14 @@
 // loaded once at their own size. Rasters without any transparent pixel are
 // marked opaque, so copying them needs no blending. On the software renderer
 // the rasters' pixels are kept as well, for tinted copies (PixelTexture).
-// Textures are kept under a memory budget,
-// least recently used dropped first. A sprite that cannot be read is logged
-// once and then skipped.
+// Textures are kept under a memory budget, least recently used dropped
+// first, and a raster no frame has drawn for kIdleFrames drawn frames is
+// dropped once more than kKeptBytes are held: screens closed long ago give
+// their memory back. A sprite that cannot be read is logged once and then
+// skipped.
+// Prefetch() asks a worker thread for the raster of an exact size ahead of
+// need; AdoptPrefetched() makes textures of finished ones on the main thread.
+// A size prefetched is drawn from its own raster at once, never a step's.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +27,7 @@
 
 #include "engine/backend/sdl/LruCache.h"
 #include "engine/backend/sdl/PixelTexture.h"
+#include "engine/backend/sdl/RasterWorker.h"
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/core/Math.h"
 
@@ -31,7 +37,11 @@ class SvgDocument;
 
 class SpriteCache {
 public:
-    explicit SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes = 96u << 20);
+    static constexpr std::size_t kBudgetBytes = 96u << 20;
+    static constexpr std::size_t kKeptBytes = 16u << 20;
+    static constexpr std::uint64_t kIdleFrames = 600;
+
+    explicit SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes = kBudgetBytes);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -44,12 +54,27 @@ public:
     /// The texture Get would return now if it is loaded already; null otherwise.
     /// Unlike Get, it loads nothing and does not count as asking for the size.
     PixelTexture* Peek(std::string_view contentPath, Vector2 drawnSize);
+    /// Asks the worker for the raster of a vector sprite drawn `drawnSize`
+    /// large; false when it is held already (which counts as a use), asked
+    /// for, unreadable, not a vector sprite, or the cache is too full to prepare more.
+    bool Prefetch(std::string_view contentPath, Vector2 drawnSize);
+    /// Makes textures of up to `most` rasters the worker finished; returns how many.
+    std::size_t AdoptPrefetched(std::size_t most);
+    /// Prefetches asked for and not adopted yet.
+    std::size_t PrefetchesOutstanding() const;
+    /// Waits for the worker, then adopts everything it made (tests).
+    void FinishPrefetches();
+    /// Rasters made by the worker and adopted.
+    std::uint64_t Prefetched() const { return prefetched_; }
     /// Starts a frame: sizes not asked for since the last frame are forgotten.
     void BeginFrame();
     /// Drops every texture (the renderer lost them).
     void Clear();
     /// Rasters made so far, bitmaps read included (each costs a pass over its pixels and more).
     std::uint64_t Rasterised() const { return rasterised_; }
+    /// Bytes of the textures held now, and the most held at the start of a frame.
+    std::size_t Bytes() const { return textures_.Cost(); }
+    std::size_t PeakBytes() const { return peakBytes_; }
 
 private:
     PixelTexture* Load(const std::string& path, const std::string& key, int width, int height);
@@ -69,6 +94,11 @@ private:
     std::unordered_map<std::string, std::pair<std::uint64_t, std::uint64_t>> seenSizes_;
     std::uint64_t frame_ = 0;
     std::uint64_t rasterised_ = 0;
+    std::uint64_t prefetched_ = 0;
+    std::size_t peakBytes_ = 0;
+    std::size_t budget_;
+    std::unique_ptr<RasterWorker> worker_;
+    std::unordered_set<std::string> asked_;
 };
 
 }  // namespace engine::sdl
