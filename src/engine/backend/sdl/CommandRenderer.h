@@ -111,6 +111,9 @@ private:
     static Corners ScreenCorners(const DrawCommand& command);
     static ImageShape ShapeOf(const DrawCommand& command, const Corners& screen);
     TextShape TextShapeOf(const DrawCommand& command, const Corners& screen);
+    /// True when the image's node was planned in the last frame at another size:
+    /// it is being resized (a tween), and shares a step's raster meanwhile.
+    bool Resizing(const DrawCommand& command) const;
     /// True when the label was asked for at this style in an earlier frame.
     bool SteadyText(const DrawCommand& command, const TextStyle& style);
 
@@ -149,6 +152,12 @@ private:
     bool software_ = false;
     /// Labels by text and style: the frames they were first and last asked for in.
     std::unordered_map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> textSeen_;
+    /// Where each image's node was drawn: the frames it was planned in and its sizes then.
+    struct ImageSeen {
+        std::uint64_t frame = 0, before = 0;
+        Vector2 size, sizeBefore;
+    };
+    std::unordered_map<const void*, ImageSeen> imageSeen_;
     std::uint64_t frame_ = 0;
 };
 

@@ -39,8 +39,14 @@ public:
         return order_.front().value;
     }
 
-    /// Drops the entry, if held.
-    void Remove(const std::string& key) { Erase(key); }
+    /// Drops the entry if it was last used before `tick`; true when it is gone (or was never held).
+    bool DropIfUnusedSince(const std::string& key, std::uint64_t tick) {
+        const auto it = index_.find(key);
+        if (it == index_.end()) return true;
+        if (it->second->lastUse >= tick) return false;
+        Erase(key);
+        return true;
+    }
 
     void Clear() {
         index_.clear();

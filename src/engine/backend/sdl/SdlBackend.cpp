@@ -412,7 +412,7 @@ namespace {
 constexpr std::size_t kAdoptedPerFrame = 4;
 constexpr int kLabelsAheadPerFrame = 2;
 /// Frames between walks once every closed screen is prepared.
-constexpr std::uint64_t kQuietWalkFrames = 30;
+constexpr std::uint64_t kQuietWalkFrames = 10;
 
 /// The closed screens: inactive children of each scene's root canvases.
 void ClosedScreens(const Node& node, std::vector<const Node*>& out) {

@@ -42,23 +42,20 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
 
 SpriteCache::~SpriteCache() = default;
 
-PixelTexture* SpriteCache::Get(std::string_view contentPath, Vector2 drawnSize, bool* exact) {
+PixelTexture* SpriteCache::Get(std::string_view contentPath, Vector2 drawnSize, bool* exact,
+                               bool resizing) {
     const std::string path(contentPath);
     if (broken_.contains(path)) return nullptr;
     // A bitmap has one texture at its own size; the renderer scales it.
-    const auto [width, height] = IsSvg(path) ? RasterFor(path, drawnSize) : std::pair{0, 0};
+    const auto [width, height] =
+        IsSvg(path) ? RasterFor(path, drawnSize, resizing) : std::pair{0, 0};
     if (exact) *exact = !IsSvg(path) || std::pair{width, height} == ExactSize(drawnSize);
     const std::string key = KeyOf(path, width, height);
     if (PixelTexture* t = textures_.Find(key)) return t;
     PixelTexture* loaded = Load(path, key, width, height);
     if (!loaded) broken_.insert(path);
-    // The size held now has its own raster: the step's, made while it moved, would
-    // only take room (a node still moving within the step makes it again).
-    if (loaded && IsSvg(path) && std::pair{width, height} == ExactSize(drawnSize))
-        if (const std::string step =
-                KeyOf(path, RasterSize::StepUp(drawnSize.x), RasterSize::StepUp(drawnSize.y));
-            step != key)
-            textures_.Remove(step);
+    if (loaded && IsSvg(path) && std::pair{width, height} != ExactSize(drawnSize))
+        steps_.insert(key);
     return loaded;
 }
 
@@ -73,13 +70,14 @@ PixelTexture* SpriteCache::Peek(std::string_view contentPath, Vector2 drawnSize)
         KeyOf(path, RasterSize::StepUp(drawnSize.x), RasterSize::StepUp(drawnSize.y)));
 }
 
-std::pair<int, int> SpriteCache::RasterFor(const std::string& path, Vector2 drawnSize) {
+std::pair<int, int> SpriteCache::RasterFor(const std::string& path, Vector2 drawnSize,
+                                           bool resizing) {
     const auto [exactW, exactH] = ExactSize(drawnSize);
     const std::string exact = KeyOf(path, exactW, exactH);
     if (textures_.Find(exact)) return {exactW, exactH};
     const bool holds = Holds(exact);
     seenSizes_.try_emplace(exact, frame_, frame_).first->second.second = frame_;
-    if (holds) return {exactW, exactH};
+    if (holds || !resizing) return {exactW, exactH};
     return {RasterSize::StepUp(drawnSize.x), RasterSize::StepUp(drawnSize.y)};
 }
 
@@ -96,6 +94,10 @@ void SpriteCache::BeginFrame() {
     ++frame_;
     textures_.SetTick(frame_);
     if (frame_ > kIdleFrames) textures_.DropUnusedSince(frame_ - kIdleFrames, kKeptBytes);
+    if (frame_ > kStepIdleFrames)
+        std::erase_if(steps_, [this](const std::string& key) {
+            return textures_.DropIfUnusedSince(key, frame_ - kStepIdleFrames);
+        });
     std::erase_if(seenSizes_,
                   [this](const auto& entry) { return entry.second.second + 1 < frame_; });
 }
@@ -181,6 +183,7 @@ void SpriteCache::FinishPrefetches() {
 
 void SpriteCache::Clear() {
     textures_.Clear();
+    steps_.clear();
 }
 
 }  // namespace engine::sdl

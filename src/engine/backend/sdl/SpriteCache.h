@@ -1,7 +1,8 @@
 #pragma once
 // Textures of sprites. Vector sprites are rasterised at the size they are
-// drawn on screen: a size asked for in the last frame too gets a raster of
-// exactly that many pixels, so an upright copy is a plain blit; a size that
+// drawn on screen: a size asked for in the last frame too, or by a node that
+// appears or keeps its size, gets a raster of exactly that many pixels, so an
+// upright copy is a plain blit; a size that
 // changes every frame (a tween) is drawn from a raster rounded up to a
 // RasterSize step, reused until it crosses a step, and shared by every node
 // that asks for a size within that step in the frame. Bitmaps are
@@ -11,11 +12,11 @@
 // Textures are kept under a memory budget, least recently used dropped
 // first, and a raster no frame has drawn for kIdleFrames drawn frames is
 // dropped once more than kKeptBytes are held: screens closed long ago give
-// their memory back. A sprite that cannot be read is logged once and then
-// skipped.
-// Prefetch() asks a worker thread for the raster of an exact size ahead of
-// need; AdoptPrefetched() makes textures of finished ones on the main thread.
-// A size prefetched is drawn from its own raster at once, never a step's.
+// their memory back. A step's raster goes after kStepIdleFrames without use:
+// once a size holds, its own raster replaces it. A sprite that cannot be read is logged once and
+// then skipped. Prefetch() asks a worker thread for the raster of an exact size ahead of need;
+// AdoptPrefetched() makes textures of finished ones on the main thread. A size prefetched is drawn
+// from its own raster at once, never a step's.
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,7 @@ public:
     static constexpr std::size_t kBudgetBytes = 96u << 20;
     static constexpr std::size_t kKeptBytes = 16u << 20;
     static constexpr std::uint64_t kIdleFrames = 600;
+    static constexpr std::uint64_t kStepIdleFrames = 30;
 
     explicit SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes = kBudgetBytes);
     ~SpriteCache();
@@ -49,8 +51,10 @@ public:
     /// The texture for a sprite drawn `drawnSize` pixels large; null when the
     /// sprite cannot be read. Valid until the next call. `exact` tells whether
     /// it is the raster for that very size (always, for a bitmap) rather than a
-    /// step's, which a size seen again replaces.
-    PixelTexture* Get(std::string_view contentPath, Vector2 drawnSize, bool* exact = nullptr);
+    /// step's, which a size seen again replaces. A node that is not `resizing`
+    /// (it appears, or keeps its size) gets the raster of its own size at once.
+    PixelTexture* Get(std::string_view contentPath, Vector2 drawnSize, bool* exact = nullptr,
+                      bool resizing = true);
     /// The texture Get would return now if it is loaded already; null otherwise.
     /// Unlike Get, it loads nothing and does not count as asking for the size.
     PixelTexture* Peek(std::string_view contentPath, Vector2 drawnSize);
@@ -81,7 +85,7 @@ private:
     SurfacePtr Rasterise(const std::string& path, int width, int height);
     SvgDocument* Document(const std::string& path);
     /// The raster size for a vector sprite drawn `drawnSize` large.
-    std::pair<int, int> RasterFor(const std::string& path, Vector2 drawnSize);
+    std::pair<int, int> RasterFor(const std::string& path, Vector2 drawnSize, bool resizing);
     /// True when the exact size `key` was asked for in an earlier frame, the last or this one.
     bool Holds(const std::string& key) const;
 
@@ -99,6 +103,8 @@ private:
     std::size_t budget_;
     std::unique_ptr<RasterWorker> worker_;
     std::unordered_set<std::string> asked_;
+    /// Keys of the step rasters held.
+    std::unordered_set<std::string> steps_;
 };
 
 }  // namespace engine::sdl
