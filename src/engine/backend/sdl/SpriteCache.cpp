@@ -144,8 +144,11 @@ bool SpriteCache::Prefetch(std::string_view contentPath, Vector2 drawnSize) {
     std::string key = KeyOf(path, width, height);
     if (textures_.Find(key) || asked_.contains(key)) return false;
 
-    // Room is left for what the screen on show asks for: preparing never evicts it.
-    if (textures_.Cost() + std::size_t(width) * height * 4 + kKeptBytes > budget_) return false;
+    // Room is left for what the screen on show asks for: preparing never evicts
+    // it, and never holds much more memory than one screen takes.
+    if (textures_.Cost() + std::size_t(width) * height * 4 >
+        std::min(kAheadBytes, budget_ - kKeptBytes))
+        return false;
     const auto file = Resources::Resolve(path);
     if (!file) return false;
     if (!worker_) worker_ = std::make_unique<RasterWorker>();

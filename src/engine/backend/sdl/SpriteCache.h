@@ -42,6 +42,8 @@ public:
     static constexpr std::size_t kKeptBytes = 16u << 20;
     static constexpr std::uint64_t kIdleFrames = 600;
     static constexpr std::uint64_t kStepIdleFrames = 30;
+    /// Rasters are made ahead only while the cache holds less than this.
+    static constexpr std::size_t kAheadBytes = 48u << 20;
 
     explicit SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes = kBudgetBytes);
     ~SpriteCache();
