@@ -351,15 +351,21 @@ bool TimeFastOnCorpus(const Args& args, std::uint64_t corpusSeed, const Catalogu
     for (TimedDeal& d : deals) order.push_back(&d);
     std::sort(order.begin(), order.end(),
               [](const TimedDeal* x, const TimedDeal* y) { return x->single > y->single; });
-    double largest = 0;
+    // Kept apart for the deals a game deals, whose maximum is printed on its own.
+    double largest = 0, largestGame = 0;
     std::size_t retimed = 0;
     const std::size_t leastRetimed = std::max<std::size_t>(kLeastRetimed, args.worst);
     for (TimedDeal* d : order) {
-        if (retimed >= leastRetimed && d->single <= largest) break;
+        const bool mayRaise = d->single > largest || (d->game && d->single > largestGame);
+        if (retimed >= leastRetimed && !mayRaise) {
+            if (d->single <= largestGame) break;
+            continue;
+        }
         for (int again = 1; again < kRuns; ++again) d->fastest = std::min(d->fastest, run(*d));
         d->retimed = true;
         ++retimed;
         largest = std::max(largest, d->fastest);
+        if (d->game) largestGame = std::max(largestGame, d->fastest);
     }
     std::printf("seed=%llu: %zu deals timed once, the %zu slowest %d times in all\n",
                 static_cast<unsigned long long>(corpusSeed), deals.size(), retimed, kRuns);

@@ -18,8 +18,8 @@ constexpr std::size_t kSurveyShare = 8;
 /// places of the pieces that fit now, about as many board steps (see boardSteps) as
 /// there are first places; one that clears by every piece, which then fits nearly
 /// anywhere, at about this many steps a piece. It is taken once the walk has decided a
-/// quarter of that estimate in sets (one costs a few steps), and given up past a
-/// multiple of it (with a floor and a ceiling).
+/// quarter of that estimate in sets (one costs a few steps), before the survey set by
+/// set, and given up past a multiple of it (with a floor and a ceiling).
 constexpr std::size_t kStepsAfterClear = 6;
 constexpr std::size_t kPlacingShare = 4;
 constexpr std::size_t kPlacingBudget = 24;
@@ -208,11 +208,14 @@ bool FastFittableSearch::TakeSurvey(const std::vector<SearchCandidate>& candidat
     if (!placementsTried) due = placingDue;
     const std::size_t sets = fitting * count * (count + 1) / 2;
     if (sets <= kSurveyLimit) {
-        if (walked >= sets / kSurveyShare) {
+        // Set by set costs a few steps a set, mostly more than placing.
+        const std::size_t setsDue =
+            placementsTried ? sets / kSurveyShare : std::max(sets / kSurveyShare, placingDue);
+        if (walked >= setsDue) {
             SurveySetBySet();
             return true;
         }
-        due = std::min(due, sets / kSurveyShare);
+        due = std::min(due, setsDue);
     }
     if (due == SIZE_MAX)
         survey = SurveyState::Declined;
