@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/PathRefCodec.h"
@@ -94,13 +95,10 @@ nlohmann::json DumpLoadedScenes() {
 }
 
 bool WriteSceneDump(const std::filesystem::path& file) {
-    std::ofstream out(file);
-    if (!out) {
-        Log::Errorf("[Engine] cannot write the scene dump to {}", file.string());
-        return false;
-    }
-    out << DumpLoadedScenes().dump(1) << "\n";
-    return static_cast<bool>(out);
+    std::string error;
+    if (SafeFile::TryReplace(file, DumpLoadedScenes().dump(1) + "\n", {}, &error)) return true;
+    Log::Errorf("[Engine] cannot write the scene dump to {}: {}", file.string(), error);
+    return false;
 }
 
 }  // namespace engine
