@@ -73,8 +73,9 @@ Session::Session(const CommandLine& options) : options_(options) {
             config.clock = std::make_unique<engine::SteppedClock>(kHeadlessStep);
     }
     if (!options.dataDir.empty()) {
-        config.dataDir = options.dataDir;
-        config.cacheDir = std::filesystem::path(options.dataDir) / "cache";
+        // Absolute, so a path checked against it (an import's) means the same from anywhere.
+        config.dataDir = std::filesystem::absolute(options.dataDir);
+        config.cacheDir = config.dataDir / "cache";
     }
     config.seed = options.seed;
     app_ = std::make_unique<engine::Application>(std::move(config));
@@ -84,8 +85,11 @@ Session::Session(const CommandLine& options) : options_(options) {
     AssetManager::Register();
     platform::DeviceInfo::SetCurrent(
         std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
-    InstallNetworkServices();
-    StartAnalytics();
+    // An import only restores files and preferences: no network, no analytics of its own.
+    if (options.importFile.empty()) {
+        InstallNetworkServices();
+        StartAnalytics();
+    }
     Localization::LanguageOverride::code = options.language;
     engine::DrawList::textScale = static_cast<float>(options.textScale);
     // After the backend, whose own handlers these replace.
