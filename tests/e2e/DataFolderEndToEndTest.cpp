@@ -6,8 +6,11 @@
 // device or a FIFO is refused with its name and the game still starts.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -259,6 +262,95 @@ TEST_F(DataFolderEndToEndTest, ALanguageBundleThatIsADeviceOrAFifoIsRefusedAndTh
                   std::string::npos)
             << run.output;
     }
+}
+
+// A 200 KB disk of its own, for as long as the test runs; empty when the machine does not
+// let the test mount one.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& at) : at_(at) {
+        fs::create_directories(at_);
+        if (::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=200k,mode=0700") == 0)
+            mounted_ = true;
+        else
+            why_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+    /// Takes every byte left, in a file of its own.
+    void Fill() const {
+        std::ofstream filler(at_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+        std::ofstream(at_ / "filler2", std::ios::binary) << 'x';
+    }
+    void Free() const {
+        fs::remove(at_ / "filler");
+        fs::remove(at_ / "filler2");
+    }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+TEST_F(DataFolderEndToEndTest, AFullDiskKeepsTheSavedGameAndTheStoreOpensWhenRoomReturns) {
+    SmallDisk disk(dir.Path() / "disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.Why();
+    ASSERT_EQ(Run("disk/data", {"--mode", "Mode_9X9", "--seed", "7"}, kMove).exitCode, 0);
+    const Values before = Store("disk/data");
+    const json saved = Saved(before);
+    ASSERT_EQ(saved["totalShapesPlaced"], 1);
+    const std::string storeBytes = e2e::ReadFile(dir.Path() / "disk" / "data" / "prefs.sqlite");
+
+    // Full from the start to the end: the saved game is shown, the player told, nothing
+    // written over the store.
+    disk.Fill();
+    const e2e::RunResult full = Run("disk/data", {"--mode", "Mode_9X9", "--seed", "7",
+                                                  "--dump-scene", "full.json", "--frames", "60"});
+    EXPECT_EQ(full.exitCode, 0) << full.output;
+    const json shown = json::parse(e2e::ReadFile(dir.Path() / "full.json"));
+    EXPECT_EQ(e2e::ComponentAt(shown, "/Canvas/GamePanel", "ScoreManager")["Score"], saved["score"])
+        << "the saved game continues, not a fresh one";
+    EXPECT_TRUE((*e2e::FindNode(shown, "/Canvas/CommonMessageScreen"))["activeInHierarchy"]);
+    EXPECT_EQ(e2e::ComponentAt(shown, "/Canvas/CommonMessageScreen/Window/Title", "Text")
+                  .value("text", ""),
+              "Storage full");
+    EXPECT_EQ(e2e::ReadFile(dir.Path() / "disk" / "data" / "prefs.sqlite"), storeBytes);
+
+    // Full at the start, room again before the next save point: the store opens and keeps
+    // the run's changes, and the saved game is still the player's.
+    e2e::PipedProgram later({"--headless", "--data-dir", "disk/data", "--mode", "Mode_9X9",
+                             "--seed", "7", "--lang", "FR"},
+                            dir.Path());
+    ASSERT_TRUE(later.Running());
+    const json told = later.Dump(1.0);
+    EXPECT_EQ(e2e::ComponentAt(told, "/Canvas/CommonMessageScreen/Window/Title", "Text")
+                  .value("text", ""),
+              "Stockage plein")
+        << "in the player's language";
+    disk.Free();
+    later.After(0.5, "background");
+    later.After(0.5, "foreground");
+    const e2e::RunResult quit = later.Quit();
+    EXPECT_EQ(quit.exitCode, 0) << quit.output;
+    EXPECT_NE(quit.output.find("there is room again for the preference store"), std::string::npos)
+        << quit.output;
+    const std::string told1 = "the device's storage is full; the player is told";
+    EXPECT_EQ(quit.output.find(told1), quit.output.rfind(told1)) << "told once";
+    const Values after = Store("disk/data");
+    EXPECT_EQ(Saved(after)["totalShapesPlaced"], 1);
+    EXPECT_EQ(Saved(after)["score"], saved["score"]);
+    EXPECT_GT(std::get<std::int32_t>(after.at("currentSessionCount")),
+              std::get<std::int32_t>(before.at("currentSessionCount")))
+        << "the run's own changes were saved once there was room";
 }
 
 }  // namespace

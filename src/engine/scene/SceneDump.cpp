@@ -95,8 +95,18 @@ nlohmann::json DumpLoadedScenes() {
 }
 
 bool WriteSceneDump(const std::filesystem::path& file) {
+    const std::string text = DumpLoadedScenes().dump(1) + "\n";
+    std::error_code ec;
+    if (std::filesystem::is_fifo(file, ec)) {
+        // A reader waits on the pipe (a test driving the program): write into it, not over it.
+        std::ofstream out(file);
+        out << text;
+        if (out) return true;
+        Log::Errorf("[Engine] cannot write the scene dump to {}", file.string());
+        return false;
+    }
     std::string error;
-    if (SafeFile::TryReplace(file, DumpLoadedScenes().dump(1) + "\n", {}, &error)) return true;
+    if (SafeFile::TryReplace(file, text, {}, &error)) return true;
     Log::Errorf("[Engine] cannot write the scene dump to {}: {}", file.string(), error);
     return false;
 }
