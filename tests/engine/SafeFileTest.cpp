@@ -145,3 +145,22 @@ TEST_F(SafeFileTest, AReadTakesOnlyARegularFileWithinItsCap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SafeFileTest, AnAppendGrowsTheFilePrivatelyAndNeverThroughALink) {
+    const fs::path log = Root() / "alerts.jsonl";
+    std::string error;
+    ASSERT_TRUE(SafeFile::Append(log, "one\n", &error)) << error;
+    ASSERT_TRUE(SafeFile::Append(log, "two\n", &error)) << error;
+    EXPECT_EQ(Read(log), "one\ntwo\n");
+    EXPECT_EQ(Mode(log), 0600u);
+
+    fs::create_symlink(Outside() / "victim", Root() / "planted.jsonl");
+    EXPECT_FALSE(SafeFile::Append(Root() / "planted.jsonl", "x", &error));
+    EXPECT_NE(error.find(Root().string() + "/planted.jsonl: "), std::string::npos) << error;
+    EXPECT_EQ(SafeFile::OpenToAppend(Root() / "planted.jsonl", true), -1);
+    EXPECT_EQ(Read(Outside() / "victim"), "the user's file");
+}
+
+}  // namespace

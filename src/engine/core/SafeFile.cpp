@@ -177,6 +177,30 @@ bool SafeFile::CreateFolders(const fs::path& folder, std::string* error) {
     return true;
 }
 
+int SafeFile::OpenToAppend(const fs::path& file, bool truncate) {
+    return ::open(file.c_str(),
+                  O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND),
+                  0600);
+}
+
+bool SafeFile::Append(const fs::path& file, std::string_view bytes, std::string* error) {
+    Fd fd(OpenToAppend(file));
+    bool ok = fd.Get() >= 0;
+    while (ok && !bytes.empty()) {
+        const ssize_t n = ::write(fd.Get(), bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            ok = false;
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (ok && !fd.Close()) ok = false;
+    if (!ok && error) *error = file.string() + ": " + std::strerror(errno);
+    return ok;
+}
+
 std::optional<std::string> SafeFile::ReadRegular(const fs::path& file, std::uintmax_t maxBytes,
                                                  std::string* error) {
     auto refuse = [&](const std::string& why) -> std::optional<std::string> {

@@ -29,6 +29,12 @@ public:
                            const std::filesystem::path& root, std::string* error);
     /// Creates `folder` and the folders above it that are missing, private to the user (0700).
     static bool CreateFolders(const std::filesystem::path& folder, std::string* error = nullptr);
+    /// A file a log or a download grows: opened for writing at its end (or emptied with
+    /// `truncate`), created 0600 when missing, never through a link. -1 with errno set.
+    static int OpenToAppend(const std::filesystem::path& file, bool truncate = false);
+    /// Appends `bytes` to the file as OpenToAppend opens it; false with the reason in `error`.
+    static bool Append(const std::filesystem::path& file, std::string_view bytes,
+                       std::string* error);
     /// The whole content of a regular file of at most `maxBytes`; none with the reason in
     /// `error` for anything else (a folder, a device, a FIFO, which is never waited on, or a
     /// file too large, also one that grows while it is read).
