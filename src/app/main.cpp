@@ -15,6 +15,7 @@
 #include "app/Session.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "platform/ANRDetector.h"
 #include "platform/DesktopPowerSaving.h"
 
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
     std::string lockError;
     switch (lock.Acquire(dataFolder, &lockError)) {
         case DataFolderLock::Result::Locked:
+            // Holding the folder, no other copy is writing: a temporary file there is what a
+            // replacement killed half-way left behind.
+            engine::SafeFile::RemoveLeftovers(dataFolder);
             break;
         case DataFolderLock::Result::HeldByAnother:
             std::fprintf(stderr,

@@ -163,4 +163,20 @@ TEST_F(SafeFileTest, AnAppendGrowsTheFilePrivatelyAndNeverThroughALink) {
     EXPECT_EQ(Read(Outside() / "victim"), "the user's file");
 }
 
+TEST_F(SafeFileTest, LeftoversOfAnInterruptedReplacementAreRemovedAndNothingElse) {
+    fs::create_directories(Root() / "sub");
+    Write(Root() / ".tmp-0123456789abcdef-a.save", "half");
+    Write(Root() / "sub" / ".tmp-fedcba9876543210-b.save", "half");
+    Write(Root() / "a.save", "kept");
+    Write(Root() / "sub" / "tmp-not-ours", "kept");
+    fs::create_directory_symlink(Outside(), Root() / "link");
+    Write(Outside() / ".tmp-0000000000000000-outside", "not in the folder");
+    EXPECT_EQ(SafeFile::RemoveLeftovers(Root()), 2);
+    EXPECT_FALSE(fs::exists(Root() / ".tmp-0123456789abcdef-a.save"));
+    EXPECT_FALSE(fs::exists(Root() / "sub" / ".tmp-fedcba9876543210-b.save"));
+    EXPECT_EQ(Read(Root() / "a.save"), "kept");
+    EXPECT_EQ(Read(Root() / "sub" / "tmp-not-ours"), "kept");
+    EXPECT_TRUE(fs::exists(Outside() / ".tmp-0000000000000000-outside")) << "links not followed";
+}
+
 }  // namespace

@@ -230,6 +230,19 @@ std::optional<std::string> SafeFile::ReadRegular(const fs::path& file, std::uint
     return bytes;
 }
 
+int SafeFile::RemoveLeftovers(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!IsTemporaryName(it->path().filename().string())) continue;
+        if (it->is_directory(ec) && !it->is_symlink(ec)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
+}
+
 bool SafeFile::IsTemporaryName(std::string_view fileName) {
     return fileName.substr(0, kTempPrefix.size()) == kTempPrefix;
 }

@@ -40,6 +40,9 @@ public:
     /// file too large, also one that grows while it is read).
     static std::optional<std::string> ReadRegular(const std::filesystem::path& file,
                                                   std::uintmax_t maxBytes, std::string* error);
+    /// Removes what replacements cut short by a crash left in `folder` and below (temporary
+    /// files, never followed links); the number removed. Only while no other writer runs.
+    static int RemoveLeftovers(const std::filesystem::path& folder);
     /// True for a name Replace gives its temporary files (a listing may skip them).
     static bool IsTemporaryName(std::string_view fileName);
 };
