@@ -1,5 +1,6 @@
 #include "startup/FrameworkComponents.h"
 
+#include "ads/AdNetworkComponents.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/DDOL.h"
 #include "framework/InputManager.h"
@@ -16,4 +17,5 @@ void RegisterFrameworkComponents() {
     r.Register<Splash>("Splash");
     RegisterServiceComponents();
     RegisterLocalizationComponents();
+    RegisterAdNetworkComponents();
 }

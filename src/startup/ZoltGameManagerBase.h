@@ -79,6 +79,8 @@ public:
     int SetAdvanceDays = 0;
     int acceptablePing = 1000;
     int remoteConfigTimeoutMs = 250;
+    /// Whether ad revenue is forwarded to the install-attribution service.
+    bool sendAdRevenueEventToKochava = true;
 
     // Start-up state.
     LoadingStage _currentStage = LoadingStage::GameManagerInit;
