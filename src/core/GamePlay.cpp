@@ -10,6 +10,7 @@
 #include "core/BoardGenerator.h"
 #include "core/Extensions.h"
 #include "engine/core/Log.h"
+#include "engine/tween/TweenManager.h"
 #include "model/ProgressData.h"
 #include "profile/AudioController.h"
 #include "profile/ThemeManager.h"
@@ -280,12 +281,35 @@ void GamePlay::ClearLines(const std::vector<Line>& lines, const std::vector<int>
 }
 
 engine::Routine GamePlay::ClearAllBlocks(Line cells) {
+    // Counted while it runs, also when it is stopped half way (the frame goes with it).
+    struct Running {
+        int& count;
+        explicit Running(int& c) : count(c) { ++count; }
+        ~Running() { --count; }
+    } running(clearsRunning_);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) co_await engine::WaitForSeconds{0.03f};
         // A cell occupied again since the drop keeps its new piece.
         if (Block* cell = cells[i].Get(); cell && cell->isAvailable) cell->PlayClearEffects();
     }
     co_await engine::NextFrame{};
+}
+
+bool GamePlay::IsClearPlaying() const {
+    if (clearsRunning_ > 0) return true;
+    const engine::TweenManager& tweens = engine::TweenManager::Get();
+    for (const Line& row : allRows) {
+        for (const auto& handle : row) {
+            const Block* cell = handle.Get();
+            if (!cell) continue;
+            if (const engine::Image* bg = cell->BackgroundImage(); bg && tweens.Count(bg) > 0)
+                return true;
+            if (const engine::Image* piece = cell->blockImage.Get();
+                piece && tweens.Count(piece->GetNode()) > 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 Block* GamePlay::GetRandomEmptyBlock() const {

@@ -116,6 +116,8 @@ public:
     bool IsRowCompleted(int rowId) const { return model_.IsRowFull(rowId); }
     bool IsColumnCompleted(int columnId) const { return model_.IsColumnFull(columnId); }
     bool IsGridCompleted(int gridId) const { return model_.IsGridFull(gridId); }
+    /// Whether cleared cells are still being emptied on screen (their routine or animations).
+    bool IsClearPlaying() const;
     void HighlightRow(int id) { HighlightLine(allRows, cachedHighlightingRows, id); }
     void HighlightColumn(int id) { HighlightLine(allColumns, cachedHighlightingColumns, id); }
     void HighlightGrid(int id) { HighlightLine(allGrids, cachedHighlightingGrids, id); }
@@ -141,6 +143,7 @@ public:
     /// Shows the cells being emptied: the first at once, each next one 0.03 s after the
     /// previous. The cells are empty for all logic before it starts.
     engine::Routine ClearAllBlocks(Line cells);
+    int clearsRunning_ = 0;
 
 protected:
     void Awake() override;

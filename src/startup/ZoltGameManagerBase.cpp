@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "ads/ZoltGameAdManagerBase.h"
 #include "analytics/StartupTracking.h"
 #include "assetbundles/AssetManagerBase.h"
 #include "engine/app/Application.h"
@@ -428,9 +429,10 @@ void ZoltGameManagerBase::StepAdManagerInit() {
     if ((_rcInit == RemoteConfigStatus::Success || _rcInit == RemoteConfigStatus::Failed) &&
         !adManagerAwake) {
         adManagerAwake = true;
-        if (IsDeviceExcludedFromAds())
-            engine::Log::Info("[ZoltGameManager] this device is excluded from ads");
-        engine::Log::Info("[ZoltGameManager] no advertising SDK in this build; ads stay off");
+        if (ZoltGameAdManagerBase* ads = ZoltGameAdManagerBase::Current())
+            ads->WakeUp({});
+        else
+            engine::Log::Info("[ZoltGameManager] no ad manager in this program; ads stay off");
     }
 }
 
