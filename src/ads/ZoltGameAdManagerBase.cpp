@@ -73,6 +73,9 @@ void ZoltGameAdManagerBase::Reflect(engine::FieldVisitor& v) {
     v.Field("bannerBGColor", bannerBGColor);
     v.Field("applovinSdkKey", applovinSdkKey);
     v.Field("amazonAppKey", amazonAppKey);
+    v.Field("amazonBannerSlotId", amazonBannerSlotId);
+    v.Field("amazonTabletBannerSlotId", amazonTabletBannerSlotId);
+    v.Field("amazonInterstitialSlotId", amazonInterstitialSlotId);
     v.Field("_bannerShouldBeVisible", _bannerShouldBeVisible);
     v.Field("_bannerLoaded", _bannerLoaded);
     v.Field("isAdSDKInitialized", isAdSDKInitialized);
@@ -226,6 +229,9 @@ void ZoltGameAdManagerBase::StartAdSdk() {
     services.adManager = this;
     Zolt::ApplovinMax::ApplovinMaxSettings settings;
     settings.sdkKey = applovinSdkKey;
+    settings.amazonBannerSlotId = amazonBannerSlotId;
+    settings.amazonTabletBannerSlotId = amazonTabletBannerSlotId;
+    settings.amazonInterstitialSlotId = amazonInterstitialSlotId;
     adapter->Configure(std::move(services), settings);
     networkStarted_ = true;
     const std::string banner = FirstUnit(_bannerDict);

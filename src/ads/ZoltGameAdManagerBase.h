@@ -56,8 +56,9 @@ public:
     engine::Color bannerBGColor{0, 0, 0, 0};
     UnitMap _bannerDict, _interstitialDict, _rewardedDict, _appOpenDict;
     std::string applovinSdkKey;
-    /// The header-bidding SDK's application key (a setting).
-    std::string amazonAppKey;
+    /// The header-bidding SDK's application key and slots (settings).
+    std::string amazonAppKey, amazonBannerSlotId, amazonTabletBannerSlotId,
+        amazonInterstitialSlotId;
     Callback onAdSDKInitialized;
     int _startDelay = 4;
     bool _firstSession = false;

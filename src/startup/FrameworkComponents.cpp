@@ -1,6 +1,7 @@
 #include "startup/FrameworkComponents.h"
 
 #include "ads/AdNetworkComponents.h"
+#include "ads/AdPolicyComponents.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/DDOL.h"
 #include "framework/InputManager.h"
@@ -18,4 +19,5 @@ void RegisterFrameworkComponents() {
     RegisterServiceComponents();
     RegisterLocalizationComponents();
     RegisterAdNetworkComponents();
+    RegisterAdPolicyComponents();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "ads/GameLinking.h"
 #include "ads/ZoltGameAdManagerBase.h"
 #include "analytics/StartupTracking.h"
 #include "assetbundles/AssetManagerBase.h"
@@ -103,6 +104,7 @@ void ZoltGameManagerBase::Update() {
             fmt::format("ANR Warning: The last frame took more than {0} seconds to play ({1})",
                         AnrWarningThreshold, engine::Time::unscaledDeltaTime));
     if (LoadingStageUpdated) StageStep();
+    GameLinking::HandleTouch();
     StartupTracking::Tick();
     UpdateProgressBar();
     if (IsOfflineMode && allowOfflineMode && !AdsReinitialized && HasNetworkInterface()) {

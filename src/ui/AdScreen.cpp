@@ -31,6 +31,7 @@ int& CreativeCount() {
 }  // namespace
 
 void AdScreen::Reflect(engine::FieldVisitor& v) {
+    v.Field("panel", panel);
     v.Field("creativeImage", creativeImage);
     v.Field("closeButton", closeButton);
     v.Field("bannerStrip", bannerStrip);
@@ -124,7 +125,7 @@ void AdScreen::Present() {
     if (engine::Node* button = closeButton.Get()) button->SetActive(false);
     showing_->shownAt = engine::Time::unscaledTime;
     GetNode()->SetAsLastSibling();
-    UIExtentions::Activate(GetNode(), true);
+    if (engine::Node* shown = panel.Get()) UIExtentions::Activate(shown, true);
     engine::Log::Info("[AdScreen] showing a full-screen ad");
     if (showing_->callbacks.onShown) showing_->callbacks.onShown();
 }
@@ -149,7 +150,7 @@ void AdScreen::Close() {
     FullScreen closed = std::move(*showing_);
     showing_.reset();
     if (engine::Image* image = creativeImage.Get()) image->sprite = {};
-    UIExtentions::Deactivate(GetNode());
+    if (engine::Node* shown = panel.Get()) UIExtentions::Deactivate(shown);
     HoldGame(false);
     engine::Log::Info("[AdScreen] the full-screen ad was closed");
     // A rewarded ad counts as watched once the player could close it.
@@ -183,7 +184,7 @@ void AdScreen::ShowBanner(const std::string& adUnitId, const platform::AdCreativ
         strip->transform.SetSizeDelta({0, screen->PlacementHeight()});
     }
     banner_ = Banner{adUnitId, std::move(callbacks), false};
-    strip->SetAsLastSibling();
+    GetNode()->SetAsLastSibling();
     strip->SetActive(true);
 }
 

@@ -19,6 +19,8 @@ class Node;
 
 class AdScreen : public engine::Component, public platform::IAdPresenter {
 public:
+    /// The full-screen panel (a child, shown on the screen stack while an ad shows).
+    engine::Handle<engine::Node> panel;
     engine::Handle<engine::Image> creativeImage;
     engine::Handle<engine::Node> closeButton;
     engine::Handle<engine::Node> bannerStrip;

@@ -1,7 +1,9 @@
 #include "ui/GameAdManager.h"
 
+#include "ads/DesktopAdNetwork.h"
 #include "engine/core/Log.h"
 #include "startup/ZoltGameManagerBase.h"
+#include "ui/AdScreen.h"
 #include "ui/UIController.h"
 
 namespace Assets::Scripts::Ads {
@@ -12,8 +14,46 @@ void GameAdManager::Reflect(engine::FieldVisitor& v) {
     v.Field("bannerAdUnitId", bannerAdUnitId);
 }
 
+namespace {
+
+/// The scene's presenter as the desktop SDK sees it: found when an ad comes, so the SDK may
+/// outlive scene changes.
+class ScenePresenter final : public platform::IAdPresenter {
+public:
+    void ShowFullScreenAd(const platform::AdCreative& creative, bool rewarded,
+                          platform::FullScreenAdCallbacks callbacks) override {
+        if (AdScreen* screen = AdScreen::Current()) {
+            screen->ShowFullScreenAd(creative, rewarded, std::move(callbacks));
+        } else if (callbacks.onFailedToShow) {
+            callbacks.onFailedToShow("no ad screen in this scene");
+        }
+    }
+    void ShowBanner(const std::string& adUnitId, const platform::AdCreative& creative,
+                    platform::BannerPosition position, engine::Color background,
+                    platform::BannerCallbacks callbacks) override {
+        if (AdScreen* screen = AdScreen::Current())
+            screen->ShowBanner(adUnitId, creative, position, background, std::move(callbacks));
+    }
+    void SetBannerHidden(const std::string& adUnitId, bool hidden) override {
+        if (AdScreen* screen = AdScreen::Current()) screen->SetBannerHidden(adUnitId, hidden);
+    }
+    void DestroyBanner(const std::string& adUnitId) override {
+        if (AdScreen* screen = AdScreen::Current()) screen->DestroyBanner(adUnitId);
+    }
+};
+
+Zolt::ApplovinMax::AdNetworkServices DesktopNetwork(StandardModule::ZoltGameAdManagerBase& ads) {
+    static ScenePresenter presenter;
+    Zolt::ApplovinMax::DesktopAdNetwork network = Zolt::ApplovinMax::DesktopAdNetwork::Create();
+    network.mediation->SetPresenter(&presenter);
+    return network.Services(&ads);
+}
+
+}  // namespace
+
 void GameAdManager::Awake() {
     ZoltGameAdManagerBase::Awake();
+    if (!NetworkFactory) NetworkFactory = DesktopNetwork;
     EndOfGameServices::Set(std::make_unique<AdEndOfGameServices>());
     if (!interstitialAdUnitId.empty()) _interstitialDict[kApplovinNetwork] = {interstitialAdUnitId};
     if (!bannerAdUnitId.empty()) _bannerDict[kApplovinNetwork] = {bannerAdUnitId};

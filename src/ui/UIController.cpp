@@ -193,7 +193,8 @@ void UIController::ProcessBackButton(const std::string& top) {
     auto is = [&top](const engine::Handle<engine::Node>& panel) {
         return panel && panel->name == top;
     };
-    if (AdScreen* ad = AdScreen::Current(); ad && ad->IsShowing() && ad->GetNode()->name == top) {
+    if (AdScreen* ad = AdScreen::Current();
+        ad && ad->IsShowing() && ad->panel && ad->panel->name == top) {
         ad->OnBackPressed();
     } else if (is(homeScreen)) {
         QuitGamePopup();
