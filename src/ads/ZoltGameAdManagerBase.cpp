@@ -9,6 +9,7 @@
 #include <limits>
 #include <set>
 
+#include "analytics/CMPDataAccess.h"
 #include "analytics/PlayerStat.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -120,6 +121,15 @@ bool ZoltGameAdManagerBase::CanShowAds() {
            ZoltPrefs::GetInt(PREF_SM_WINCOUNT, 0) >= manager->XGamesAdStart;
 }
 
+bool ZoltGameAdManagerBase::ConsentAllowsAds() {
+    const auto consent = platform::ConsentInformation::Current();
+    if (!consent || !consent->CanRequestAds()) return false;
+    // Where consent is needed, a refusal (no storage on the device) allows no ad request.
+    return consent->GetPrivacyOptionsRequirementStatus() !=
+               platform::PrivacyOptionsRequirementStatus::Required ||
+           CMPDataAccess::PurposeConsented(1);
+}
+
 bool ZoltGameAdManagerBase::AreAdsRemoved() {
     const ZoltGameManagerBase* manager = ZoltGameManagerBase::Current();
     return manager && manager->IsDeviceExcludedFromAds();
@@ -185,8 +195,7 @@ platform::BannerPosition ZoltGameAdManagerBase::AdapterPosition() const {
 
 void ZoltGameAdManagerBase::StartAdSdk() {
     engine::Log::Info("Calling StartAdSdk..");
-    const auto consent = platform::ConsentInformation::Current();
-    if (!consent || !consent->CanRequestAds()) {
+    if (!ConsentAllowsAds()) {
         _startDelay *= 2;
         engine::Log::Error(
             "UMP hasn't been consented yet. This must be enabled before starting ads by January "

@@ -91,6 +91,9 @@ public:
     bool CanShowAds() override;
     bool AreAdsRemoved() override;
     bool IsFirstSession();
+    /// Whether the consent service lets ads be requested: an answer that allows storing on
+    /// the device where one is needed.
+    static bool ConsentAllowsAds();
     std::string GetShowAdsDebug();
     void WakeUp(Callback callback);
     void StartAdSdk();
