@@ -10,7 +10,7 @@
 #include "core/BoardGenerator.h"
 #include "core/Extensions.h"
 #include "engine/core/Log.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/time/Time.h"
 #include "model/ProgressData.h"
 #include "profile/AudioController.h"
 #include "profile/ThemeManager.h"
@@ -287,6 +287,10 @@ engine::Routine GamePlay::ClearAllBlocks(Line cells) {
         explicit Running(int& c) : count(c) { ++count; }
         ~Running() { --count; }
     } running(clearsRunning_);
+    // The last cell's emptying plays this long after the routine started it.
+    clearEffectsEnd_ =
+        std::max(clearEffectsEnd_, engine::Time::time + 0.03 * static_cast<double>(cells.size()) +
+                                       kClearEffectSeconds);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) co_await engine::WaitForSeconds{0.03f};
         // A cell occupied again since the drop keeps its new piece.
@@ -296,20 +300,7 @@ engine::Routine GamePlay::ClearAllBlocks(Line cells) {
 }
 
 bool GamePlay::IsClearPlaying() const {
-    if (clearsRunning_ > 0) return true;
-    const engine::TweenManager& tweens = engine::TweenManager::Get();
-    for (const Line& row : allRows) {
-        for (const auto& handle : row) {
-            const Block* cell = handle.Get();
-            if (!cell) continue;
-            if (const engine::Image* bg = cell->BackgroundImage(); bg && tweens.Count(bg) > 0)
-                return true;
-            if (const engine::Image* piece = cell->blockImage.Get();
-                piece && tweens.Count(piece->GetNode()) > 0)
-                return true;
-        }
-    }
-    return false;
+    return clearsRunning_ > 0 || engine::Time::time < clearEffectsEnd_;
 }
 
 Block* GamePlay::GetRandomEmptyBlock() const {

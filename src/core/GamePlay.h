@@ -93,6 +93,8 @@ public:
     /// when its counter has been shown (0.3 s later), unless a line clear defused it by then.
     void CountDownBombs();
     static constexpr float kBombBlastDelay = 0.3f;
+    /// How long one cell's emptying plays (its fade starts 0.3 s late and lasts 0.35 s).
+    static constexpr double kClearEffectSeconds = 0.65;
 
     // Rescue repairs (GamePlayRescue.cpp).
     /// Repairs the board for the reason the game ended with.
@@ -144,6 +146,7 @@ public:
     /// previous. The cells are empty for all logic before it starts.
     engine::Routine ClearAllBlocks(Line cells);
     int clearsRunning_ = 0;
+    double clearEffectsEnd_ = 0;
 
 protected:
     void Awake() override;

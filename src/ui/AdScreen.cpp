@@ -90,9 +90,8 @@ void AdScreen::ShowFullScreenAd(const platform::AdCreative& creative, bool rewar
         if (callbacks.onFailedToShow) callbacks.onFailedToShow("an ad is already showing");
         return;
     }
+    // The board finishes what it plays (on the game's time) before the ad covers it.
     pending_ = FullScreen{creative, rewarded, std::move(callbacks), 0};
-    // A game being played stands still from now on, even while the ad waits for the board.
-    HoldGame(true);
     if (BoardIdle()) Present();
 }
 
@@ -114,7 +113,6 @@ void AdScreen::Present() {
         engine::Log::Error("[AdScreen] the creative cannot be drawn; the ad is not shown");
         const auto failed = showing_->callbacks.onFailedToShow;
         showing_.reset();
-        HoldGame(false);
         if (failed) failed("the creative cannot be drawn");
         return;
     }
@@ -124,6 +122,7 @@ void AdScreen::Present() {
     }
     if (engine::Node* button = closeButton.Get()) button->SetActive(false);
     showing_->shownAt = engine::Time::unscaledTime;
+    HoldGame(true);
     GetNode()->SetAsLastSibling();
     if (engine::Node* shown = panel.Get()) UIExtentions::Activate(shown, true);
     engine::Log::Info("[AdScreen] showing a full-screen ad");
