@@ -65,15 +65,14 @@ ApplovinMaxController* ApplovinMaxController::ExistingInstance() {
 
 ApplovinMaxAdEventListener* ApplovinMaxController::Listener() const {
     if (ApplovinMaxAdEventListener* existing = listener_.Get()) return existing;
-    auto* self = const_cast<ApplovinMaxController*>(this);
     if (auto* found = engine::FindObjectOfType<ApplovinMaxAdEventListener>()) {
-        self->listener_ = found;
+        listener_ = found;
         return found;
     }
     engine::Node* node = engine::Node::Create("ApplovinMaxAdEventListener");
     node->tag = "ApplovinMaxAdEventListener";
     engine::DontDestroyOnLoad(node);
-    self->listener_ = node->AddComponent<ApplovinMaxAdEventListener>();
+    listener_ = node->AddComponent<ApplovinMaxAdEventListener>();
     return listener_.Get();
 }
 

@@ -103,7 +103,8 @@ private:
     AdNetworkServices services_;
     ApplovinMaxSettings settings_;
     bool initCalled_ = false;
-    engine::Handle<ApplovinMaxAdEventListener> listener_;
+    /// Found or created on first use, even from a const query.
+    mutable engine::Handle<ApplovinMaxAdEventListener> listener_;
 };
 
 }  // namespace Zolt::ApplovinMax

@@ -527,6 +527,15 @@ TEST_F(ApplovinMaxControllerTest, WithoutItsCollaboratorsTheControllerSaysWhichO
                      [] {});
     EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "the header-bidding SDK is missing"));
     EXPECT_TRUE(sdk->calls.empty());
+
+    controller->OnApplicationFocusChanged(true);
+    EXPECT_FALSE(logs.Contains(engine::LogLevel::Error, "the mediation SDK is missing"));
+    controller->Configure({}, {});
+    controller->OnApplicationFocusChanged(false);
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "the mediation SDK is missing"));
+    EXPECT_FALSE(logs.Contains(engine::LogLevel::Error, "the ad event listener is missing"))
+        << "the listener was created with the controller";
+    EXPECT_TRUE(controller->IsAttEnabled());
 }
 
 }  // namespace
