@@ -431,6 +431,8 @@ void ZoltGameManagerBase::StepAdManagerInit() {
     if ((_rcInit == RemoteConfigStatus::Success || _rcInit == RemoteConfigStatus::Failed) &&
         !adManagerAwake) {
         adManagerAwake = true;
+        if (IsDeviceExcludedFromAds())
+            engine::Log::Info("[ZoltGameManager] this device is excluded from ads");
         if (ZoltGameAdManagerBase* ads = ZoltGameAdManagerBase::Current())
             ads->WakeUp({});
         else
