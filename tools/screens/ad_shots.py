@@ -21,7 +21,7 @@ import time
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 FIXTURES = ROOT / "tests" / "data" / "ads" / "www"
-LANGUAGES = ("EN", "AR", "JA")
+LANGUAGES = tuple(os.environ.get("AD_SHOT_LANGUAGES", "EN AR JA").split())
 WINDOWS = ("540x960", "720x1600")
 
 
