@@ -118,6 +118,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         ->check(CLI::Range(1.0, 2.0));
     cli.add_flag("--offline", offline,
                  "Make no network call in this run: the start-up goes the offline way at once");
+    cli.add_option("--import", importFile,
+                   "Restore a support export (its preferences and save files) into the data "
+                   "folder, then end")
+        ->check(CLI::ExistingFile);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -34,6 +34,8 @@ struct CommandLine {
     double textScale = 1.0;
     /// No network call of any kind in this run (remote configuration, network time, pings).
     bool offline = false;
+    /// A support export to import into the data folder, after which the program ends.
+    std::string importFile;
 
     /// Parses argv; returns an exit code when the program should stop at once
     /// (--help, --version, a bad option), else empty.

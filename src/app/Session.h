@@ -39,6 +39,8 @@ private:
     /// Reports an output that was asked for and not written; the run then exits 1.
     void WroteOutput(bool written, const char* what, const std::string& file);
     int RunAutoplay();
+    /// --import: restores the export into the data folder; the process exit code.
+    int RunImport();
     /// Reads the network settings, turns network use off when asked, installs the desktop
     /// remote-configuration and consent services.
     void InstallNetworkServices() const;

@@ -1,5 +1,7 @@
 #include "startup/FrameworkComponents.h"
 
+#include "achievements/AchievementToastController.h"
+#include "achievements/SocialSigninMessage.h"
 #include "ads/AdNetworkComponents.h"
 #include "ads/AdPolicyComponents.h"
 #include "engine/reflect/ComponentRegistry.h"
@@ -16,6 +18,14 @@ void RegisterFrameworkComponents() {
     r.Register<InputManager>("InputManager");
     r.Register<MainThreadDispatcher>("MainThreadDispatcher");
     r.Register<Splash>("Splash");
+    r.Register<StandardModules::Social_Platform_Plugin::Scripts::SocialSigninMessage>(
+         "SocialSigninMessage")
+        .Handler(
+            "OnCloseButton",
+            &StandardModules::Social_Platform_Plugin::Scripts::SocialSigninMessage::OnCloseButton);
+    r.Register<StandardModules::Toast::ToastController>("ToastController");
+    r.Register<StandardModules::Toast::AchievementToastController>("AchievementToastController")
+        .Handler("OnClick", &StandardModules::Toast::AchievementToastController::OnClick);
     RegisterServiceComponents();
     RegisterLocalizationComponents();
     RegisterAdNetworkComponents();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "achievements/AchievementManager.h"
 #include "core/BlockShapesController.h"
 #include "core/GameOver.h"
 #include "core/GamePlayUI.h"
@@ -14,16 +15,21 @@
 #include "engine/core/Log.h"
 #include "engine/input/NavCommand.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "framework/InputManager.h"
+#include "platform/LocalGameService.h"
 #include "platform/NativeDialog.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/GemFlight.h"
 #include "profile/ProfileManager.h"
 #include "profile/SessionManager.h"
+#include "profile/ShellInput.h"
 #include "supply/BlockSettingsController.h"
 #include "ui/CommonDialogueInfo.h"
 #include "ui/MessagePanelDialog.h"
 #include "ui/TipView.h"
+
+using StandardModules::Social_Platform_Plugin::Scripts::AchievementManager;
 
 namespace {
 
@@ -57,6 +63,7 @@ void UIController::Reflect(engine::FieldVisitor& v) {
     v.Field("pauseGameScreen", pauseGameScreen);
     v.Field("rescueGameScreen", rescueGameScreen);
     v.Field("selectThemeScreen", selectThemeScreen);
+    v.Field("achievementsScreen", achievementsScreen);
     v.Field("commonMessageScreen", commonMessageScreen);
     v.Field("dailyRewardScreen", dailyRewardScreen);
     v.Field("gameOverScreen", gameOverScreen);
@@ -69,6 +76,12 @@ void UIController::Awake() {
     engine::Application::targetFrameRate = 60;
     // The desktop has no system alert: platform dialogs use the message panel.
     platform::NativeDialog::Install(std::make_unique<MessagePanelDialog>());
+    // The desktop's game service has no list of its own: it shows the shell's screen.
+    platform::LocalGameService::SetPresenter([] {
+        UIController* ui = ExistingInstance();
+        if (ui && ui->achievementsScreen)
+            UIExtentions::Activate(ui->achievementsScreen.Get(), true);
+    });
     dailyRewardDue_ = DailyRewardManager::OnPopupDueEvent.Subscribe([this](bool& queued) {
         if (queued || ExistingInstance() != this || !dailyRewardScreen) return;
         ShowDailyRewardsPopup();
@@ -105,6 +118,7 @@ void UIController::OnDisable() {
 }
 
 void UIController::Start() {
+    TellIfStorageFull();
     engine::Node* home = homeScreen.Get();
     if (!home || std::find(screenStack.begin(), screenStack.end(), home->name) != screenStack.end())
         return;
@@ -136,7 +150,8 @@ engine::Node* UIController::PanelOf(std::string_view name) const {
     for (const engine::Handle<engine::Node>* h :
          {&homeScreen, &gameScreen, &gameScreen_Tutorial, &settingScreen, &consentScreen,
           &reviewScreen, &selectModeScreen, &pauseGameScreen, &rescueGameScreen, &selectThemeScreen,
-          &commonMessageScreen, &dailyRewardScreen, &gameOverScreen, &lanagueSelectionScreen}) {
+          &commonMessageScreen, &dailyRewardScreen, &gameOverScreen, &lanagueSelectionScreen,
+          &achievementsScreen}) {
         if (engine::Node* n = h->Get(); n && n->name == name) return n;
     }
     return nullptr;
@@ -203,7 +218,7 @@ void UIController::ProcessBackButton(const std::string& top) {
     } else {
         for (const engine::Handle<engine::Node>* closes :
              {&selectModeScreen, &settingScreen, &lanagueSelectionScreen, &pauseGameScreen,
-              &reviewScreen, &commonMessageScreen}) {
+              &reviewScreen, &commonMessageScreen, &achievementsScreen}) {
             if (is(*closes)) UIExtentions::Deactivate(closes->Get());
         }
     }
@@ -212,6 +227,11 @@ void UIController::ProcessBackButton(const std::string& top) {
 void UIController::Queue(const engine::Handle<engine::Node>& panel, const char* name) {
     orderedPopupStack.push_back(panel ? panel->name : name);
     ShowDailogFromStack();
+}
+
+void UIController::ShowAchievements() {
+    if (!ShellInput::PassPress()) return;
+    AchievementManager::OnAchievementButtonPressed();
 }
 
 void UIController::ShowConsentDialogue() {
@@ -236,6 +256,22 @@ void UIController::ShowDailogFromStack() {
         if (panel && panel->name == first && !panel->ActiveSelf())
             UIExtentions::Activate(panel, true);
     }
+}
+
+void UIController::TellIfStorageFull() {
+    // Once per run: the store stays closed until a save finds room, and saying it again at
+    // every scene would only nag.
+    static std::uint64_t toldInRun = 0;
+    if (!engine::Application::Current().Prefs().WaitingForSpace() ||
+        toldInRun == engine::Application::Generation())
+        return;
+    toldInRun = engine::Application::Generation();
+    engine::Log::Warning("[UIController] the device's storage is full; the player is told");
+    ShowMessage(CommonDialogueInfo::Localized("txtStorageFullTitle", "Storage full"),
+                CommonDialogueInfo::Localized(
+                    "txtStorageFullMessage",
+                    "Your device's storage is full, so your progress cannot be saved right "
+                    "now. Your saved game is safe. Free some space and the game saves again."));
 }
 
 void UIController::QuitGamePopup() {

@@ -117,7 +117,6 @@ TEST_F(FileSaveTest, EachKindHasItsKeyAndTheFileIsPaddedToWholeBlocks) {
 TEST_F(FileSaveTest, EmptyOrNullRecordsAreRefusedAndNothingIsWritten) {
     const std::string path = PathOf(FileType::Inventory);
     const std::string before = Write(FileType::Inventory, path, R"({"kept":1})");
-    fs::remove(path + "temp");
     auto refused = [&](auto record, const std::string& message, auto exceptionTag) {
         using Expected = decltype(exceptionTag);
         try {
@@ -127,7 +126,7 @@ TEST_F(FileSaveTest, EmptyOrNullRecordsAreRefusedAndNothingIsWritten) {
             EXPECT_EQ(std::string(e.what()), message);
         }
         EXPECT_EQ(Bytes(path), before);
-        EXPECT_FALSE(fs::exists(path + "temp"));
+        EXPECT_EQ(TemporaryFilesIn(fs::path(path).parent_path()), 0);
     };
     const std::string empty =
         "Tried to save data, but data was empty! File Type: Inventory, Path: " + path;
@@ -199,11 +198,12 @@ TEST_F(FileSaveTest, ALockedKindIsWrittenNowhereWhileOtherKindsAre) {
         FileSave::SaveEncrypted(FileType::Quests, std::string(R"({"q":9})"), path);
     FileSave::Save(FileType::Quests, R"({"q":10})");
     Frame();
+    FileSave::WaitForSaves();
     EXPECT_EQ(Bytes(a), bytesA);
     EXPECT_EQ(Bytes(b), bytesB);
     for (const std::string& path : {fresh, PathOf(FileType::Quests)}) {
         EXPECT_FALSE(fs::exists(path)) << path;
-        EXPECT_FALSE(fs::exists(path + "temp")) << path;
+        EXPECT_EQ(TemporaryFilesIn(fs::path(path).parent_path()), 0) << path;
     }
     EXPECT_TRUE(logs.Lines().empty()) << "a skipped write says nothing";
 
@@ -230,6 +230,7 @@ TEST_F(FileSaveTest, AReaderSeesItsOwnQueuedTextBeforeTheFrameWritesIt) {
     EXPECT_FALSE(fs::exists(PathOf(FileType::History))) << "nothing is written before the frame";
 
     Frame();
+    FileSave::WaitForSaves();
     EXPECT_EQ(FileSave::QueuedText(FileType::History), std::nullopt);
     EXPECT_EQ(Load(FileType::History, PathOf(FileType::History)), R"({"match":2})");
 }
@@ -250,6 +251,7 @@ TEST_F(FileSaveTest, TheQueueIsWrittenInTheFrameAfterAllUpdates) {
     FileSave::Save(FileType::Save, "{}");
     for (int frame = 1; frame <= 3; ++frame) {
         Frame();
+        FileSave::WaitForSaves();
         EXPECT_EQ(Load(FileType::Sales, PathOf(FileType::Sales)),
                   R"({"frame":)" + std::to_string(frame) + "}");
     }
@@ -259,7 +261,47 @@ TEST_F(FileSaveTest, TheQueueIsWrittenInTheFrameAfterAllUpdates) {
     EXPECT_FALSE(fs::exists(PathOf(FileType::Save)));
 }
 
-TEST_F(FileSaveTest, WithoutSpaceTheTargetKeepsItsContentAndTheNewOneStaysInTemp) {
+TEST_F(FileSaveTest, WhileTheWriterWorksReadersSeeTheNewestTextAndItEndsOnDisk) {
+    std::string history;
+    for (int frame = 1; frame <= 40; ++frame) {
+        const std::string sales = R"({"sale":)" + std::to_string(frame) + "}";
+        FileSave::Save(FileType::Sales, sales);
+        if (frame % 3 == 1) {
+            history = R"({"match":)" + std::to_string(frame) + "}";
+            FileSave::Save(FileType::History, history);
+        }
+        Frame();
+        // Written or not yet, the newest text is what a reader gets, never an older file.
+        bool success = false;
+        EXPECT_EQ(FileLoad::LoadString(FileType::Sales, success), sales) << "frame " << frame;
+        EXPECT_EQ(FileLoad::LoadString(FileType::History, success), history) << "frame " << frame;
+    }
+    FileSave::WaitForSaves();
+    EXPECT_EQ(FileSave::QueuedText(FileType::Sales), std::nullopt);
+    EXPECT_EQ(Load(FileType::Sales, PathOf(FileType::Sales)), R"({"sale":40})");
+    EXPECT_EQ(Load(FileType::History, PathOf(FileType::History)), R"({"match":40})");
+}
+
+// Queues a save when the application quits, after the last frame's end.
+class QuitSaver : public engine::Component {
+protected:
+    void OnApplicationQuit() override { FileSave::Save(FileType::Deals, R"({"deal":"last"})"); }
+};
+
+TEST_F(FileSaveTest, ATextQueuedAsTheRunEndsIsOnDiskForTheNextRun) {
+    engine::Node::Create("Saver")->AddComponent<QuitSaver>();
+    FileSave::Save(FileType::Quests, R"({"q":"unflushed"})");
+    Frame();
+    FileSave::Save(FileType::Chests, R"({"c":"queued after the last frame"})");
+    Launch("device");
+    EXPECT_EQ(FileSave::QueuedText(FileType::Deals), std::nullopt);
+    EXPECT_EQ(Load(FileType::Deals, PathOf(FileType::Deals)), R"({"deal":"last"})");
+    EXPECT_EQ(Load(FileType::Quests, PathOf(FileType::Quests)), R"({"q":"unflushed"})");
+    EXPECT_EQ(Load(FileType::Chests, PathOf(FileType::Chests)),
+              R"({"c":"queued after the last frame"})");
+}
+
+TEST_F(FileSaveTest, WithoutSpaceTheTargetKeepsItsContentAndNothingElseIsWritten) {
     const std::string path = PathOf(FileType::Chests);
     const std::string old = Write(FileType::Chests, path, R"({"old":true})");
     const struct {
@@ -275,10 +317,7 @@ TEST_F(FileSaveTest, WithoutSpaceTheTargetKeepsItsContentAndTheNewOneStaysInTemp
         EXPECT_EQ(Load(FileType::Chests, path), written ? R"({"old":false})" : R"({"old":true})");
         EXPECT_EQ(logs.Contains("[ERROR] Save to " + path + " failed : Not enough disk space"),
                   !written);
-        if (!written) {
-            EXPECT_EQ(FileLoad::DecryptText(FileType::Chests, Bytes(path + "temp")),
-                      R"({"old":false})");
-        }
+        EXPECT_EQ(TemporaryFilesIn(fs::path(path).parent_path()), 0);
     }
 }
 
