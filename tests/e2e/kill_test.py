@@ -78,6 +78,14 @@ def stored_record(data_dir):
     return row[0] if row else None
 
 
+def forget_record(data_dir):
+    """Removes the saved game, so the next start deals a fresh one."""
+    db = sqlite3.connect(os.path.join(data_dir, "prefs.sqlite"))
+    db.execute("DELETE FROM prefs WHERE key = ?", (KEY,))
+    db.commit()
+    db.close()
+
+
 NEAR_SAVE = 0.010
 # How far ahead of this test's clock the script's lines are written: the game may run at most
 # this much ahead of real time.
@@ -328,7 +336,7 @@ def main():
     figures = {"kills": 0, "live_kills": 0, "near_save": 0, "aimed_at_save": 0,
                "between_saves": 0, "saves_seen": 0,
                "disk_is_last_save": 0, "last_save_not_yet_committed": 0, "games_ended": 0,
-               "deleted_after_end": 0, "fresh_starts": 0, "continued_starts": 0, "failures": 0}
+               "deleted_after_end": 0, "fresh_after_end": 0, "fresh_starts": 0, "continued_starts": 0, "failures": 0}
     failures = []
     for i in range(args.kills + 1):
         before = stored_record(data)
@@ -417,6 +425,11 @@ def main():
         if any(name.startswith("prefs.sqlite.corrupt") for name in os.listdir(data)):
             failures.append(f"kill {i}: the preference store was set aside as damaged")
             break
+        if ended and after is not None:
+            # An ended game kept for its rescue would end again at every start, with no save
+            # left to kill near: the next round plays a fresh game instead.
+            forget_record(data)
+            figures["fresh_after_end"] += 1
 
     if not failures and figures["live_kills"] < args.min_live:
         failures.append(f"only {figures['live_kills']} of {figures['kills']} kills ended a live "
