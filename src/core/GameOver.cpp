@@ -5,7 +5,7 @@
 #include "core/InGameMessage.h"
 #include "core/UIExtentions.h"
 #include "engine/core/Format.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefCounter.h"
 #include "framework/InputManager.h"
 #include "localization/orvane/LocalizedText.h"
 #include "profile/BalanceButtonFade.h"
@@ -45,8 +45,7 @@ void GameOver::SetGameData(GameOverReason reason, int score, int _totalLinesComp
     if (engine::Text* label = txtBestScore.Get()) label->text = engine::FormatN0(best);
     if (engine::Node* badge = highScoreParticle.Get()) badge->SetActive(newBest);
     ProgressGameReward();
-    gameOverId = engine::PlayerPrefs::GetInt(GameOverReview::kGameOverIdKey, 0) + 1;
-    engine::PlayerPrefs::SetInt(GameOverReview::kGameOverIdKey, gameOverId);
+    gameOverId = engine::PrefCounter::Increase(GameOverReview::kGameOverIdKey);
     if (GameOverReview::IsReviewSession(gameOverId)) {
         if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(kReviewDelay);
         Invoke("CheckForReview", kReviewDelay, [this] { CheckForReview(); });

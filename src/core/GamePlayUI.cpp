@@ -18,7 +18,7 @@
 #include "core/ZoltGameOver.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefCounter.h"
 #include "framework/InputManager.h"
 #include "profile/ProfileManager.h"
 #include "profile/UIFeedback.h"
@@ -162,8 +162,7 @@ engine::Routine GamePlayUI::TryRescueGameEnumerator(GameOverReason reason) {
     if (engine::Node* bg = inGameMessageBG.Get()) bg->SetActive(true);
     if (InGameMessage* banner = inGameMessage.Get()) banner->ShowMessage(reason);
     co_await engine::WaitForSeconds{1.5f};
-    const int gameOverId = engine::PlayerPrefs::GetInt(kGameOverIdKey, 0) + 1;
-    engine::PlayerPrefs::SetInt(kGameOverIdKey, gameOverId);
+    const int gameOverId = engine::PrefCounter::Increase(kGameOverIdKey);
     EndOfGameServices& services = EndOfGameServices::Get();
     if (IsReviewSession(gameOverId)) {
         if (InputManager* gate = InputManager::Instance()) gate->DisableTouchForDelay(2.0f);

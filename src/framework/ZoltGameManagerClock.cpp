@@ -18,6 +18,13 @@ ZoltGameManagerClock::UtcTime ZoltGameManagerClock::GetUtcNow() {
     return base + std::chrono::days{advancingDays};
 }
 
+std::optional<ZoltGameManagerClock::UtcTime> ZoltGameManagerClock::TrustedNetworkNow() {
+    if (!trustedClock_) return std::nullopt;
+    const std::optional<UtcTime> trusted = trustedClock_();
+    if (!trusted || *trusted == platform::DateTimeMinValue) return std::nullopt;
+    return *trusted + std::chrono::days{advancingDays};
+}
+
 std::int64_t ZoltGameManagerClock::GetUtcNowTicks() {
     return GetUtcNow().time_since_epoch().count() + kUnixEpochTicks;
 }
@@ -42,6 +49,10 @@ void ZoltGameManagerClock::SetTimeSource(TimeSource source) {
 
 void ZoltGameManagerClock::SetNetworkClock(NetworkClock clock) {
     networkClock_ = std::move(clock);
+}
+
+void ZoltGameManagerClock::SetTrustedNetworkClock(NetworkClock clock) {
+    trustedClock_ = std::move(clock);
 }
 
 void ZoltGameManagerClock::SetLocalOffsetSource(OffsetSource source) {

@@ -36,6 +36,10 @@ public:
     static inline int advancingDays = 0;
 
     static UtcTime GetUtcNow();
+    /// The network time, moved by the day offset, while a network fetch has succeeded and
+    /// the device clock has kept to it since; empty otherwise (no fetch yet, networked time
+    /// off, a clock that jumped). Rules that repair what a wrong device clock stored read it.
+    static std::optional<UtcTime> TrustedNetworkNow();
     /// Ticks since 0001-01-01 00:00:00 UTC.
     static std::int64_t GetUtcNowTicks();
     /// Whole seconds since 1970-01-01 00:00:00 UTC, rounded down.
@@ -51,6 +55,8 @@ public:
     /// Installed by the connectivity service, which knows the network time; an empty
     /// function goes back to the device clock. A time source of SetTimeSource wins over it.
     static void SetNetworkClock(NetworkClock clock);
+    /// Installed by the connectivity service beside the network clock; empty: none trusted.
+    static void SetTrustedNetworkClock(NetworkClock clock);
     /// Replaces the time zone; an empty function restores the device's zone.
     static void SetLocalOffsetSource(OffsetSource source);
 
@@ -59,6 +65,7 @@ private:
     static inline TimeSource timeSource_;
     static inline OffsetSource offsetSource_;
     static inline NetworkClock networkClock_;
+    static inline NetworkClock trustedClock_;
 };
 
 }  // namespace StandardModule

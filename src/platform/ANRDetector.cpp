@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefCounter.h"
 #include "engine/time/Time.h"
 
 namespace platform {
@@ -80,8 +81,7 @@ void ANRDetector::Beat() {
         lastFreezeMs_ = length;
     }
     const std::string key = CountKey(version_);
-    const int count = engine::PlayerPrefs::GetInt(key, 0) + 1;
-    engine::PlayerPrefs::SetInt(key, count);
+    const int count = engine::PrefCounter::Increase(key);
     engine::PlayerPrefs::Save();
     engine::Log::Warning(fmt::format(
         "[ANRDetector] the main thread was frozen for {0:.0f} ms; freezes of version {1}: {2}",

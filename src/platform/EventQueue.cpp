@@ -99,13 +99,25 @@ bool EventQueue::Open() {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    const bool ok = Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=FULL;") &&
-                    Exec(kSchema) && Exec("PRAGMA quick_check;");
+    const bool ok =
+        Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=FULL;") && Exec(kSchema);
     bool shaped = false;
     if (ok) {
-        // A table of that name made by something else is not ours.
-        Statement check(db_, "SELECT seq, sink, body, batch FROM events LIMIT 1");
-        shaped = static_cast<bool>(check) && check.Step() != SQLITE_CORRUPT;
+        // The pragma succeeds on a damaged file too; only its answer "ok" says the file is sound
+        // (a damaged page can let rows be read while no event can be stored).
+        std::string verdict;
+        {
+            Statement integrity(db_, "PRAGMA quick_check;");
+            if (integrity && integrity.Step() == SQLITE_ROW) verdict = integrity.Text(0);
+        }
+        if (verdict == "ok") {
+            // A table of that name made by something else is not ours.
+            Statement check(db_, "SELECT seq, sink, body, batch FROM events LIMIT 1");
+            shaped = static_cast<bool>(check) && check.Step() != SQLITE_CORRUPT;
+        } else {
+            engine::Log::Warning(std::string(kPrefix) + file_.string() + ": quick check says " +
+                                 (verdict.empty() ? std::string("nothing") : verdict));
+        }
     }
     if (ok && shaped) return true;
     sqlite3_close(db_);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -202,6 +203,37 @@ bool Socket::ReceiveUntilClosed(std::string& out, std::size_t limit, std::string
         out.append(buffer, static_cast<std::size_t>(n));
     }
     return true;
+}
+
+bool Socket::ReceiveUntilClosed(std::string& out, std::size_t limit, int readTimeoutMs,
+                                std::chrono::steady_clock::time_point deadline,
+                                std::string& error) {
+    char buffer[1024];
+    while (out.size() < limit) {
+        const int left = RemainingMs(deadline);
+        if (left <= 0) {
+            error = "the exchange ran past its deadline";
+            return false;
+        }
+        const bool lastWait = left <= readTimeoutMs;
+        if (!SetTimeouts(std::min(readTimeoutMs, left), std::min(readTimeoutMs, left), error))
+            return false;
+        const long n = Receive(buffer, std::min(sizeof buffer, limit - out.size()), error);
+        if (n == 0) return true;
+        if (n < 0 && lastWait && RemainingMs(deadline) <= 0) {
+            error = "the exchange ran past its deadline";
+            return false;
+        }
+        if (n < 0) return !out.empty();
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+int Socket::RemainingMs(std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    const auto left = ceil<milliseconds>(deadline - steady_clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,13 @@ public:
     /// Reads a stream until the peer closes it, `limit` bytes arrive or a
     /// read times out after something was read.
     bool ReceiveUntilClosed(std::string& out, std::size_t limit, std::string& error);
+    /// The same within one deadline for the whole stream: each read waits at most
+    /// `readTimeoutMs` and never past `deadline`, so a peer that trickles bytes cannot hold
+    /// the exchange open. False once the deadline passes, whatever was read by then.
+    bool ReceiveUntilClosed(std::string& out, std::size_t limit, int readTimeoutMs,
+                            std::chrono::steady_clock::time_point deadline, std::string& error);
+    /// Milliseconds left until `deadline`, at least 0 (a system call's int).
+    static int RemainingMs(std::chrono::steady_clock::time_point deadline);
 
     bool IsOpen() const { return fd_ >= 0; }
     int Descriptor() const { return fd_; }

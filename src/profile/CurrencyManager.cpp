@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefCounter.h"
 #include "profile/AudioController.h"
 #include "profile/ProfileManager.h"
 
@@ -31,11 +32,7 @@ int CurrencyManager::GetCurrentGemsBalance() {
 
 void CurrencyManager::AddGems(int amount) {
     Initialise();
-    if (amount >= 1) {
-        const std::int64_t sum = std::int64_t{currentBalance} + amount;
-        currentBalance =
-            static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
-    }
+    if (amount >= 1) currentBalance = engine::PrefCounter::Add(currentBalance, amount);
     SaveCurrencyBalance();
     OnCurrencyUpdated.Raise(currentBalance);
     if (AudioController* audio = AudioController::Instance()) audio->PlayClip(audio->addGemsSound);

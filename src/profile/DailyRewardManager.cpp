@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefCounter.h"
 #include "engine/scene/Node.h"
 #include "profile/DailyRewards.h"
 #include "profile/LocalDateTime.h"
 #include "profile/ProfileManager.h"
 #include "profile/SessionManager.h"
+#include "services/NetworkTimeBounds.h"
 
 namespace {
 
@@ -45,7 +47,25 @@ std::optional<int> DailyRewardManager::DaysSinceLastCollection() {
     return static_cast<int>((today - then).count());
 }
 
+bool DailyRewardManager::RepairDateAheadOfTrustedTime() {
+    const auto trusted = ZoltGameManagerClock::TrustedNetworkNow();
+    if (!trusted) return false;
+    const auto last = LocalDateTime::Load(kLastRewardCollectionDate);
+    if (!last || *last <= *trusted + std::chrono::days{1}) return false;
+    // Collected while the device clock ran ahead: the date would hold every reward back until
+    // the clock catches up. The trusted time takes its place; the ladder goes on from there.
+    engine::Log::Warning(
+        "[DailyRewardManager] the last reward's date " +
+        StandardModule::Utils::NetworkTimeBounds::Format(*last) +
+        " is more than a day after the network time " +
+        StandardModule::Utils::NetworkTimeBounds::Format(*trusted) +
+        ": the device clock was wrong when it was stored; it is set to the network time");
+    LocalDateTime::Store(kLastRewardCollectionDate, *trusted);
+    return true;
+}
+
 void DailyRewardManager::CheckDate() {
+    RepairDateAheadOfTrustedTime();
     // Never collected (the first offer was not shown, or rewards were switched on later):
     // the ladder starts, rather than waiting for a date that will never be stored.
     const int days = DaysSinceLastCollection().value_or(2);
@@ -58,7 +78,7 @@ void DailyRewardManager::CheckDate() {
     }
     if (days == 0) return;
     if (days == 1) {
-        Offer(engine::PlayerPrefs::GetInt(kLastRewardDay, 0) + 1);
+        Offer(engine::PrefCounter::Add(engine::PlayerPrefs::GetInt(kLastRewardDay, 0), 1));
         return;
     }
     engine::PlayerPrefs::DeleteKey(kLastRewardDay);

@@ -51,6 +51,9 @@ protected:
 private:
     void OnSessionUpdated(const SessionInfo& info);
     void CheckDate();
+    /// Sets a last-collection date more than a day after the trusted network time back to
+    /// that time (logged); true when it did.
+    bool RepairDateAheadOfTrustedTime();
     void Offer(int day);
     void ShowDailyRewardsPopup();
 

@@ -8,6 +8,9 @@
 #include "profile/ProfileManager.h"
 #include "profile/UIFeedback.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr float kWaitingAlpha = 0.5f;
@@ -28,13 +31,15 @@ void DailyRewards::OnEnable() {
     const int due = manager ? manager->currentRewardDay : 1;
     const DailyRewardSettings& ladder =
         profile ? profile->GetAppSettings().dailyRewardsSettings : DailyRewardSettings{};
-    int day = FirstDayShown(due);
-    for (auto& handle : allDayRewards) {
-        if (DailyRewardPanel* panel = handle.Get()) {
+    // A due day at the top of the int range still ends the row on it, never past it.
+    const int panels = static_cast<int>(allDayRewards.size());
+    const int first =
+        std::min(FirstDayShown(due), std::numeric_limits<int>::max() - std::max(panels - 1, 0));
+    for (int i = 0; i < panels; ++i) {
+        if (DailyRewardPanel* panel = allDayRewards[static_cast<std::size_t>(i)].Get()) {
             panel->flightTarget = gemBalanceIcon;
-            panel->SetReward(day, due, ladder.RewardOfDay(day));
+            panel->SetReward(first + i, due, ladder.RewardOfDay(first + i));
         }
-        ++day;
     }
     Invoke("EnableContinue", kContinueDelay, [this] { SetContinueEnabled(true); });
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefCounter.h"
 
 namespace {
 
@@ -51,12 +52,10 @@ void SessionManager::ScheduleSessionCheck() {
 void SessionManager::CheckSession() {
     const auto now = ZoltGameManagerClock::GetUtcNow();
     SessionInfo info;
-    info.currentSessionCount = engine::PlayerPrefs::GetInt(kCurrentSessionCount, 0) + 1;
-    engine::PlayerPrefs::SetInt(kCurrentSessionCount, info.currentSessionCount);
+    info.currentSessionCount = engine::PrefCounter::Increase(kCurrentSessionCount);
     engine::PlayerPrefs::DeleteKey(kLastPauseTime);
     const std::string dayKey = SessionOfDayKey(now);
-    info.currentSessionOfDay = engine::PlayerPrefs::GetInt(dayKey, 0) + 1;
-    engine::PlayerPrefs::SetInt(dayKey, info.currentSessionOfDay);
+    info.currentSessionOfDay = engine::PrefCounter::Increase(dayKey);
     info.durationSinceLastAccessed = now - LocalDateTime::Load(kLastAccessedDate).value_or(now);
     info.durationSinceFirstTimeAccessed = now - LocalDateTime::Load(kFirstOpenDate).value_or(now);
     currentSessionInfo = info;

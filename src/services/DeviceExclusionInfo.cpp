@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -18,14 +22,39 @@ std::string TrimLower(std::string_view piece) {
     return out;
 }
 
+void Ignored(std::string_view source, const char* name, std::string_view why) {
+    engine::Log::Warning(
+        fmt::format("[DeviceExclusionInfo] {0}: \"{1}\" ignored: {2}", source, name, why));
+}
+
+/// A whole number that fits `T`; the library's own conversion of a float beyond the range of
+/// `T` is undefined behaviour, so the range is checked on the double first.
+template <class T>
+std::optional<T> WholeNumber(const nlohmann::json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double d = value.get<double>();
+    if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+          d <= static_cast<double>(std::numeric_limits<T>::max())) ||
+        d != std::floor(d))
+        return std::nullopt;
+    if (value.is_number_integer()) return value.get<T>();
+    return static_cast<T>(d);
+}
+
 template <class T>
 void ReadMember(const nlohmann::json& record, const char* name, T& into, std::string_view source) {
     if (!record.contains(name)) return;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (const auto whole = WholeNumber<T>(record.at(name)))
+            into = *whole;
+        else
+            Ignored(source, name, "not a whole number within range: " + record.at(name).dump());
+        return;
+    }
     try {
         into = record.at(name).get<T>();
     } catch (const nlohmann::json::exception& e) {
-        engine::Log::Warning(
-            fmt::format("[DeviceExclusionInfo] {0}: \"{1}\" ignored: {2}", source, name, e.what()));
+        Ignored(source, name, e.what());
     }
 }
 

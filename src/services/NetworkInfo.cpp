@@ -15,6 +15,7 @@
 #include "platform/HttpClient.h"
 #include "platform/NetworkAccess.h"
 #include "platform/NetworkStatus.h"
+#include "services/NetworkTimeBounds.h"
 #include "services/RemoteValues.h"
 #include "services/ZoltTime.h"
 
@@ -69,8 +70,33 @@ struct SourceOutcome {
     bool done = false;
     bool canceled = false;
     std::optional<platform::DateTime> time;
+    /// The device clock when the answer reached the main thread.
+    platform::DateTime receivedAt{};
     std::string failure;
 };
+
+/// One source's answer, kept to compare with the next.
+struct SourceAnswer {
+    const char* name = "";
+    platform::DateTime time{};
+    platform::DateTime receivedAt{};
+    /// How far the answer is from the device clock; answers received at different moments
+    /// compare by this.
+    platform::Ticks Offset() const { return time - receivedAt; }
+};
+
+bool Agree(const SourceAnswer& a, const SourceAnswer& b) {
+    return std::chrono::abs(a.Offset() - b.Offset()) <=
+           std::chrono::seconds{NetworkInfo::MaxSourceDisagreementSeconds};
+}
+
+std::string Describe(const std::vector<SourceAnswer>& answers) {
+    std::string out;
+    for (const SourceAnswer& a : answers)
+        out += (out.empty() ? "" : ", ") + std::string(a.name) + " " +
+               StandardModule::Utils::NetworkTimeBounds::Format(a.time);
+    return out;
+}
 
 }  // namespace
 
@@ -106,6 +132,10 @@ void NetworkInfo::Awake() {
         NetworkInfo* self = ExistingInstance();
         if (!self) return std::nullopt;
         return self->GetUtcTime();
+    });
+    StandardModule::ZoltGameManagerClock::SetTrustedNetworkClock([]() -> std::optional<DateTime> {
+        NetworkInfo* self = ExistingInstance();
+        return self ? self->TrustedUtcTime() : std::nullopt;
     });
     if (autoStart) StartRoutine();
 }
@@ -228,6 +258,9 @@ engine::Routine NetworkInfo::FetchPass() {
         {"NIST", [s, seed] { return ZoltTime::GetTimeFromNistServer(s.nistServers, seed, s); }},
         {"HTTP", [s] { return ZoltTime::GetTimeFromHttp(s.httpTimeUrl, s); }},
     };
+    // One answer is taken when no other source answers; a second answer must agree with
+    // one before it, so a single source cannot move the clock past the others.
+    std::vector<SourceAnswer> answers;
     for (const auto& [name, fetch] : sources) {
         auto outcome = std::make_shared<SourceOutcome>();
         try {
@@ -236,6 +269,7 @@ engine::Routine NetworkInfo::FetchPass() {
                 task, [outcome](const std::shared_ptr<engine::TaskBase>& done) {
                     auto& typed = static_cast<engine::Task<platform::DateTime>&>(*done);
                     outcome->time = typed.Result();
+                    outcome->receivedAt = DeviceUtcNow();
                     outcome->canceled = done->IsCanceled();
                     try {
                         if (done->IsFaulted()) std::rethrow_exception(done->Exception());
@@ -252,23 +286,38 @@ engine::Routine NetworkInfo::FetchPass() {
         }
         co_await engine::WaitUntil{[o = outcome.get()] { return o->done; }};
         co_await engine::NextFrame{};
-        if (outcome->time) {
-            RecordFetchedTime(*outcome->time);
-            DebugLog(std::string("Network time from ") + name + ".");
+        if (!outcome->time) {
+            DebugLog(std::string(name) +
+                     (outcome->canceled ? " time fetch was cancelled" : " time fetch failed: ") +
+                     outcome->failure + ", proceeding to next task.");
+            continue;
+        }
+        const SourceAnswer answer{name, *outcome->time, outcome->receivedAt};
+        for (const SourceAnswer& earlier : answers) {
+            if (!Agree(earlier, answer)) continue;
+            RecordFetchedTime(answer.time, answer.receivedAt);
+            DebugLog(std::string("Network time from ") + name + ", agreeing with " + earlier.name +
+                     ".");
             co_return;
         }
-        DebugLog(std::string(name) +
-                 (outcome->canceled ? " time fetch was cancelled" : " time fetch failed: ") +
-                 outcome->failure + ", proceeding to next task.");
+        answers.push_back(answer);
+    }
+    if (answers.size() == 1) {
+        RecordFetchedTime(answers[0].time, answers[0].receivedAt);
+        DebugLog(std::string("Network time from ") + answers[0].name + ".");
+    } else if (answers.size() > 1) {
+        engine::Log::Warning(std::string(Prefix) + "No two time sources agree within " +
+                             std::to_string(MaxSourceDisagreementSeconds) + " s (" +
+                             Describe(answers) + "): no network time is taken.");
     }
 }
 
-void NetworkInfo::RecordFetchedTime(DateTime t) {
+void NetworkInfo::RecordFetchedTime(DateTime t, DateTime receivedAt) {
     if (timeFetchedOnce_)
         _secondsSinceFirstTimeFetch += std::chrono::duration<double>(t - _ntUtc).count();
     timeFetchedOnce_ = true;
     _ntUtc = t;
-    _dtAnchor = DeviceUtcNow();
+    _dtAnchor = receivedAt;
     _timeSinceLastFetch = 0;
     _shouldRefetchTime = false;
     _timeStatus = TimeUpdateStatus::Success;
@@ -359,6 +408,13 @@ platform::DateTime NetworkInfo::GetUtcTime() {
     }
     lastDiff = diff;
     return _ntUtc + diff;
+}
+
+std::optional<platform::DateTime> NetworkInfo::TrustedUtcTime() {
+    if (!networkedTime || _timeStatus != TimeUpdateStatus::Success) return std::nullopt;
+    const DateTime now = GetUtcTime();  // turns the status to pending when the clock jumped
+    if (_timeStatus != TimeUpdateStatus::Success) return std::nullopt;
+    return now;
 }
 
 double NetworkInfo::TimeSinceStartup() {

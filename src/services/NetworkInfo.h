@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     static constexpr float RefetchIntervalSeconds = 180;
     /// A device clock that moved more than this since the last fetch is not trusted.
     static constexpr std::int64_t MaxClockVarianceSeconds = 5 * 60;
+    /// Two time sources that answer must agree this closely for either to be taken.
+    static constexpr std::int64_t MaxSourceDisagreementSeconds = 60;
 
     // Scene values.
     bool autoStart = false;
@@ -91,6 +94,9 @@ public:
 
     /// The networked UTC time (the device's without networked time).
     DateTime GetUtcTime();
+    /// The networked time while the last fetch succeeded and the device clock kept to it;
+    /// empty otherwise.
+    std::optional<DateTime> TrustedUtcTime();
     static double TimeSinceStartup();
     TimeUpdateStatus TimeStatus() const { return _timeStatus; }
     static NetworkType GetNetworkType();
@@ -112,7 +118,8 @@ private:
     engine::Routine WebCheckRoutine();
     engine::Routine NetworkedTimeRoutine();
     engine::Routine FetchPass();
-    void RecordFetchedTime(DateTime t);
+    /// `t` as the network time, answered when the device clock read `receivedAt`.
+    void RecordFetchedTime(DateTime t, DateTime receivedAt);
     void EnsureBackends();
     void DebugLog(const std::string& message) const;
     static bool LastResultOk(std::size_t index);

@@ -79,6 +79,13 @@ struct NetworkSettings {
     int daytimeReadTimeoutMs = 3000;
     int daytimeHostsToTry = 3;
     long httpTimeoutMs = 3000;
+    /// One time source's whole exchange, every host it asks included, ends after this long
+    /// (the time-outs above bound single waits only).
+    long timeSourceDeadlineMs = 10000;
+    /// A network time is believed only from this instant (Unix seconds; 0: the program's
+    /// build date) and for `timeTrustYears` after it.
+    std::int64_t timeNotBeforeUnix = 0;
+    int timeTrustYears = 20;
     std::string userAgent = "Mozilla/5.0 (compatible; TessivoTimeBot/1.0)";
 
     // Connectivity.
@@ -128,6 +135,9 @@ struct NetworkSettings {
         field("daytimeReadTimeoutMs", self.daytimeReadTimeoutMs);
         field("daytimeHostsToTry", self.daytimeHostsToTry);
         field("httpTimeoutMs", self.httpTimeoutMs);
+        field("timeSourceDeadlineMs", self.timeSourceDeadlineMs);
+        field("timeNotBeforeUnix", self.timeNotBeforeUnix);
+        field("timeTrustYears", self.timeTrustYears);
         field("userAgent", self.userAgent);
         field("webRequestUrl", self.webRequestUrl);
         field("webCheckTimeoutMs", self.webCheckTimeoutMs);

@@ -20,7 +20,8 @@ std::optional<RemoteConfigDocument::Values> RemoteConfigDocument::Parse(std::str
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only malformed text: a number beyond a double ("2.5e700") is out_of_range.
         error = e.what();
         return std::nullopt;
     }

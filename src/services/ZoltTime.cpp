@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "platform/HttpClient.h"
 #include "platform/Socket.h"
+#include "services/NetworkTimeBounds.h"
 
 namespace StandardModule::Utils {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using namespace std::chrono;
 using platform::Endpoint;
 using platform::Socket;
+using Deadline = steady_clock::time_point;
 
 constexpr ZoltTime::DateTime NtpEraZero = platform::DateTimeAt(year{1900} / January / 1);
 // Era 1 starts when the 32-bit seconds wrap, on 2036-02-07 06:28:16.
@@ -65,9 +67,37 @@ bool ReadTriple(std::string_view text, char sep, int (&out)[3]) {
     return true;
 }
 
+Deadline SourceDeadline(const ZoltTime::Settings& settings) {
+    return steady_clock::now() + milliseconds{std::max<long>(settings.timeSourceDeadlineMs, 1)};
+}
+
+/// A wait of `ms` cut short at the source's deadline (at least 1 ms: 0 means "no limit"
+/// to the socket options).
+int Within(int ms, Deadline deadline) {
+    return std::max(1, std::min(ms, Socket::RemainingMs(deadline)));
+}
+
+/// Whether a host's time lies in the believable span; the refusal is logged.
+bool Believable(const std::string& what, ZoltTime::DateTime time,
+                const ZoltTime::Settings& settings) {
+    const std::string why = NetworkTimeBounds::Check(time, settings);
+    if (why.empty()) return true;
+    engine::Log::Warning("Pulling time from " + what + " failed: " + why);
+    return false;
+}
+
+/// Whether the source has time left for another host; logs when it has not.
+bool TimeLeft(const std::string& source, Deadline deadline, const ZoltTime::Settings& settings) {
+    if (Socket::RemainingMs(deadline) > 0) return true;
+    engine::Log::Warning("The " + source + " time source ran out of its " +
+                         std::to_string(settings.timeSourceDeadlineMs) + " ms");
+    return false;
+}
+
 /// One NTP exchange with `host`; the reply's time, or a message in `error`.
 std::optional<ZoltTime::DateTime> AskNtpHost(const std::string& host,
-                                             const ZoltTime::Settings& settings) {
+                                             const ZoltTime::Settings& settings,
+                                             Deadline deadline) {
     std::string error;
     const auto targets = Socket::Resolve(host, settings.ntpPort, SOCK_DGRAM, error);
     if (targets.empty()) {
@@ -76,8 +106,9 @@ std::optional<ZoltTime::DateTime> AskNtpHost(const std::string& host,
     }
     Socket socket;
     if (!socket.OpenDualMode(SOCK_DGRAM, targets.front(), error) ||
-        !socket.SetTimeouts(settings.ntpSocketTimeoutMs, settings.ntpSocketTimeoutMs, error) ||
-        !socket.Connect(targets.front(), settings.ntpConnectTimeoutMs, error)) {
+        !socket.SetTimeouts(Within(settings.ntpSocketTimeoutMs, deadline),
+                            Within(settings.ntpSocketTimeoutMs, deadline), error) ||
+        !socket.Connect(targets.front(), Within(settings.ntpConnectTimeoutMs, deadline), error)) {
         engine::Log::Error("Pulling time from NTP server " + host + " failed!");
         return std::nullopt;
     }
@@ -85,7 +116,9 @@ std::optional<ZoltTime::DateTime> AskNtpHost(const std::string& host,
     const ZoltTime::NtpPacket request = ZoltTime::MakeNtpRequest(nonce);
     ZoltTime::NtpPacket reply{};
     long received = -1;
-    if (socket.Send(request.data(), request.size(), error))
+    if (socket.Send(request.data(), request.size(), error) &&
+        socket.SetTimeouts(Within(settings.ntpSocketTimeoutMs, deadline),
+                           Within(settings.ntpSocketTimeoutMs, deadline), error))
         received = socket.Receive(reply.data(), reply.size(), error);
     if (received >= 0 && received < static_cast<long>(reply.size()))
         error = "reply of " + std::to_string(received) + " bytes, 48 expected";
@@ -95,28 +128,33 @@ std::optional<ZoltTime::DateTime> AskNtpHost(const std::string& host,
         engine::Log::Warning("Pulling time from NTP server " + host + " failed: " + error);
         return std::nullopt;
     }
-    return ZoltTime::GetDateTimeFromNtpResponse(reply);
+    const ZoltTime::DateTime time = ZoltTime::GetDateTimeFromNtpResponse(reply);
+    if (!Believable("NTP server " + host, time, settings)) return std::nullopt;
+    return time;
 }
 
 /// One daytime exchange with `host`.
 std::optional<ZoltTime::DateTime> AskDaytimeHost(const std::string& host,
-                                                 const ZoltTime::Settings& settings) {
+                                                 const ZoltTime::Settings& settings,
+                                                 Deadline deadline) {
     std::string error;
     const auto targets = Socket::Resolve(host, settings.daytimePort, SOCK_STREAM, error);
     Socket socket;
     if (targets.empty() || !socket.OpenDualMode(SOCK_STREAM, targets.front(), error) ||
-        !socket.Connect(targets.front(), settings.daytimeConnectTimeoutMs, error)) {
+        !socket.Connect(targets.front(), Within(settings.daytimeConnectTimeoutMs, deadline),
+                        error)) {
         engine::Log::Warning("Server not successful: " + host);
         return std::nullopt;
     }
     std::string answer;
-    if (!socket.SetTimeouts(settings.daytimeReadTimeoutMs, settings.daytimeReadTimeoutMs, error) ||
-        !socket.ReceiveUntilClosed(answer, 1024, error)) {
+    if (!socket.ReceiveUntilClosed(answer, 1024, settings.daytimeReadTimeoutMs, deadline, error)) {
         engine::Log::Warning("Pulling time from " + host + " failed: " + error);
         return std::nullopt;
     }
     try {
-        return ZoltTime::GetDateTimeFromNistResponse(answer);
+        const ZoltTime::DateTime time = ZoltTime::GetDateTimeFromNistResponse(answer);
+        if (!Believable(host, time, settings)) return std::nullopt;
+        return time;
     } catch (const std::exception& e) {
         engine::Log::Warning("Pulling time from " + host + " failed: " + e.what());
         return std::nullopt;
@@ -129,8 +167,10 @@ ZoltTime::DateTime ZoltTime::GetTimeFromNtpServer(const std::vector<std::string>
                                                   const Settings& settings) {
     if (hosts.empty())
         throw std::invalid_argument("GetTimeFromNtpServer requires at least one NTP server name");
+    const Deadline deadline = SourceDeadline(settings);
     for (const auto& host : hosts) {
-        if (auto time = AskNtpHost(host, settings)) return *time;
+        if (!TimeLeft("NTP", deadline, settings)) break;
+        if (auto time = AskNtpHost(host, settings, deadline)) return *time;
     }
     const std::string message =
         "Could not get time from any of the following NTP servers: " + Join(hosts);
@@ -144,10 +184,12 @@ ZoltTime::DateTime ZoltTime::GetTimeFromNistServer(const std::vector<std::string
     const auto chosen =
         GetUniqueRandomNumber(static_cast<int>(hosts.size()), settings.daytimeHostsToTry, random);
     std::vector<std::string> tried;
+    const Deadline deadline = SourceDeadline(settings);
     for (int index : chosen) {
+        if (!TimeLeft("daytime", deadline, settings)) break;
         const std::string& host = hosts[static_cast<std::size_t>(index)];
         tried.push_back(host);
-        if (auto time = AskDaytimeHost(host, settings)) return *time;
+        if (auto time = AskDaytimeHost(host, settings, deadline)) return *time;
     }
     throw std::runtime_error("Could not get time from any of the following daytime servers: " +
                              Join(tried));
@@ -158,7 +200,9 @@ ZoltTime::DateTime ZoltTime::GetTimeFromHttp(const std::string& url, const Setti
     request.url = url;
     request.headers = {"Content-Type: text/html; charset=UTF-8"};
     request.userAgent = settings.userAgent;
-    request.timeoutMs = settings.httpTimeoutMs;
+    // curl's own limit is for the whole transfer already; the source's deadline caps it.
+    request.timeoutMs =
+        std::max(1L, std::min(settings.httpTimeoutMs, settings.timeSourceDeadlineMs));
     request.bodyLimit = 0;
     const platform::HttpResponse response = platform::HttpClient::Send(request);
     if (!response.ok)
@@ -167,7 +211,10 @@ ZoltTime::DateTime ZoltTime::GetTimeFromHttp(const std::string& url, const Setti
     if (!date) throw std::runtime_error("Answer of " + url + " has no Date header");
     const auto seconds = platform::HttpClient::ParseHttpDate(*date);
     if (!seconds) throw std::runtime_error("Date header \"" + *date + "\" is not an HTTP date");
-    return platform::UnixEpoch + std::chrono::seconds{*seconds};
+    const DateTime time = platform::UnixEpoch + std::chrono::seconds{*seconds};
+    const std::string why = NetworkTimeBounds::Check(time, settings);
+    if (!why.empty()) throw std::runtime_error("Time from " + url + " refused: " + why);
+    return time;
 }
 
 ZoltTime::NtpPacket ZoltTime::MakeNtpRequest(std::uint64_t transmit) {
@@ -193,6 +240,8 @@ std::string ZoltTime::CheckNtpReply(std::span<const std::uint8_t> reply,
         return "stratum 0: kiss-o'-death \"" + code + "\"";
     }
     if (ReadBigEndian(reply, 40, 8) == 0) return "transmit timestamp is zero";
+    // All ones is what an uninitialised or broken server sends, never a reading of a clock.
+    if (ReadBigEndian(reply, 40, 4) == 0xFFFFFFFFULL) return "transmit timestamp is all ones";
     if (ReadBigEndian(reply, 24, 8) != requestTransmit)
         return "originate timestamp does not match the request's transmit timestamp";
     return {};

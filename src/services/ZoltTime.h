@@ -1,9 +1,10 @@
 #pragma once
 // Time from the network: SNTP servers, daytime-protocol servers and the
 // "Date" header of a web server, plus the parsers of their answers. The
-// fetches block (bounded by the settings' time-outs) and are meant for
-// worker threads; they throw std::runtime_error when no server gives a
-// usable time, after logging each server's failure.
+// fetches block (each source within one deadline for all its hosts, each
+// wait within its time-out) and are meant for worker threads; they throw
+// std::runtime_error when no server gives a usable time, after logging each
+// server's failure. A time outside NetworkTimeBounds is a server's failure.
 
 #include <array>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "analytics/StartupTracking.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefCounter.h"
 #include "engine/time/Time.h"
 #include "framework/MainThreadDispatcher.h"
 #include "persistence/FrameworkPrefKeys.h"
@@ -171,7 +172,9 @@ std::string ZoltGameManagerBase::GetUpdateGameLink() {
 
 void ZoltGameManagerBase::ShowRatePopup(engine::Node* parent) {
     engine::Log::Info(fmt::format("Spawning Rate Popup. Real popup? {0}", parent == nullptr));
-    if (rateReminder) rateReminder->SetRatePopupCount(rateReminder->RatePopupCount() + 1);
+    if (rateReminder)
+        rateReminder->SetRatePopupCount(
+            engine::PrefCounter::Add(rateReminder->RatePopupCount(), 1));
     if (parent) {
         if (ShowGameRatingPanel(parent)) return;
         engine::Log::Warning("Tried to spawn fake review popup, but it was not found");

@@ -27,12 +27,23 @@ add_test(NAME AnalyticsEndToEndTest.KillsAtRandomMomentsLoseAndDuplicateNoEvent
                  --gtest_filter=AnalyticsEndToEndTest.KillsAtRandomMomentsLoseAndDuplicateNoEvent)
 set_tests_properties(AnalyticsEndToEndTest.KillsAtRandomMomentsLoseAndDuplicateNoEvent
                      PROPERTIES TIMEOUT 1200)
-# The saved game under SIGKILL at random moments: a few kills in the suite; run
-# tests/e2e/kill_test.py by hand with --kills 100 for the full figure.
+# The saved game under SIGKILL at random moments, the game paced in real time: a few
+# kills in the suite, which must still land on live processes and near saves; configure
+# with -DTESSIVO_LONG_TESTS=ON for the full figure of 300 kills (about twenty minutes).
 find_package(Python3 COMPONENTS Interpreter QUIET)
+option(TESSIVO_LONG_TESTS "Add the long runs of the kill test" OFF)
 if(Python3_Interpreter_FOUND)
   add_test(NAME KillTest.AKilledGameContinuesFromItsLastSave
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/kill_test.py
-                   --binary $<TARGET_FILE:tessivo> --kills 3 --seed 5)
-  set_tests_properties(KillTest.AKilledGameContinuesFromItsLastSave PROPERTIES TIMEOUT 120)
+                   --binary $<TARGET_FILE:tessivo> --kills 8 --seed 5
+                   --min-live 7 --min-near-save 1)
+  set_tests_properties(KillTest.AKilledGameContinuesFromItsLastSave PROPERTIES TIMEOUT 300)
+  if(TESSIVO_LONG_TESTS)
+    add_test(NAME KillTest.ThreeHundredKillsLandOnLiveGamesAndNearSaves
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/kill_test.py
+                     --binary $<TARGET_FILE:tessivo> --kills 300 --seed 11
+                     --min-live 250 --min-near-save 100)
+    set_tests_properties(KillTest.ThreeHundredKillsLandOnLiveGamesAndNearSaves
+                         PROPERTIES TIMEOUT 3600)
+  endif()
 endif()

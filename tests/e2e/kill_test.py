@@ -2,14 +2,23 @@
 """Kill test of the saved game on the real binary.
 
 Plays a scripted timed game, ends the process with SIGKILL at a random moment
-(sometimes a few milliseconds after a save was handed to the disk, sometimes
-between saves), and starts it again on the same data folder, over and over.
+(sometimes a few milliseconds after a save reached the disk, sometimes between
+saves), and starts it again on the same data folder, over and over.
+
+The script is a named pipe fed in real time: a headless run steps its clock
+only as far as the script's last line, so the game runs at the pace of this
+test's own clock and a kill lands on a live process in mid-game instead of one
+that played its whole script in a fraction of a second. The figures count the
+kills of a live process (the kill signal ended it) and the kills within 10 ms
+of a save (by the time of day the program logged the save at); too few of
+either fails the run, as a lost or torn record does.
 Every start must continue from the last save that reached the disk: its board,
 tray, score, moves, placements and clock equal the record the killed run wrote
 (the run logs every record it hands over), never a damaged or an older one.
 A game that ended (its clock ran out, or no shape fitted) must start afresh.
 
-    python3 tests/e2e/kill_test.py --binary build/asan/src/tessivo --kills 100
+    python3 tests/e2e/kill_test.py --binary build/asan/src/tessivo --kills 300 \
+        --min-live 250 --min-near-save 100
 
 Prints the figures and exits 0 when every start matched, 1 otherwise.
 """
@@ -69,16 +78,79 @@ def stored_record(data_dir):
     return row[0] if row else None
 
 
-def write_play_script(path, rng, seconds=40.0):
-    lines = ["at 0.25 dump restored.json"]
+def forget_record(data_dir):
+    """Removes the saved game, so the next start deals a fresh one."""
+    db = sqlite3.connect(os.path.join(data_dir, "prefs.sqlite"))
+    db.execute("DELETE FROM prefs WHERE key = ?", (KEY,))
+    db.commit()
+    db.close()
+
+
+NEAR_SAVE = 0.010
+# How far ahead of this test's clock the script's lines are written: the game may run at most
+# this much ahead of real time.
+LEAD = 0.3
+
+
+def play_commands(rng, seconds=600.0):
+    """(time, line) of one start's script: a dump of the restored game, then drags."""
+    yield 0.25, "at 0.25 dump restored.json"
     t = 0.5
     while t < seconds:
         x, y = rng.randint(230, 850), rng.randint(800, 1300)
-        lines.append(f"at {t:.2f} drag {rng.choice(SLOTS)} 1590 {x} {y} 0.2")
+        yield t, f"at {t:.2f} drag {rng.choice(SLOTS)} 1590 {x} {y} 0.2"
         t += rng.uniform(0.3, 0.5)
-    lines.append(f"at {seconds:.2f} quit")
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    yield seconds, f"at {seconds:.2f} quit"
+
+
+class PacedScript:
+    """Writes the script's lines into a named pipe as this test's clock reaches them."""
+
+    def __init__(self, path, commands):
+        if os.path.exists(path):
+            os.remove(path)
+        os.mkfifo(path, 0o600)
+        # Read and write: the open never waits for the program, and a write never fails
+        # because the program was killed.
+        self.fd = os.open(path, os.O_RDWR)
+        self.commands = list(commands)
+        self.stop = threading.Event()
+        self.thread = None
+
+    def start(self, started_at):
+        def feed():
+            for at, line in self.commands:
+                delay = started_at + at - LEAD - time.monotonic()
+                if delay > 0 and self.stop.wait(delay):
+                    return
+                try:
+                    os.write(self.fd, (line + "\n").encode())
+                except OSError:
+                    return
+
+        self.thread = threading.Thread(target=feed, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.stop.set()
+        if self.thread:
+            self.thread.join(timeout=5)
+        os.close(self.fd)
+
+
+def logged_moment(line):
+    """The time of day a log line carries ("[HH:MM:SS.mmm] ..."), as seconds since midnight."""
+    try:
+        clock = line[1:line.index("]")]
+        h, m, rest = clock.split(":")
+        return int(h) * 3600 + int(m) * 60 + float(rest)
+    except ValueError:
+        return None
+
+
+def seconds_of_day(moment):
+    local = datetime.fromtimestamp(moment).astimezone()
+    return local.hour * 3600 + local.minute * 60 + local.second + local.microsecond / 1e6
 
 
 def find(node, path):
@@ -162,6 +234,8 @@ class Run:
 
     def __init__(self, binary, work, script, seed):
         self.lines = []
+        self.saved = threading.Event()
+        self.started_at = time.monotonic()
         self.proc = subprocess.Popen(
             [binary, "--headless", "--offline", "--mode", MODE, "--seed", str(seed), "--data-dir", "data",
              "--script", script, "--log-level", "debug"],
@@ -190,18 +264,28 @@ class Run:
     def _read(self):
         for line in self.proc.stdout:
             self.lines.append((time.monotonic(), line.rstrip("\n")))
+            if SAVED in line or ENDED in line:
+                self.saved.set()  # a save to aim at, or an end after which none comes
 
     def saves(self):
         return [(t, line.split(SAVED, 1)[1]) for t, line in list(self.lines) if SAVED in line]
 
+    def save_moments(self):
+        """The time of day of each save, as the program logged it."""
+        return [logged_moment(line) for _, line in list(self.lines) if SAVED in line]
+
     def kill(self):
-        """Returns the moment of the kill."""
-        moment = time.monotonic()
+        """Returns the moment of the kill; keeps its time of day and whether the signal ended a
+        live process (rather than one that had quit by itself)."""
+        alive = self.proc.poll() is None
+        moment, wall = time.monotonic(), time.time()
         try:
             os.kill(self.proc.pid, signal.SIGKILL)
         except ProcessLookupError:
-            pass  # it quit by itself (the end of its script)
+            alive = False  # it quit by itself
         self.proc.wait()
+        self.killed_live = alive and self.proc.returncode == -signal.SIGKILL
+        self.killed_wall = wall
         self.reader.join(timeout=5)
         if hasattr(self, "poller"):
             self.poller.join(timeout=5)
@@ -235,6 +319,11 @@ def main():
     parser.add_argument("--kills", type=int, default=100)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--keep", help="work in this folder and keep it")
+    parser.add_argument("--min-live", type=int, default=0,
+                        help="fail unless at least this many kills end a live process")
+    parser.add_argument("--min-near-save", type=int, default=0,
+                        help=f"fail unless at least this many kills land within "
+                             f"{NEAR_SAVE * 1000:.0f} ms of a save")
     args = parser.parse_args()
     args.binary = os.path.abspath(args.binary)
     rng = random.Random(args.seed)
@@ -242,30 +331,34 @@ def main():
     os.makedirs(work, exist_ok=True)
     data = os.path.join(work, "data")
     seed_no_daily_reward(data)
-    script = os.path.join(work, "play.script")
-    write_play_script(script, rng)
+    script = os.path.join(work, "play.fifo")
 
-    figures = {"kills": 0, "during_save": 0, "between_saves": 0, "saves_seen": 0,
+    figures = {"kills": 0, "live_kills": 0, "near_save": 0, "aimed_at_save": 0,
+               "between_saves": 0, "saves_seen": 0,
                "disk_is_last_save": 0, "last_save_not_yet_committed": 0, "games_ended": 0,
-               "deleted_after_end": 0, "fresh_starts": 0, "continued_starts": 0, "failures": 0}
+               "deleted_after_end": 0, "fresh_after_end": 0, "fresh_starts": 0, "continued_starts": 0, "failures": 0}
     failures = []
     for i in range(args.kills + 1):
         before = stored_record(data)
         dump_file = os.path.join(work, "restored.json")
         if os.path.exists(dump_file):
             os.remove(dump_file)
+        paced = PacedScript(script, play_commands(random.Random(rng.getrandbits(32))))
         run = Run(args.binary, work, script, rng.randint(1, 1 << 30))
+        paced.start(run.started_at)
         # A fast machine may play the whole script before this process looks: the dump of the
         # restored game is there all the same, and killing an ended run checks the same.
         wait_for(lambda: os.path.exists(dump_file) or run.proc.poll() is not None, 60)
         if not os.path.exists(dump_file):
             run.kill()
+            paced.close()
             failures.append(f"start {i}: no dump of the restored game\n" +
                             "\n".join(line for _, line in run.lines[-20:]))
             break
         dump = read_whole_json(dump_file, 10)
         if dump is None:
             run.kill()
+            paced.close()
             failures.append(f"start {i}: the dump of the restored game is not JSON")
             break
         shown = restored_state(dump)
@@ -276,26 +369,34 @@ def main():
                             "; ".join(wrong))
         if i == args.kills:
             run.kill()
+            paced.close()
             break
 
-        during = rng.random() < 0.5
+        during = rng.random() < 0.6
         run.watch_disk(data)
         if during:
-            # A few milliseconds after a save was handed to the writer: its commit is under way.
-            target = rng.randint(1, 2)
-            wait_for(lambda: len(run.saves()) >= target or run.proc.poll() is not None, 8)
-            time.sleep(rng.uniform(0.0, 0.004))
+            # Right after a save reached the disk, while the program goes on writing.
+            run.saved.clear()
+            run.saved.wait(8)
+            time.sleep(rng.uniform(0.0, 0.003))
         else:
             time.sleep(rng.uniform(0.5, 4.0))
-        killed_at = run.kill()
+        run.kill()
+        paced.close()
         figures["kills"] += 1
-        saves = [(t, text) for t, text in run.saves() if t <= killed_at]
+        figures["live_kills"] += int(run.killed_live)
+        kill_of_day = seconds_of_day(run.killed_wall)
+        near = any(m is not None and abs(kill_of_day - m) <= NEAR_SAVE
+                   for m in run.save_moments())
+        figures["near_save"] += int(near)
+        # Every line was written before the kill, even one this test read after it.
+        saves = run.saves()
         figures["saves_seen"] += len(saves)
         ended = any(ENDED in line for _, line in run.lines)
         figures["games_ended"] += int(ended)
         after = stored_record(data)
-        if during and saves and killed_at - saves[-1][0] < 0.01:
-            figures["during_save"] += 1
+        if during:
+            figures["aimed_at_save"] += 1
         else:
             figures["between_saves"] += 1
         if after is not None:
@@ -324,7 +425,18 @@ def main():
         if any(name.startswith("prefs.sqlite.corrupt") for name in os.listdir(data)):
             failures.append(f"kill {i}: the preference store was set aside as damaged")
             break
+        if ended and after is not None:
+            # An ended game kept for its rescue would end again at every start, with no save
+            # left to kill near: the next round plays a fresh game instead.
+            forget_record(data)
+            figures["fresh_after_end"] += 1
 
+    if not failures and figures["live_kills"] < args.min_live:
+        failures.append(f"only {figures['live_kills']} of {figures['kills']} kills ended a live "
+                        f"process; {args.min_live} wanted")
+    if not failures and figures["near_save"] < args.min_near_save:
+        failures.append(f"only {figures['near_save']} of {figures['kills']} kills landed within "
+                        f"{NEAR_SAVE * 1000:.0f} ms of a save; {args.min_near_save} wanted")
     figures["failures"] = len(failures)
     print(json.dumps(figures, indent=1))
     for f in failures:

@@ -17,6 +17,7 @@
 #include "core/ScoreManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
+#include "model/ProgressData.h"
 #include "ui/GameComponents.h"
 #include "ui/ModeLauncher.h"
 
@@ -40,18 +41,35 @@ int OccupiedCells(const GamePlay& board) {
     return n;
 }
 
+int BombCells(const GamePlay& board) {
+    int n = 0;
+    for (const auto& row : board.allRows)
+        for (const auto& cell : row)
+            if (cell.Get() && cell.Get()->isBomb) ++n;
+    return n;
+}
+
+bool OccupiedRecord(std::string_view cell) {
+    return cell.size() >= 5 && (cell[0] == 'F' || cell[0] == 'f');
+}
+
 int OccupiedInRecord(const ProgressData& d) {
     int n = 0;
-    for (const std::string& row : d.gridData) {
-        std::size_t at = 0;
-        while (at <= row.size()) {
-            const std::size_t end = std::min(row.find(',', at), row.size());
-            std::string_view cell(row.data() + at, end - at);
-            if (cell.size() >= 5 && (cell[0] == 'F' || cell[0] == 'f')) ++n;
-            at = end + 1;
-        }
-    }
+    for (const std::string& row : d.gridData)
+        for (std::string_view cell : ProgressData::CellsOf(row)) n += OccupiedRecord(cell) ? 1 : 0;
     return n;
+}
+
+// Every bomb of an accepted record stands on a cell its own grid fills.
+bool BombsOnFilledCells(const ProgressData& d) {
+    for (const BombInfo& bomb : d.allBombInfo) {
+        if (bomb.rowId >= static_cast<int>(d.gridData.size())) return false;
+        const auto cells = ProgressData::CellsOf(d.gridData[bomb.rowId]);
+        if (bomb.columnId >= static_cast<int>(cells.size()) ||
+            !OccupiedRecord(cells[bomb.columnId]))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -76,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ProgressData& d = *ui.progressData;
         if (!d.gridData.empty() && OccupiedCells(board) != OccupiedInRecord(d)) std::abort();
         if (ScoreManager::Instance()->GetScore() != d.score) std::abort();
+        if (!BombsOnFilledCells(d)) std::abort();
+        if (!d.gridData.empty() && BombCells(board) != static_cast<int>(d.allBombInfo.size()))
+            std::abort();
     } else if (engine::PlayerPrefs::HasKey(GameProgressTracker::KeyOf(mode))) {
         std::abort();  // a refused record must not stay in place to be refused again
     } else if (OccupiedCells(board) != 0) {

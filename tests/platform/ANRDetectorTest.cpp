@@ -3,6 +3,7 @@
 // watcher's one report of a freeze still going on.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
@@ -73,6 +74,13 @@ TEST_F(ANRDetectorTest, TheCountGrowsAcrossRunsOfOneVersionAndStartsAgainForAnot
     EXPECT_EQ(engine::PlayerPrefs::GetInt("ANRCount-2.0"), 2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("ANRCount-2.1"), 1);
     EXPECT_TRUE(logs.Contains("the main thread was frozen for 5017 ms; freezes of version 2.0: 2"));
+}
+
+TEST_F(ANRDetectorTest, ACountStoredAtItsLimitStaysThere) {
+    engine::PlayerPrefs::SetInt("ANRCount-4.0", INT_MAX);
+    ANRDetector detector("4.0", 1000, true, EngineMs);
+    LongFrame(detector, 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ANRCount-4.0"), INT_MAX);
 }
 
 TEST_F(ANRDetectorTest, NewSettingsMoveTheThresholdAndANonsenseOneIsRefused) {

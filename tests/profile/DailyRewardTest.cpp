@@ -4,6 +4,8 @@
 // background, a clock set back, and a ladder longer than its configuration.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 #include "profile/CurrencyManager.h"
@@ -188,6 +190,62 @@ TEST_F(DailyRewardTest, DayNineOfASevenDayLadderPaysTheDaySevenAmount) {
     EXPECT_EQ(Manager().currentRewardDay, 9);
     EXPECT_EQ(Balance(), 240 + ladder.allDayRewards[6]);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("lastRewardDay"), 9);
+}
+
+TEST_F(DailyRewardTest, ALadderDayStoredAtItsLimitIsOfferedAgainInsteadOfWrapping) {
+    Collected(INT_MAX, 1);
+    Launch();
+    RunFor(1.7);
+    const auto& ladder = ProfileManager::Instance()->GetAppSettings().dailyRewardsSettings;
+    EXPECT_EQ(Manager().currentRewardDay, INT_MAX);
+    EXPECT_EQ(Popup().allDayRewards.back()->Day(), INT_MAX) << "the row ends on the due day";
+    EXPECT_EQ(Balance(), 240 + ladder.allDayRewards.back());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("lastRewardDay"), INT_MAX);
+}
+
+TEST_F(DailyRewardTest, ADateStoredFarAheadOfATrustedNetworkTimeIsRepairedAndTheLadderGoesOn) {
+    struct Case {
+        const char* what;
+        int daysAhead;
+        bool trusted;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {"ten years ahead, network time trusted", 3650, true, true},
+        {"two days ahead, network time trusted", 2, true, true},
+        {"ten years ahead, no trusted time", 3650, false, false},
+    };
+    struct Uninstall {
+        ~Uninstall() { Clock::SetTrustedNetworkClock({}); }
+    } uninstall;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::PlayerPrefs::DeleteAll();
+        logs.Clear();
+        Restart();
+        if (c.trusted) Clock::SetTrustedNetworkClock([this] { return std::optional{Now()}; });
+        Collected(3, -c.daysAhead);
+        const auto stored = LocalDateTime::Load("lastRewardCollectionDate");
+        Launch();
+        RunFor(2);
+        EXPECT_FALSE(PopupShown());
+        EXPECT_EQ(logs.Contains("is more than a day after the network time"), c.repaired);
+        const auto now = LocalDateTime::Load("lastRewardCollectionDate");
+        ASSERT_TRUE(now);
+        if (c.repaired) {
+            EXPECT_LT(abs(*now - Now()), seconds{5}) << "set to the trusted time";
+            EXPECT_EQ(engine::PlayerPrefs::GetInt("lastRewardDay"), 3) << "the ladder is kept";
+            // The next day the ladder goes on instead of waiting for the wrong date.
+            SetNow(Now() + days{1});
+            Relaunch();
+            RunFor(0.6);
+            EXPECT_TRUE(PopupShown());
+            EXPECT_EQ(Manager().currentRewardDay, 4);
+        } else {
+            EXPECT_EQ(*now, *stored) << "an untrusted clock repairs nothing";
+        }
+        Clock::SetTrustedNetworkClock({});
+    }
 }
 
 TEST_F(DailyRewardTest, AClockSetBackWithdrawsTheOfferAndRestartsTheLadder) {

@@ -3,6 +3,8 @@
 // launch, day keys across a new year, and the durations of the session record.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "profile/LocalDateTime.h"
 #include "profile/ProfileFixture.h"
 #include "profile/SessionManager.h"
@@ -136,3 +138,15 @@ TEST_F(SessionManagerTest, ASessionRecordsTheTimeSinceLastUseAndSinceTheFirstLau
 }
 
 }  // namespace
+
+TEST_F(SessionManagerTest, CountsStoredAtTheirLimitStayThereInsteadOfWrapping) {
+    engine::PlayerPrefs::SetInt("currentSessionCount", INT_MAX);
+    engine::PlayerPrefs::SetInt(SessionManager::SessionOfDayKey(Now()), INT_MAX);
+    Launch();
+    RunFor(1);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].currentSessionCount, INT_MAX);
+    EXPECT_EQ(sessions[0].currentSessionOfDay, INT_MAX);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("currentSessionCount"), INT_MAX);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(SessionManager::SessionOfDayKey(Now())), INT_MAX);
+}

@@ -10,6 +10,7 @@
 #include "services/DeviceExclusionInfo.h"
 #include "services/DeviceInfo.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -83,6 +84,25 @@ TEST(DeviceExclusionTest, TheRecordReadsContentAndTakesRemoteModels) {
     const DeviceExclusionInfo broken = DeviceExclusionInfo::FromJson("[1,", "broken.json");
     EXPECT_EQ(broken.memoryThreshold, 0);
     EXPECT_TRUE(broken.exclusionList.empty());
+}
+
+TEST(DeviceExclusionTest, ANumberOutsideTheIntRangeOrNotWholeIsIgnoredAndNamed) {
+    struct Case {
+        const char* value;
+        int read;  // 0: ignored
+    };
+    const Case cases[] = {
+        {"10e024", 0},    {"-1e300", 0}, {"2147483648", 0}, {"2147483647", 2147483647},
+        {"1536.0", 1536}, {"1536.5", 0}, {"-4", -4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        testsupport::LogCapture logs;
+        const DeviceExclusionInfo info = DeviceExclusionInfo::FromJson(
+            std::string(R"({"memoryThreshold": )") + c.value + "}", "remote.json");
+        EXPECT_EQ(info.memoryThreshold, c.read);
+        EXPECT_EQ(logs.Contains("remote.json: \"memoryThreshold\" ignored: not a whole number"),
+                  c.read == 0);
+    }
 }
 
 class CurrentDeviceTest : public testsupport::EngineTest {

@@ -43,6 +43,9 @@ StandardModules::DeviceInfo::NetworkSettings LoopbackTimeouts() {
     s.httpTimeoutMs = kMs;
     s.webCheckTimeoutMs = kMs;
     s.noContentTimeoutMs = kMs;
+    s.timeSourceDeadlineMs = 3 * kMs;
+    // The tests' servers answer with fixed dates from 2023 on.
+    s.timeNotBeforeUnix = 1'577'836'800;  // 2020-01-01
     return s;
 }
 
@@ -150,6 +153,41 @@ void DaytimeServer::OnReadable(int fd) {
     if (client < 0) return;
     ++handled_;
     ::send(client, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+    ::close(client);
+}
+
+TricklingServer::TricklingServer(std::vector<std::string> addresses, std::string answer,
+                                 std::chrono::milliseconds interval)
+    : answer_(std::move(answer)), interval_(interval) {
+    if (Bind(SOCK_STREAM, addresses)) Serve();
+}
+
+TricklingServer::~TricklingServer() {
+    Stop();  // no new clients
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& client : clients_) client.join();
+}
+
+void TricklingServer::OnReadable(int fd) {
+    const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) return;
+    ++handled_;
+    clients_.emplace_back([this, client] { Trickle(client); });
+}
+
+void TricklingServer::Trickle(int client) {
+    std::unique_lock lock(mutex_);
+    for (std::size_t i = 0; !stopping_ && !answer_.empty(); i = (i + 1) % answer_.size()) {
+        // The pace is the point of this server, so it waits on the clock; the wait ends at
+        // once when the server stops.
+        if (wake_.wait_for(lock, interval_, [this] { return stopping_; })) break;
+        if (::send(client, &answer_[i], 1, MSG_NOSIGNAL) != 1) break;  // the client hung up
+        ++sent_;
+    }
     ::close(client);
 }
 

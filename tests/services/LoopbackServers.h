@@ -9,6 +9,8 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -64,6 +66,27 @@ public:
 private:
     void OnReadable(int fd) override;
     std::string answer_;
+};
+
+/// A stream server that sends `answer` over and over, one byte every `interval`, to each
+/// client until the client hangs up: a peer that never lets a per-read time-out run out.
+class TricklingServer final : public LoopbackServer {
+public:
+    TricklingServer(std::vector<std::string> addresses, std::string answer,
+                    std::chrono::milliseconds interval);
+    ~TricklingServer() override;
+    int BytesSent() const { return sent_; }
+
+private:
+    void OnReadable(int fd) override;
+    void Trickle(int client);
+    std::string answer_;
+    std::chrono::milliseconds interval_;
+    std::atomic<int> sent_{0};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::vector<std::thread> clients_;
 };
 
 class HttpTestServer final : public LoopbackServer {

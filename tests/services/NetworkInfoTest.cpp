@@ -286,3 +286,64 @@ TEST_F(NetworkInfoTest, NetworkTypeFollowsTheInterface) {
     network->reachability = NetworkReachability::NotReachable;
     EXPECT_EQ(NetworkInfo::GetNetworkType(), NetworkInfo::NetworkType::None);
 }
+
+namespace {
+
+/// What each source answers (empty: nothing listens) and what the pass makes of it.
+struct AgreementCase {
+    const char* what;
+    const char* daytime;  // a daytime line, or null
+    const char* httpDate;
+    std::optional<platform::DateTime> taken;  // empty: no network time
+};
+
+class TimeSourceAgreementTest : public NetworkInfoTest,
+                                public ::testing::WithParamInterface<AgreementCase> {};
+
+TEST_P(TimeSourceAgreementTest, TwoAnsweringSourcesMustAgreeWithinAMinute) {
+    const AgreementCase& c = GetParam();
+    // NTP answers at noon in every case.
+    servicestest::FakeNtpResponder ntp({"127.0.0.1"}, NtpReplyAt(Noon), info->settings.ntpPort);
+    ASSERT_NE(ntp.Port(), 0);
+    std::optional<servicestest::DaytimeServer> daytime;
+    if (c.daytime)
+        daytime.emplace(std::vector<std::string>{"127.0.0.1", "127.0.0.2", "127.0.0.3"}, c.daytime,
+                        info->settings.daytimePort);
+    servicestest::HttpTestServer web({"127.0.0.1"}, {200, {std::string("Date: ") + c.httpDate}});
+    info->settings.httpTimeUrl = web.Url("/");
+    info->StartRoutine();
+    ASSERT_TRUE(FramesUntil([&] {
+        return info->TimeStatus() == TimeUpdateStatus::Success ||
+               logs.Contains("No two time sources agree");
+    }));
+    if (c.taken) {
+        EXPECT_EQ(info->TimeStatus(), TimeUpdateStatus::Success);
+        EXPECT_EQ(info->_ntUtc, *c.taken);
+        EXPECT_TRUE(info->TrustedUtcTime());
+    } else {
+        EXPECT_NE(info->TimeStatus(), TimeUpdateStatus::Success);
+        EXPECT_EQ(info->GetUtcTime(), platform::DateTimeMinValue) << "no time is taken";
+        EXPECT_FALSE(info->TrustedUtcTime());
+        EXPECT_TRUE(
+            logs.Contains("[NetworkInfo]No two time sources agree within 60 s (NTP "
+                          "2026-05-04 12:00:00, HTTP 2026-05-04 14:00:00)"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, TimeSourceAgreementTest,
+    ::testing::Values(AgreementCase{"a minute apart", nullptr, "Mon, 04 May 2026 12:01:00 GMT",
+                                    Noon + seconds{60}},
+                      AgreementCase{
+                          "two hours apart", nullptr, "Mon, 04 May 2026 14:00:00 GMT", {}},
+                      AgreementCase{"the third agrees with the first",
+                                    "\n61164 26-05-04 14:00:00 50 0 0 0.0 UTC(NIST) *\n",
+                                    "Mon, 04 May 2026 12:00:20 GMT", Noon + seconds{20}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+}  // namespace

@@ -50,7 +50,8 @@ TEST(RemoteConfigDocumentTest, ValuesAreKeptAsTextsAndOnlyAnObjectIsADocument) {
                                                      {"s", "x"},
                                                      {"table", R"([{"experiment":"b"}])"}}));
     EXPECT_EQ(RemoteConfigDocument::Parse(RemoteConfigDocument::Write(*values), error), values);
-    for (const char* bad : {"[1, 2]", "\"text\"", "{\"a\": 1,", ""}) {
+    // A number beyond a double is refused like malformed text, not thrown past the caller.
+    for (const char* bad : {"[1, 2]", "\"text\"", "{\"a\": 1,", "", "{\"n\": [0, 2.5e700]}"}) {
         SCOPED_TRACE(bad);
         error.clear();
         EXPECT_FALSE(RemoteConfigDocument::Parse(bad, error));

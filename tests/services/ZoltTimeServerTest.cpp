@@ -148,3 +148,60 @@ TEST(ZoltTimeServers, HttpWithoutAUsableDateFails) {
     EXPECT_THROW(ZoltTime::GetTimeFromHttp(closed, settings), std::runtime_error);
     EXPECT_THROW(ZoltTime::GetTimeFromHttp("file:///etc/hostname", settings), std::runtime_error);
 }
+
+TEST(ZoltTimeServers, ADaytimeServerTricklingBytesIsEndedByTheSourceDeadline) {
+    testsupport::LogCapture logs;
+    // A byte every half second never lets the one-second read time-out run out; only the
+    // deadline of the whole exchange ends it.
+    servicestest::TricklingServer slow(
+        {"127.0.0.1"}, "\n60171 23-08-15 12:34:56 50 0 0 0.0 UTC(NIST) *\n", milliseconds{500});
+    ASSERT_NE(slow.Port(), 0);
+    auto settings = servicestest::LoopbackTimeouts();
+    settings.daytimePort = slow.Port();
+    settings.daytimeReadTimeoutMs = 1000;
+    settings.daytimeHostsToTry = 1;
+    settings.timeSourceDeadlineMs = 1500;
+    const auto start = steady_clock::now();
+    EXPECT_THROW(ZoltTime::GetTimeFromNistServer({"127.0.0.1"}, 1, settings), std::runtime_error);
+    // Without the deadline the exchange would last until 1024 bytes came: over eight minutes.
+    EXPECT_LT(steady_clock::now() - start, seconds{60});
+    EXPECT_TRUE(
+        logs.Contains("Pulling time from 127.0.0.1 failed: the exchange ran past its deadline"));
+    EXPECT_EQ(slow.Handled(), 1);
+}
+
+TEST(ZoltTimeServers, ASingleAbsurdReplyIsRefusedByEverySource) {
+    testsupport::LogCapture logs;
+    auto settings = servicestest::LoopbackTimeouts();
+    {
+        FakeNtpResponder ntp({"127.0.0.1"}, Answering([](Bytes& r) {
+                                 std::fill(r.begin() + 40, r.begin() + 44, 0xFF);
+                             }));
+        settings.ntpPort = ntp.Port();
+        EXPECT_THROW(ZoltTime::GetTimeFromNtpServer({"127.0.0.1"}, settings), std::runtime_error);
+        EXPECT_TRUE(logs.Contains("transmit timestamp is all ones"));
+    }
+    {
+        servicestest::DaytimeServer daytime({"127.0.0.1"},
+                                            "\n99999 99-12-31 23:59:59 50 0 0 0.0 UTC(NIST) *\n");
+        settings.daytimePort = daytime.Port();
+        settings.daytimeHostsToTry = 1;
+        EXPECT_THROW(ZoltTime::GetTimeFromNistServer({"127.0.0.1"}, 1, settings),
+                     std::runtime_error);
+        EXPECT_TRUE(
+            logs.Contains("Pulling time from 127.0.0.1 failed: the time 2099-12-31 23:59:59 "
+                          "lies outside the believable span"));
+    }
+    {
+        servicestest::HttpTestServer web({"127.0.0.1"},
+                                         {200, {"Date: Fri, 31 Dec 9999 23:59:59 GMT"}});
+        try {
+            ZoltTime::GetTimeFromHttp(web.Url("/"), settings);
+            ADD_FAILURE() << "the year 9999 was taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("the time 9999-12-31 23:59:59 lies outside"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
