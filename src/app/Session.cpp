@@ -13,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "app/ContentCheck.h"
 #include "app/ContentLocation.h"
+#include "app/DesktopReminders.h"
 #include "app/DesktopWindow.h"
 #include "app/ExitCode.h"
 #include "app/TestCrash.h"
@@ -33,6 +34,7 @@
 #include "platform/DesktopConsent.h"
 #include "platform/DesktopDeviceInfo.h"
 #include "platform/NetworkAccess.h"
+#include "platform/RunningLock.h"
 #include "services/HttpRemoteConfig.h"
 #include "services/NetworkSettings.h"
 #include "ui/GameComponents.h"
@@ -76,6 +78,11 @@ Session::Session(const CommandLine& options) : options_(options) {
     config.seed = options.seed;
     app_ = std::make_unique<engine::Application>(std::move(config));
     engine::Application::targetFrameRate = 60;
+    running_ = std::make_unique<platform::RunningLock>(
+        RunningLockFile(engine::Application::persistentDataPath()));
+    InstallDesktopNotifications(engine::Application::persistentDataPath(),
+                                engine::Application::contentPath());
+    MaybeSetTestClock();
     RegisterGameComponents();
     ZoltGameManager::Register();
     AssetManager::Register();
@@ -159,6 +166,7 @@ Session::~Session() {
     StandardModule::AnalyticsService::Stop();
     StandardModule::CrashReporter::Stop();
     engine::QuitSignal::Uninstall();
+    UninstallDesktopNotifications();
 }
 
 int Session::Run() {

@@ -12,6 +12,9 @@
 #include "engine/app/FrameStats.h"
 #include "engine/input/InputScript.h"
 
+namespace platform {
+class RunningLock;
+}
 namespace engine {
 class Application;
 namespace sdl {
@@ -52,6 +55,8 @@ private:
 
     CommandLine options_;
     std::unique_ptr<engine::Application> app_;
+    /// Held while the game runs, so the reminder-only run leaves the reminders to it.
+    std::unique_ptr<platform::RunningLock> running_;
     engine::sdl::SdlBackend* backend_ = nullptr;
     std::optional<engine::InputScript> script_;
     engine::FrameStats frameStats_;

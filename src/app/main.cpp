@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/ContentLocation.h"
+#include "app/DesktopReminders.h"
 #include "app/Session.h"
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "platform/ANRDetector.h"
 #include "platform/DesktopPowerSaving.h"
@@ -18,6 +21,12 @@ int main(int argc, char** argv) {
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(options.logLevel, level);
     engine::Log::SetLevel(level);
+    if (options.showReminder > 0) {
+        const std::filesystem::path data = options.dataDir.empty()
+                                               ? engine::Application::DefaultPersistentDataPath()
+                                               : std::filesystem::path(options.dataDir);
+        return ShowKeptReminder(data, options.showReminder, ContentLocation::Of(options));
+    }
     // A freeze is a stop of the real main thread, whatever clock the frames follow.
     platform::ANRDetector::UseWallTime();
     platform::PowerSaving::SetCurrent(std::make_unique<platform::DesktopPowerSaving>());

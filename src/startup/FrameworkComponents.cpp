@@ -6,6 +6,7 @@
 #include "framework/MainThreadDispatcher.h"
 #include "framework/Splash.h"
 #include "localization/LocalizationComponents.h"
+#include "notifications/NotificationsManager.h"
 #include "services/ServiceComponents.h"
 
 void RegisterFrameworkComponents() {
@@ -14,6 +15,7 @@ void RegisterFrameworkComponents() {
     r.Register<InputManager>("InputManager");
     r.Register<MainThreadDispatcher>("MainThreadDispatcher");
     r.Register<Splash>("Splash");
+    r.Register<StandardModules::Notifications::NotificationsManager>("NotificationsManager");
     RegisterServiceComponents();
     RegisterLocalizationComponents();
 }
