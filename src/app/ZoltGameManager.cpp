@@ -90,6 +90,11 @@ void ZoltGameManager::Awake() {
     tips = {"txtLoadingTip1", "txtLoadingTip2",  "txtLoadingTip3", "txtLoadingTip4",
             "txtLoadingTip5", "txtLoadingTip6",  "txtLoadingTip7", "txtLoadingTip8",
             "txtLoadingTip9", "txtLoadingTip10", "txtLoadingTip11"};
+    // Each kind of reminder says what it invites to; the text is one of the tips.
+    reminderTitleTags = {{"MISSYOU_NOTIFICATION_ID", "txtReminderTitleMissYou"},
+                         {"NIGHT_NOTIFICATION_ID", "txtReminderTitleNight"},
+                         {"EVENING_NOTIFICATION_ID", "txtReminderTitleEvening"},
+                         {"LUNCH_NOTIFICATION_ID", "txtReminderTitleLunch"}};
     ConnectNotificationSwitch();
 }
 

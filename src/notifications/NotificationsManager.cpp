@@ -217,8 +217,11 @@ void NotificationsManager::PlanAndSchedule(const Settings& values) {
     const std::vector<PlannedReminder> plan = PlanReminders(timeOfDay, keyed.size(), switches);
     for (const PlannedReminder& reminder : plan) {
         CancelNotification(reminder.type);
-        ScheduleNotification(static_cast<double>(reminder.in.count()), values.productName,
-                             Text(keyed[reminder.text].second), reminder.type, REMINDER_CHANNEL);
+        const auto title = values.titleTags.find(reminder.kind);
+        ScheduleNotification(
+            static_cast<double>(reminder.in.count()),
+            title == values.titleTags.end() ? values.productName : Text(title->second),
+            Text(keyed[reminder.text].second), reminder.type, REMINDER_CHANNEL);
     }
     // A reminder an earlier start scheduled and this one does not (its remote switch is off
     // now) would otherwise still come: each start leaves exactly what it planned.

@@ -10,6 +10,7 @@
 // `settings`, which the application manager installs.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ public:
         bool showLunchNotifs = false, showEveningNotifs = false, showNightNotifs = false;
         bool delayNotificationPrompt = false;
         std::string productName;
+        /// A title tag per kind of reminder (the daily type without its number, "NIGHT_...");
+        /// a kind without one is titled with the product name.
+        std::map<std::string, std::string> titleTags;
         std::optional<engine::Color> androidNotificationIconColor;
         std::string notificationIconLarge = "notification_large";
         std::string notificationIconSmall = "notification_small";

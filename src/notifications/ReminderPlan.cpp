@@ -42,16 +42,17 @@ std::vector<PlannedReminder> PlanReminders(seconds timeOfDay, std::size_t texts,
     std::size_t next = 0;
     for (int day = 1; day <= kMissYouDays; ++day) {
         if (next >= texts) return plan;
-        plan.push_back({std::string(kMissYouType) + "_" + std::to_string(day), kDay * day, next++});
+        plan.push_back({std::string(kMissYouType) + "_" + std::to_string(day), kMissYouType,
+                        kDay * day, next++});
     }
     for (const Slot& slot : kSlots) {
         if (!(switches.*slot.on)) continue;
         if (next >= texts) return plan;
         if (timeOfDay <= slot.today) {
-            plan.push_back({slot.type, slot.today - timeOfDay, next++});
+            plan.push_back({slot.type, slot.type, slot.today - timeOfDay, next++});
             continue;
         }
-        plan.push_back({slot.type, kDay - timeOfDay + slot.tomorrow, next++});
+        plan.push_back({slot.type, slot.type, kDay - timeOfDay + slot.tomorrow, next++});
         if (slot.stopsAfterTomorrow) return plan;
     }
     return plan;

@@ -12,6 +12,7 @@ namespace StandardModules::Notifications {
 
 struct PlannedReminder {
     std::string type;         ///< the preference key its id is kept under
+    std::string kind;         ///< kMissYouType for the daily ones, else the type
     std::chrono::seconds in;  ///< from now
     std::size_t text;         ///< index into the shuffled texts
 };

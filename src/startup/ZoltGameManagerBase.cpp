@@ -439,6 +439,7 @@ ZoltGameManagerBase::NotificationSettings() const {
     values.delayNotificationPrompt = delayNotificationPrompt;
     values.productName = StandardModules::DeviceInfo::DeviceInfo::productName;
     values.androidNotificationIconColor = androidNotificationIconColor;
+    values.titleTags = reminderTitleTags;
     return values;
 }
 

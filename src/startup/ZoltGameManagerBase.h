@@ -116,6 +116,9 @@ public:
     /// The permission prompt waits for the game to ask (never on the desktop, which has none).
     bool delayNotificationPrompt = false;
     std::optional<engine::Color> androidNotificationIconColor;
+    /// The reminders' title tags by kind (see NotificationsManager::Settings); none: the
+    /// product name.
+    std::map<std::string, std::string> reminderTitleTags;
 
     // Remotely configured values (the framework's keys), at their defaults until applied.
     std::string prodUrl, stageUrl, stagingVersion, gameRatingLink, updateGameLink;

@@ -29,6 +29,12 @@ using nlohmann::json;
 using StandardModules::Notifications::KeptReminder;
 using StandardModules::Notifications::KeptReminders;
 
+std::string ShippedText(const std::string& code, const std::string& tag) {
+    const std::string file =
+        std::string(TESSIVO_CONTENT_DIR) + "/localization/lang/strings-" + code + ".xml";
+    return Localization::LanguageFile::Parse(e2e::ReadFile(file), file).tags.at(tag);
+}
+
 /// The shipped reminder texts of a language: its eleven loading tips.
 std::set<std::string> ReminderTexts(const std::string& code) {
     const std::string file =
@@ -101,13 +107,14 @@ TEST_F(NotificationsEndToEndTest, ADueReminderIsShownInThePlayersLanguageAndTheR
     const json& night = notified.front();
     EXPECT_EQ(night[0], "Tessivo") << "the application's name";
     EXPECT_EQ(night[2].get<std::string>().rfind("file://", 0), 0u) << "the game's icon";
-    EXPECT_EQ(night[3], "Tessivo");
+    EXPECT_EQ(night[3], ShippedText("FR", "txtReminderTitleNight"));
     const std::set<std::string> french = ReminderTexts("FR");
     EXPECT_TRUE(french.count(night[4].get<std::string>())) << night[4];
     EXPECT_EQ(night[6]["urgency"], 1) << "the reminder channel's urgency";
     EXPECT_EQ(night[6]["desktop-entry"], "com.tessivo.Tessivo");
     EXPECT_EQ(NotificationServers::Of(shown, "CloseNotification").size(), 1u) << shown.dump();
-    EXPECT_NE(run.output.find("Zolt Notifications :  got notification : Tessivo"),
+    EXPECT_NE(run.output.find("Zolt Notifications :  got notification : " +
+                              ShippedText("FR", "txtReminderTitleNight")),
               std::string::npos);
 
     // Eleven timers: nine days into February at the time of the start, the night's at 17:30,
@@ -135,6 +142,8 @@ TEST_F(NotificationsEndToEndTest, ADueReminderIsShownInThePlayersLanguageAndTheR
     const std::vector<KeptReminder> kept = Kept();
     ASSERT_EQ(kept.size(), 10u);
     for (const KeptReminder& r : kept) EXPECT_TRUE(french.count(r.body)) << r.body;
+    EXPECT_EQ(kept.front().title, ShippedText("FR", "txtReminderTitleMissYou"));
+    EXPECT_EQ(kept.back().title, ShippedText("FR", "txtReminderTitleEvening"));
 }
 
 TEST_F(NotificationsEndToEndTest, TheReminderRunShowsAKeptReminderUnlessTheGameRunsThere) {
@@ -164,7 +173,7 @@ TEST_F(NotificationsEndToEndTest, TheReminderRunShowsAKeptReminderUnlessTheGameR
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto notified = NotificationServers::Of(servers.NotificationCalls(), "Notify");
     ASSERT_EQ(notified.size(), 1u) << run.output;
-    EXPECT_EQ(notified.front()[3], "Tessivo");
+    EXPECT_EQ(notified.front()[3], ShippedText("AR", "txtReminderTitleEvening"));
     EXPECT_EQ(notified.front()[4], evening.body);
     EXPECT_TRUE(ReminderTexts("AR").count(evening.body)) << evening.body;
 

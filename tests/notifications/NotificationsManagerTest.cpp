@@ -70,9 +70,11 @@ TEST_F(NotificationsTest, EachStartTimeAndRemoteSwitchSchedulesItsRemindersOnThe
 }
 
 TEST_F(NotificationsTest, EachReminderIsHandedToTheSchedulerAsTheProgramsOwnReminderRun) {
+    remote->values = {{"showNightNotifs", "true"}};
+    manager->reminderTitleTags = {{"NIGHT_NOTIFICATION_ID", "txtNightTitle"}};
     SetUtc(Utc(2027, 3, 10, 10, 0));
     StartUp();
-    ASSERT_EQ(service->runs.size(), 9u);
+    ASSERT_EQ(service->runs.size(), 10u);
     const platform::ScheduledRun& first = service->runs.front();
     const std::string id = std::to_string(Desktop()->Kept().front().id);
     EXPECT_EQ(first.unit, kUnitPrefix + id + ".timer");
@@ -80,8 +82,11 @@ TEST_F(NotificationsTest, EachReminderIsHandedToTheSchedulerAsTheProgramsOwnRemi
                                                     "/tmp/data", "--show-reminder", id}));
     EXPECT_EQ(Minute(first.at), "2027-03-11 10:00");
     std::vector<std::string> bodies;
+    const int night = ZoltPrefs::GetInt("NIGHT_NOTIFICATION_ID", -1);
     for (const KeptReminder& r : Desktop()->Kept()) {
-        EXPECT_EQ(r.title, "Tessivo");
+        EXPECT_EQ(r.title, r.id == night ? "txtNightTitle" : "Tessivo")
+            << "a kind with a title tag is titled by it (no language loaded: the tag), the rest "
+               "with the product name";
         EXPECT_EQ(r.channel, NotificationsManager::REMINDER_CHANNEL);
         bodies.push_back(r.body);
     }
