@@ -25,7 +25,7 @@ std::string TimeText(platform::DateTime time) {
 
 }  // namespace
 
-bool NotificationsManager::CheckPlatform(const char* operation, bool errorBeforeInit) const {
+bool NotificationsManager::CheckPlatform(bool errorBeforeInit) const {
     if (!isInitialized) {
         const std::string line = Tagged("need to call initialize first.");
         if (errorBeforeInit)
@@ -35,7 +35,6 @@ bool NotificationsManager::CheckPlatform(const char* operation, bool errorBefore
     }
     if (!Platform) {
         engine::Log::Info(Tagged("Platform is not supported"));
-        (void)operation;
         return false;
     }
     return true;
@@ -91,7 +90,7 @@ void NotificationsManager::ScheduleNotification(double seconds, const std::strin
                                                 const std::string& notificationType,
                                                 const std::string& channelId,
                                                 bool /*showInForeground*/) {
-    if (!CheckPlatform("ScheduleNotification")) return;
+    if (!CheckPlatform()) return;
     const std::shared_ptr<IGameNotification> notification = Platform->CreateNotification();
     if (!notification) {
         engine::Log::Error(Tagged("Notification is empty."));
@@ -116,7 +115,7 @@ void NotificationsManager::ScheduleNotification(double seconds, const std::strin
 }
 
 void NotificationsManager::CancelNotification(const std::string& notificationType) {
-    if (!CheckPlatform("CancelNotification", false)) return;
+    if (!CheckPlatform(false)) return;
     const int id = ZoltPrefs::GetInt(notificationType, -1);
     if (id == -1) {
         engine::Log::Info(Tagged(
@@ -128,20 +127,19 @@ void NotificationsManager::CancelNotification(const std::string& notificationTyp
 }
 
 void NotificationsManager::CancelNotification(int id) {
-    if (CheckPlatform("CancelNotification")) Platform->CancelNotification(id);
+    if (CheckPlatform()) Platform->CancelNotification(id);
 }
 
 void NotificationsManager::DismissNotification(int id) {
-    if (CheckPlatform("DismissNotification")) Platform->DismissNotification(id);
+    if (CheckPlatform()) Platform->DismissNotification(id);
 }
 
 void NotificationsManager::CancelAllNotifications() {
-    if (CheckPlatform("CancelAllNotifications")) Platform->CancelAllScheduledNotifications();
+    if (CheckPlatform()) Platform->CancelAllScheduledNotifications();
 }
 
 void NotificationsManager::DismissAllNotifications() {
-    if (CheckPlatform("DismissAllNotifications", false))
-        Platform->DismissAllDisplayedNotifications();
+    if (CheckPlatform(false)) Platform->DismissAllDisplayedNotifications();
 }
 
 bool NotificationsManager::AreNotificationsEnabled() const {

@@ -84,7 +84,8 @@ public:
     void OnDestroy() override;
 
 private:
-    bool CheckPlatform(const char* operation, bool errorBeforeInit = true) const;
+    /// Logs misuse before initialization; false (logged) when there is no platform.
+    bool CheckPlatform(bool errorBeforeInit = true) const;
     void RequestAndScheduleNotificationPermissions();
     void Reschedule();
     engine::Routine PermissionRequest();

@@ -248,6 +248,23 @@ TEST_F(NotificationsTest, AReminderOfAnEarlierRunThatCameDueMeanwhileIsNotShownL
     EXPECT_EQ(Desktop()->Kept().size(), 9u);
 }
 
+TEST_F(NotificationsTest, WithoutAPlatformEveryOperationSaysSoAndDoesNothing) {
+    NotificationsManager::PlatformFactory = nullptr;
+    StartUp();
+    EXPECT_TRUE(
+        logs.Contains("Zolt Notifications : Platform is null because of unsupported platform."));
+    EXPECT_FALSE(logs.Contains("Requesting notification permission..."))
+        << "there is nobody to ask";
+    const int before = logs.Count("Zolt Notifications : Platform is not supported");
+    Reminders()->ScheduleNotification(60, "", "text", "SOME_TYPE", "");
+    Reminders()->CancelNotification(std::string("SOME_TYPE"));
+    Reminders()->DismissAllNotifications();
+    Reminders()->OnPlayerSwitchChanged(false);
+    EXPECT_EQ(logs.Count("Zolt Notifications : Platform is not supported") - before, 5);
+    EXPECT_EQ(ZoltPrefs::GetInt("SOME_TYPE", -1), -1);
+    EXPECT_TRUE(service->lines.empty());
+}
+
 TEST_F(NotificationsTest, BeforeInitializationTheMissYouRemindersRetryEveryFiveSeconds) {
     const double asked = engine::Time::unscaledTime;
     Reminders()->MissYouNotification();
