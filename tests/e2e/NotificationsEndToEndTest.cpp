@@ -149,7 +149,10 @@ TEST_F(NotificationsEndToEndTest, ADueReminderIsShownInThePlayersLanguageAndTheR
 TEST_F(NotificationsEndToEndTest, TheReminderRunShowsAKeptReminderUnlessTheGameRunsThere) {
     NotificationServers servers(bus);
     ASSERT_EQ(servers.Problem(), "");
-    ASSERT_EQ(Run(servers, {"--lang", "AR", "--frames", "120"}).exitCode, 0);
+    ASSERT_EQ(
+        Run(servers, {"--lang", "AR", "--script", e2e::Script("reminders_set_up.script").string()})
+            .exitCode,
+        0);
     const std::vector<KeptReminder> kept = Kept();
     ASSERT_EQ(kept.size(), 11u);
     const KeptReminder& evening = kept.back();
@@ -186,7 +189,8 @@ TEST_F(NotificationsEndToEndTest, TheReminderRunShowsAKeptReminderUnlessTheGameR
 TEST_F(NotificationsEndToEndTest, ANewStartStopsTheLastStartsTimersAndTheSwitchOffStopsAll) {
     NotificationServers servers(bus);
     ASSERT_EQ(servers.Problem(), "");
-    ASSERT_EQ(Run(servers, {"--frames", "120"}).exitCode, 0);
+    ASSERT_EQ(Run(servers, {"--script", e2e::Script("reminders_set_up.script").string()}).exitCode,
+              0);
     const auto first = Timers(servers.SchedulerCalls());
     ASSERT_EQ(first.size(), 11u);
 
@@ -207,7 +211,8 @@ TEST_F(NotificationsEndToEndTest, ANewStartStopsTheLastStartsTimersAndTheSwitchO
     EXPECT_EQ(store.GetInt("isNotificationEnabled", 0), 1) << "the switch is off";
 
     // With the switch off, a start hands nothing over.
-    ASSERT_EQ(Run(servers, {"--frames", "120"}).exitCode, 0);
+    ASSERT_EQ(Run(servers, {"--script", e2e::Script("reminders_set_up.script").string()}).exitCode,
+              0);
     EXPECT_EQ(Timers(servers.SchedulerCalls()).size(), 22u);
 }
 
@@ -216,7 +221,8 @@ TEST_F(NotificationsEndToEndTest, WithoutTheServicesOrWithoutABusTheGamePlaysOnA
         // A bus with the notification server but no user manager.
         NotificationServers servers(bus, false);
         ASSERT_EQ(servers.Problem(), "");
-        const e2e::RunResult run = Run(servers, {"--frames", "120"});
+        const e2e::RunResult run =
+            Run(servers, {"--script", e2e::Script("reminders_set_up.script").string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         std::size_t lines = 0;
         for (std::size_t at = run.output.find("no per-user scheduler"); at != std::string::npos;
@@ -225,9 +231,10 @@ TEST_F(NotificationsEndToEndTest, WithoutTheServicesOrWithoutABusTheGamePlaysOnA
         EXPECT_EQ(lines, 1u) << run.output;
         EXPECT_EQ(Kept().size(), 11u) << "kept for the game's own runs";
     }
-    const e2e::RunResult run =
-        e2e::RunTessivo({"--headless", "--data-dir", "data", "--frames", "120"}, dir.Path(),
-                        {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dir.Path() / "none").string()});
+    const e2e::RunResult run = e2e::RunTessivo(
+        {"--headless", "--data-dir", "data", "--script",
+         e2e::Script("reminders_set_up.script").string()},
+        dir.Path(), {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dir.Path() / "none").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("no session D-Bus"), std::string::npos) << run.output;
 }
