@@ -367,4 +367,16 @@ Matrix MakeBoard(BoardClass cls, BoardMode mode, const std::vector<Matrix>& shap
     return Matrix(mode.size, mode.size);
 }
 
+std::array<SearchCandidate, 3> RandomHand(const std::vector<Matrix>& catalogue,
+                                          std::uint64_t seed) {
+    Rng rng(seed ^ 0x5eedba5e1234ull);
+    std::array<SearchCandidate, 3> hand;
+    const int count = static_cast<int>(catalogue.size());
+    for (SearchCandidate& candidate : hand) {
+        const int index = Below(rng, count);
+        candidate = {index, catalogue[static_cast<std::size_t>(index)], 90 * Below(rng, 4)};
+    }
+    return hand;
+}
+
 }  // namespace BlockModules::Scripts::Corpus

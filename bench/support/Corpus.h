@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "supply/search/Matrix.h"
+#include "supply/search/SearchCandidate.h"
 
 namespace BlockModules::Scripts::Corpus {
 
@@ -62,5 +63,9 @@ std::string OptionsName(DealOptions options);
 /// few hands may fit there.
 Matrix MakeBoard(BoardClass cls, BoardMode mode, const std::vector<Matrix>& shapes,
                  std::uint64_t seed);
+
+/// Three catalogue entries drawn at random (repeats allowed), each at a random quarter
+/// turn: the same hand for the same seed.
+std::array<SearchCandidate, 3> RandomHand(const std::vector<Matrix>& catalogue, std::uint64_t seed);
 
 }  // namespace BlockModules::Scripts::Corpus

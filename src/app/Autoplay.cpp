@@ -82,9 +82,10 @@ std::string Autoplay::Summary::Line() const {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "games=%d moves=%lld lines=%lld mean_score=%.1f max_score=%d deal_ms_p50=%.4f "
-                  "deal_ms_p99=%.4f "
-                  "deal_ms_max=%.4f",
-                  games, moves, lines, meanScore, maxScore, dealP50, dealP99, dealMax);
+                  "deal_ms_p99=%.4f deal_ms_max=%.4f search_ms_p50=%.4f search_ms_p99=%.4f "
+                  "search_ms_max=%.4f searches=%zu",
+                  games, moves, lines, meanScore, maxScore, dealP50, dealP99, dealMax, searchP50,
+                  searchP99, searchMax, searches);
     return buf;
 }
 
@@ -161,8 +162,17 @@ Autoplay::Summary Autoplay::Play(int games, GameMode mode) {
     int seenDeals = 0;
     // A mode named on the command line is played at once, without the first-time lesson.
     engine::PlayerPrefs::SetInt("tutorialShown", 1);
+    // Every deal's search time is kept: the slow ones are rare, and one missed would
+    // hide the maximum.
+    std::vector<double> searches;
+    auto keepSearchTimes = [&](std::vector<double>* sink) {
+        if (BlockSettingsController* supply = BlockSettingsController::Instance())
+            supply->searchTimes = sink;
+    };
     for (int game = 0; game < games && !app_.QuitRequested(); ++game) {
+        keepSearchTimes(&searches);
         ModeLauncher::Instance()->StartMode(mode);
+        keepSearchTimes(&searches);
         WaitSeconds(0.9);  // the hand slides in and starts
         RecordDeal(deals, seenDeals);
         GamePlayUI* ui = game_.Find("Autoplay", "GamePlayUI");
@@ -183,16 +193,22 @@ Autoplay::Summary Autoplay::Play(int games, GameMode mode) {
         ModeLauncher::Instance()->GoHome();
         app_.Step();
     }
+    keepSearchTimes(nullptr);
     s.meanScore = s.games ? static_cast<double>(totalScore) / s.games : 0;
-    std::sort(deals.begin(), deals.end());
-    auto pct = [&](double p) {
-        if (deals.empty()) return 0.0;
-        return deals[std::min(
-            deals.size() - 1,
-            static_cast<std::size_t>(std::ceil(p * deals.size())) - (p > 0 ? 1 : 0))];
+    auto pct = [](const std::vector<double>& sorted, double p) {
+        if (sorted.empty()) return 0.0;
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(std::ceil(
+                                                      p * static_cast<double>(sorted.size()))) -
+                                                      (p > 0 ? 1 : 0))];
     };
-    s.dealP50 = pct(0.5);
-    s.dealP99 = pct(0.99);
+    std::sort(deals.begin(), deals.end());
+    s.dealP50 = pct(deals, 0.5);
+    s.dealP99 = pct(deals, 0.99);
     s.dealMax = deals.empty() ? 0 : deals.back();
+    std::sort(searches.begin(), searches.end());
+    s.searchP50 = pct(searches, 0.5);
+    s.searchP99 = pct(searches, 0.99);
+    s.searchMax = searches.empty() ? 0 : searches.back();
+    s.searches = searches.size();
     return s;
 }

@@ -25,6 +25,9 @@ public:
         double meanScore = 0;
         int maxScore = 0;
         double dealP50 = 0, dealP99 = 0, dealMax = 0;
+        /// The search alone, over every full deal of every game.
+        double searchP50 = 0, searchP99 = 0, searchMax = 0;
+        std::size_t searches = 0;
         std::string Line() const;
     };
 

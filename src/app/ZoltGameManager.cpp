@@ -1,5 +1,6 @@
 #include "app/ZoltGameManager.h"
 
+#include "core/GameAchievements.h"
 #include "core/UIExtentions.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -80,6 +81,7 @@ void ZoltGameManager::Awake() {
     platform::DesktopConsent::SetPresenter(ShowConsentPanel);
     StandardModule::ZoltGameManagerBase::Awake();
     nextLevelName = "Main";
+    Achievements = GameAchievements::Create();
     const auto& network = StandardModules::DeviceInfo::NetworkSettings::Current();
     prodUrl = network.backendUrl;
     stageUrl = network.backendUrl;

@@ -12,6 +12,7 @@
 #include "persistence/Crypto.h"
 #include "persistence/PerRun.h"
 #include "persistence/SaveGrabber.h"
+#include "persistence/SaveWriter.h"
 
 namespace StandardModules::Utils::ZoltFiles {
 namespace {
@@ -110,27 +111,43 @@ void FileSave::Save(FileType fileType, std::string json, bool saveEvenIfDownload
 void FileSave::EnsureFlushEveryFrame() {
     SaveQueue& queue = Queue().Get();
     if (queue.flushedEveryFrame || !engine::Application::HasCurrent()) return;
-    engine::Application::Current().AddEndOfFrameHook([] { FlushSaveQueue(); });
+    engine::Application& app = engine::Application::Current();
+    app.AddEndOfFrameHook([] { FlushSaveQueue(); });
+    // A run ends with its saves on disk: the next run, or the process's end, follows.
+    app.AddShutdownHook([] {
+        FlushSaveQueue();
+        WaitForSaves();
+    });
     queue.flushedEveryFrame = true;
 }
 
 void FileSave::FlushSaveQueue() {
     std::map<FileType, std::string> pending;
     std::swap(pending, Queue().Get().texts);
-    for (const auto& [fileType, text] : pending) {
-        try {
-            SaveEncrypted(fileType, text, FileSerializer::GetFilePath(fileType, true));
-        } catch (const std::exception& e) {
-            engine::Log::Errorf("[FileSave] the queued {} text was not saved: {}",
-                                Constants::FileTypeName(fileType), e.what());
-        }
-    }
+    SaveWriter::Batch batch;
+    // Paths are found here: the writer must not ask the application for its folders.
+    for (auto& [fileType, text] : pending)
+        batch.emplace(fileType, SaveWriter::Text{std::move(text),
+                                                 FileSerializer::GetFilePath(fileType, true)});
+    SaveWriter::Instance().Hand(
+        std::move(batch), [](FileType fileType, const SaveWriter::Text& text) {
+            try {
+                SaveEncrypted(fileType, text.json, text.path);
+            } catch (const std::exception& e) {
+                engine::Log::Errorf("[FileSave] the queued {} text was not saved: {}",
+                                    Constants::FileTypeName(fileType), e.what());
+            }
+        });
+}
+
+void FileSave::WaitForSaves() {
+    SaveWriter::Instance().WaitUntilWritten();
 }
 
 std::optional<std::string> FileSave::QueuedText(FileType fileType) {
     const auto& texts = Queue().Get().texts;
     if (auto it = texts.find(fileType); it != texts.end()) return it->second;
-    return std::nullopt;
+    return SaveWriter::Instance().Pending(fileType);
 }
 
 void FileSave::CopyFileIfSpace(const std::string& tempPath, const std::string& targetPath) {

@@ -2,7 +2,8 @@
 // Writes encrypted save files. A record becomes JSON text, is encrypted with
 // its kind's key and replaces the file atomically: after a crash at any
 // moment the file holds the previous or the new record, complete. Texts queued
-// with Save() are written at the end of the frame they were queued in.
+// with Save() are handed at the end of the frame they were queued in to the
+// save writer's thread, which writes them; the main thread never syncs them.
 // A kind that failed to load in this run is never written.
 
 #include <functional>
@@ -43,10 +44,14 @@ public:
     /// kind queued earlier. Needs a running engine::Application.
     static void Save(Constants::FileType fileType, std::string json,
                      bool saveEvenIfDownloadingFromCloud = false);
-    /// Writes every queued text to its kind's standard path and empties the queue.
+    /// Hands every queued text, for its kind's standard path, to the writer
+    /// thread and empties the queue; returns without waiting for the disk.
     /// A queued text refused as empty is logged and dropped; the others are written.
     static void FlushSaveQueue();
-    /// The text queued for the kind, if any.
+    /// Blocks until every text handed to the writer so far is on disk (or has
+    /// failed, logged). The application waits for it when it shuts down.
+    static void WaitForSaves();
+    /// The newest text queued for the kind that is not on disk yet, if any.
     static std::optional<std::string> QueuedText(Constants::FileType fileType);
 
     /// Moves a complete temporary file over the target when the disk has room for

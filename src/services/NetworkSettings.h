@@ -58,6 +58,15 @@ struct NetworkSettings {
     /// At quit, what is queued may still be sent for this long (wall time).
     double analyticsFlushSeconds = 2;
 
+    // The ad server of the desktop ad SDKs: ad requests answer VAST documents ("{format}"
+    // and "{unit}" in the address are replaced), bid requests answer the bid as text
+    // ("{format}", "{slot}", "{width}", "{height}"). Empty: ads never load.
+    std::string adRequestUrl;
+    std::string adBidUrl;
+    /// Each ad request (document, image, bid, tracking) as a whole.
+    long adRequestTimeoutMs = 5000;
+    long long adImageMaxBytes = 2ll << 20;
+
     // Time sources.
     std::vector<std::string> ntpServers = StandardModule::Utils::Constants::NtpServers;
     std::vector<std::string> nistServers = StandardModule::Utils::Constants::NistServers;
@@ -104,6 +113,10 @@ struct NetworkSettings {
         field("analyticsBackoffMaxSeconds", self.analyticsBackoffMaxSeconds);
         field("analyticsTimeoutMs", self.analyticsTimeoutMs);
         field("analyticsFlushSeconds", self.analyticsFlushSeconds);
+        field("adRequestUrl", self.adRequestUrl);
+        field("adBidUrl", self.adBidUrl);
+        field("adRequestTimeoutMs", self.adRequestTimeoutMs);
+        field("adImageMaxBytes", self.adImageMaxBytes);
         field("ntpServers", self.ntpServers);
         field("nistServers", self.nistServers);
         field("httpTimeUrl", self.httpTimeUrl);

@@ -1,5 +1,8 @@
 #include "startup/FrameworkComponents.h"
 
+#include "achievements/AchievementToastController.h"
+#include "achievements/SocialSigninMessage.h"
+#include "ads/AdNetworkComponents.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/DDOL.h"
 #include "framework/InputManager.h"
@@ -16,6 +19,15 @@ void RegisterFrameworkComponents() {
     r.Register<MainThreadDispatcher>("MainThreadDispatcher");
     r.Register<Splash>("Splash");
     r.Register<StandardModules::Notifications::NotificationsManager>("NotificationsManager");
+    r.Register<StandardModules::Social_Platform_Plugin::Scripts::SocialSigninMessage>(
+         "SocialSigninMessage")
+        .Handler(
+            "OnCloseButton",
+            &StandardModules::Social_Platform_Plugin::Scripts::SocialSigninMessage::OnCloseButton);
+    r.Register<StandardModules::Toast::ToastController>("ToastController");
+    r.Register<StandardModules::Toast::AchievementToastController>("AchievementToastController")
+        .Handler("OnClick", &StandardModules::Toast::AchievementToastController::OnClick);
     RegisterServiceComponents();
     RegisterLocalizationComponents();
+    RegisterAdNetworkComponents();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "achievements/AchievementManager.h"
 #include "analytics/StartupTracking.h"
 #include "assetbundles/AssetManagerBase.h"
 #include "engine/app/Application.h"
@@ -453,6 +454,9 @@ void ZoltGameManagerBase::LoadGame() {
 }
 
 void ZoltGameManagerBase::SignInStage() {
+    // The desktop's service is signed in at once; a phone's answers later, and the start-up
+    // does not wait for it.
+    StandardModules::Social_Platform_Plugin::Scripts::AchievementManager::SignIn();
     SetLoadingStage(LoadingStage::EnterMainScene);
 }
 
@@ -545,6 +549,7 @@ double ZoltGameManagerBase::VersionNumber() const {
 
 void ZoltGameManagerBase::Awake() {
     Running() = this;
+    StandardModules::Social_Platform_Plugin::Scripts::AchievementManager::Bind(this, &Achievements);
     ConnectAnalytics(true);
     StandardModules::DeviceInfo::DeviceInfo::StartLightweightANRDetector(
         platform::DeviceInfo::Current().ApplicationVersion(), anrDetectorConfig);
@@ -687,6 +692,7 @@ void ZoltGameManagerBase::ConnectAnalytics(bool connect) {
 void ZoltGameManagerBase::OnDestroy() {
     if (Running() == this) {
         Running() = nullptr;
+        StandardModules::Social_Platform_Plugin::Scripts::AchievementManager::Unbind(this);
         ConnectAnalytics(false);
         // The watchdog watches the manager's frames; without it there is no heartbeat.
         platform::ANRDetector::Shutdown();

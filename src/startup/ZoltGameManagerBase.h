@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "achievements/ZoltAchievement.h"
 #include "analytics/PlayerStat.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
@@ -80,6 +81,8 @@ public:
     int SetAdvanceDays = 0;
     int acceptablePing = 1000;
     int remoteConfigTimeoutMs = 250;
+    /// Whether ad revenue is forwarded to the install-attribution service.
+    bool sendAdRevenueEventToKochava = true;
 
     // Start-up state.
     LoadingStage _currentStage = LoadingStage::GameManagerInit;
@@ -137,6 +140,8 @@ public:
         AdditionalExcludedDevices, RemoteAssetBundles,
         ANRDetectorConfig = AnrDetectorConfig::DEFAULT_JSON;
     RemoteConfigPopup remotePopup;
+    /// The game's achievements; the achievement manager checks them while this manager runs.
+    std::vector<StandardModules::Social_Platform_Plugin::Scripts::ZoltAchievement> Achievements;
     /// The watchdog's settings: the defaults until remote configuration is applied.
     AnrDetectorConfig anrDetectorConfig;
     /// Read from the content at start; none when the content has no such record.

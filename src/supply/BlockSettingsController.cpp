@@ -246,10 +246,14 @@ void BlockSettingsController::RunSearch() {
     if (!board || !ui) return;
     // The model, not the cells: lines a drop cleared are empty here though the
     // cells may still be animating.
-    auto hands =
-        smartBlock_.GetFittableHands(GetAllBlockShapesInfo(), &lastSolutions_,
-                                     board->Model().ToMatrix(), currentModeSettings.spawnRotation,
-                                     currentModeSettings.spawnDuplicates, ui->GetSubGridSize());
+    const std::vector<BlockShapeInfo> candidates = GetAllBlockShapesInfo();
+    const BlockModules::Scripts::Matrix cells = board->Model().ToMatrix();
+    const engine::Stopwatch watch;
+    auto hands = smartBlock_.GetFittableHands(
+        candidates, &lastSolutions_, cells, currentModeSettings.spawnRotation,
+        currentModeSettings.spawnDuplicates, ui->GetSubGridSize());
+    lastSearchMilliseconds = watch.ElapsedMilliseconds();
+    if (searchTimes) searchTimes->push_back(lastSearchMilliseconds);
     if (!hands.empty()) fittableBlocks = hands.front();
 }
 

@@ -90,6 +90,11 @@ public:
     /// figures.
     double lastDealMilliseconds = 0;
     int dealsMade = 0;
+    /// Wall-clock time of the last full deal's search alone (the board's matrix and the
+    /// allowed shapes to the found hand), and, when `searchTimes` is set, every one appended to it;
+    /// whoever sets it keeps the vector alive until it sets it back to null.
+    double lastSearchMilliseconds = 0;
+    std::vector<double>* searchTimes = nullptr;
 
     /// The search's solutions for the last full deal (for logs and tests).
     const std::vector<BlockModules::Scripts::SoluctionCoordinates>& LastSolutions() const {

@@ -13,6 +13,7 @@
 #include "core/GameProgressTracker.h"
 #include "core/InGameMessage.h"
 #include "core/KeyboardPlay.h"
+#include "core/PlayRecords.h"
 #include "core/RescueGame.h"
 #include "core/ScoreAnimator.h"
 #include "core/ScoreManager.h"
@@ -31,6 +32,7 @@
 #include "supply/BlockSettingsController.h"
 #include "supply/BlockZoltGameManager.h"
 #include "tutorial/TutorialComponents.h"
+#include "ui/AchievementsScreen.h"
 #include "ui/BalanceSpot.h"
 #include "ui/CanvasSafeAreaHandler.h"
 #include "ui/CommonMessageScreen.h"
@@ -65,6 +67,7 @@ void RegisterShellComponents() {
     auto& r = engine::ComponentRegistry::Get();
     r.Register<UIController>("UIController")
         .Handler("ShowScreen", &UIController::ShowScreen)
+        .Handler("ShowAchievements", &UIController::ShowAchievements)
         .Handler("HideScreen", &UIController::HideScreen);
     r.Register<CommonMessageScreen>("CommonMessageScreen")
         .Handler("OnPositiveButtonPressed", &CommonMessageScreen::OnPositiveButtonPressed)
@@ -168,6 +171,11 @@ void RegisterGameComponents() {
     r.Register<BalanceSpot>("BalanceSpot");
     RegisterShellComponents();
     RegisterTutorialComponents();
+    r.Register<PlayRecords>("PlayRecords");
+    r.Register<AchievementsScreen>("AchievementsScreen")
+        .Handler("OnCloseButton", &AchievementsScreen::OnCloseButton)
+        .Handler("OnNextPage", &AchievementsScreen::OnNextPage)
+        .Handler("OnPreviousPage", &AchievementsScreen::OnPreviousPage);
     r.Register<SelectTheme>("SelectTheme")
         .Handler("Open", &SelectTheme::Open)
         .Handler("OnCloseButton", &SelectTheme::OnCloseButton);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "achievements/AchievementManager.h"
 #include "core/BlockShapesController.h"
 #include "core/GameOver.h"
 #include "core/GamePlayUI.h"
@@ -13,15 +14,19 @@
 #include "engine/input/NavCommand.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/InputManager.h"
+#include "platform/LocalGameService.h"
 #include "platform/NativeDialog.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/GemFlight.h"
 #include "profile/ProfileManager.h"
 #include "profile/SessionManager.h"
+#include "profile/ShellInput.h"
 #include "supply/BlockSettingsController.h"
 #include "ui/CommonDialogueInfo.h"
 #include "ui/MessagePanelDialog.h"
 #include "ui/TipView.h"
+
+using StandardModules::Social_Platform_Plugin::Scripts::AchievementManager;
 
 namespace {
 
@@ -55,6 +60,7 @@ void UIController::Reflect(engine::FieldVisitor& v) {
     v.Field("pauseGameScreen", pauseGameScreen);
     v.Field("rescueGameScreen", rescueGameScreen);
     v.Field("selectThemeScreen", selectThemeScreen);
+    v.Field("achievementsScreen", achievementsScreen);
     v.Field("commonMessageScreen", commonMessageScreen);
     v.Field("dailyRewardScreen", dailyRewardScreen);
     v.Field("gameOverScreen", gameOverScreen);
@@ -67,6 +73,12 @@ void UIController::Awake() {
     engine::Application::targetFrameRate = 60;
     // The desktop has no system alert: platform dialogs use the message panel.
     platform::NativeDialog::Install(std::make_unique<MessagePanelDialog>());
+    // The desktop's game service has no list of its own: it shows the shell's screen.
+    platform::LocalGameService::SetPresenter([] {
+        UIController* ui = ExistingInstance();
+        if (ui && ui->achievementsScreen)
+            UIExtentions::Activate(ui->achievementsScreen.Get(), true);
+    });
     dailyRewardDue_ = DailyRewardManager::OnPopupDueEvent.Subscribe([this](bool& queued) {
         if (queued || ExistingInstance() != this || !dailyRewardScreen) return;
         ShowDailyRewardsPopup();
@@ -134,7 +146,8 @@ engine::Node* UIController::PanelOf(std::string_view name) const {
     for (const engine::Handle<engine::Node>* h :
          {&homeScreen, &gameScreen, &gameScreen_Tutorial, &settingScreen, &consentScreen,
           &reviewScreen, &selectModeScreen, &pauseGameScreen, &rescueGameScreen, &selectThemeScreen,
-          &commonMessageScreen, &dailyRewardScreen, &gameOverScreen, &lanagueSelectionScreen}) {
+          &commonMessageScreen, &dailyRewardScreen, &gameOverScreen, &lanagueSelectionScreen,
+          &achievementsScreen}) {
         if (engine::Node* n = h->Get(); n && n->name == name) return n;
     }
     return nullptr;
@@ -198,7 +211,7 @@ void UIController::ProcessBackButton(const std::string& top) {
     } else {
         for (const engine::Handle<engine::Node>* closes :
              {&selectModeScreen, &settingScreen, &lanagueSelectionScreen, &pauseGameScreen,
-              &reviewScreen, &commonMessageScreen}) {
+              &reviewScreen, &commonMessageScreen, &achievementsScreen}) {
             if (is(*closes)) UIExtentions::Deactivate(closes->Get());
         }
     }
@@ -207,6 +220,11 @@ void UIController::ProcessBackButton(const std::string& top) {
 void UIController::Queue(const engine::Handle<engine::Node>& panel, const char* name) {
     orderedPopupStack.push_back(panel ? panel->name : name);
     ShowDailogFromStack();
+}
+
+void UIController::ShowAchievements() {
+    if (!ShellInput::PassPress()) return;
+    AchievementManager::OnAchievementButtonPressed();
 }
 
 void UIController::ShowConsentDialogue() {

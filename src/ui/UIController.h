@@ -43,6 +43,7 @@ public:
     engine::Handle<engine::Node> dailyRewardScreen;
     engine::Handle<engine::Node> gameOverScreen;
     engine::Handle<engine::Node> lanagueSelectionScreen;
+    engine::Handle<engine::Node> achievementsScreen;
     /// The speech-bubble panel holding a TipView; shown over any screen, never stacked.
     engine::Handle<engine::Node> tipView;
     /// Where gem flights start (deducted gems) or land (added gems).
@@ -58,6 +59,9 @@ public:
     void ProcessBackButton(const std::string& currentScreen);
 
     void ShowConsentDialogue();
+    /// The home screen's achievements button: the game service's list, which on the desktop
+    /// is the achievements screen.
+    void ShowAchievements();
     void ShowDailyRewardsPopup();
     void ShowReviewPopup();
     void ShowDailogFromStack();

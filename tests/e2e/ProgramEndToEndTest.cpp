@@ -82,7 +82,7 @@ TEST_F(ProgramEndToEndTest, AutoplayPlaysWholeGamesAndSumsThemUpInOneLine) {
     const e2e::RunResult run = Run({"--autoplay", "2", "--mode", "Mode_6X6", "--seed", "5"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::regex summary(
-        R"(games=2 moves=(\d+) lines=(\d+) mean_score=([\d.]+) max_score=(\d+) deal_ms_p50=[\d.]+ deal_ms_p99=[\d.]+ deal_ms_max=[\d.]+)");
+        R"(games=2 moves=(\d+) lines=(\d+) mean_score=([\d.]+) max_score=(\d+) deal_ms_p50=[\d.]+ deal_ms_p99=[\d.]+ deal_ms_max=[\d.]+ search_ms_p50=([\d.]+) search_ms_p99=([\d.]+) search_ms_max=([\d.]+) searches=(\d+))");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(run.output, m, summary)) << run.output;
     const int moves = std::stoi(m[1]), maxScore = std::stoi(m[4]);
@@ -92,6 +92,14 @@ TEST_F(ProgramEndToEndTest, AutoplayPlaysWholeGamesAndSumsThemUpInOneLine) {
     EXPECT_GT(moves, 20);
     EXPECT_GE(maxScore, meanScore);
     EXPECT_GE(meanScore, moves * 10.0 / 2) << "every drop scores at least 10 for its cells";
+    // Every full deal's search is counted: one when a game starts and one each time its
+    // tray of three has been placed, so a game that ends with r shapes left made
+    // (placements - r) / 3 + 1 deals.
+    const int searches = std::stoi(m[8]);
+    EXPECT_LE(searches, 2 + moves / 3);
+    EXPECT_GE(searches, 2 + (moves - 4) / 3);
+    EXPECT_LE(std::stod(m[5]), std::stod(m[6]));
+    EXPECT_LE(std::stod(m[6]), std::stod(m[7]));
     EXPECT_NE(run.output.find("end of game requested: GRID_FILLED"), std::string::npos)
         << run.output;
 }

@@ -199,6 +199,7 @@ TEST_F(FileSaveTest, ALockedKindIsWrittenNowhereWhileOtherKindsAre) {
         FileSave::SaveEncrypted(FileType::Quests, std::string(R"({"q":9})"), path);
     FileSave::Save(FileType::Quests, R"({"q":10})");
     Frame();
+    FileSave::WaitForSaves();
     EXPECT_EQ(Bytes(a), bytesA);
     EXPECT_EQ(Bytes(b), bytesB);
     for (const std::string& path : {fresh, PathOf(FileType::Quests)}) {
@@ -230,6 +231,7 @@ TEST_F(FileSaveTest, AReaderSeesItsOwnQueuedTextBeforeTheFrameWritesIt) {
     EXPECT_FALSE(fs::exists(PathOf(FileType::History))) << "nothing is written before the frame";
 
     Frame();
+    FileSave::WaitForSaves();
     EXPECT_EQ(FileSave::QueuedText(FileType::History), std::nullopt);
     EXPECT_EQ(Load(FileType::History, PathOf(FileType::History)), R"({"match":2})");
 }
@@ -250,6 +252,7 @@ TEST_F(FileSaveTest, TheQueueIsWrittenInTheFrameAfterAllUpdates) {
     FileSave::Save(FileType::Save, "{}");
     for (int frame = 1; frame <= 3; ++frame) {
         Frame();
+        FileSave::WaitForSaves();
         EXPECT_EQ(Load(FileType::Sales, PathOf(FileType::Sales)),
                   R"({"frame":)" + std::to_string(frame) + "}");
     }
@@ -257,6 +260,46 @@ TEST_F(FileSaveTest, TheQueueIsWrittenInTheFrameAfterAllUpdates) {
                               "[FileSave] the queued Save text was not saved: Tried to save data, "
                               "but data was empty! File Type: Save"));
     EXPECT_FALSE(fs::exists(PathOf(FileType::Save)));
+}
+
+TEST_F(FileSaveTest, WhileTheWriterWorksReadersSeeTheNewestTextAndItEndsOnDisk) {
+    std::string history;
+    for (int frame = 1; frame <= 40; ++frame) {
+        const std::string sales = R"({"sale":)" + std::to_string(frame) + "}";
+        FileSave::Save(FileType::Sales, sales);
+        if (frame % 3 == 1) {
+            history = R"({"match":)" + std::to_string(frame) + "}";
+            FileSave::Save(FileType::History, history);
+        }
+        Frame();
+        // Written or not yet, the newest text is what a reader gets, never an older file.
+        bool success = false;
+        EXPECT_EQ(FileLoad::LoadString(FileType::Sales, success), sales) << "frame " << frame;
+        EXPECT_EQ(FileLoad::LoadString(FileType::History, success), history) << "frame " << frame;
+    }
+    FileSave::WaitForSaves();
+    EXPECT_EQ(FileSave::QueuedText(FileType::Sales), std::nullopt);
+    EXPECT_EQ(Load(FileType::Sales, PathOf(FileType::Sales)), R"({"sale":40})");
+    EXPECT_EQ(Load(FileType::History, PathOf(FileType::History)), R"({"match":40})");
+}
+
+// Queues a save when the application quits, after the last frame's end.
+class QuitSaver : public engine::Component {
+protected:
+    void OnApplicationQuit() override { FileSave::Save(FileType::Deals, R"({"deal":"last"})"); }
+};
+
+TEST_F(FileSaveTest, ATextQueuedAsTheRunEndsIsOnDiskForTheNextRun) {
+    engine::Node::Create("Saver")->AddComponent<QuitSaver>();
+    FileSave::Save(FileType::Quests, R"({"q":"unflushed"})");
+    Frame();
+    FileSave::Save(FileType::Chests, R"({"c":"queued after the last frame"})");
+    Launch("device");
+    EXPECT_EQ(FileSave::QueuedText(FileType::Deals), std::nullopt);
+    EXPECT_EQ(Load(FileType::Deals, PathOf(FileType::Deals)), R"({"deal":"last"})");
+    EXPECT_EQ(Load(FileType::Quests, PathOf(FileType::Quests)), R"({"q":"unflushed"})");
+    EXPECT_EQ(Load(FileType::Chests, PathOf(FileType::Chests)),
+              R"({"c":"queued after the last frame"})");
 }
 
 TEST_F(FileSaveTest, WithoutSpaceTheTargetKeepsItsContentAndTheNewOneStaysInTemp) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/app/EngineComponents.h"
 #include "engine/app/FramePacer.h"
@@ -149,6 +150,7 @@ void Application::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     graph_->BroadcastQuit();
+    for (auto& fn : std::exchange(shutdownHooks_, {})) fn();
     prefs_->Flush();
     prefs_->WaitForFlushes();
     SceneManager::Reset();
@@ -162,6 +164,10 @@ void Application::Shutdown() {
 int Application::AddEndOfFrameHook(std::function<void()> fn) {
     endOfFrameHooks_.emplace_back(nextHookId_, std::move(fn));
     return nextHookId_++;
+}
+
+void Application::AddShutdownHook(std::function<void()> fn) {
+    shutdownHooks_.push_back(std::move(fn));
 }
 
 void Application::RemoveEndOfFrameHook(int id) {

@@ -87,6 +87,9 @@ public:
     /// Runs `fn` every frame after all per-frame updates, before deferred destroys.
     int AddEndOfFrameHook(std::function<void()> fn);
     void RemoveEndOfFrameHook(int id);
+    /// Runs `fn` once at Shutdown, after OnApplicationQuit and before the
+    /// preferences are flushed: the last moment to finish work handed to threads.
+    void AddShutdownHook(std::function<void()> fn);
 
     SceneGraph& Graph() { return *graph_; }
     Scheduler& GetScheduler() { return *scheduler_; }
@@ -114,6 +117,7 @@ private:
     std::filesystem::path dataDir_, cacheDir_, contentDir_;
     std::vector<std::pair<int, std::function<void()>>> endOfFrameHooks_;
     int nextHookId_ = 1;
+    std::vector<std::function<void()>> shutdownHooks_;
     bool quitRequested_ = false;
     bool paused_ = false;
     bool shutDown_ = false;

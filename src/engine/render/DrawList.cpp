@@ -122,6 +122,13 @@ void DrawList::Build() {
     AddScene(*graph.DontDestroyScene());
 }
 
+void DrawList::BuildAhead(const Node& root) {
+    commands_.clear();
+    ahead_ = true;
+    AddTree(&root, 1.0f);
+    ahead_ = false;
+}
+
 void DrawList::AddScene(const Scene& scene) {
     canvases_.clear();
     for (const auto& root : scene.Roots()) CollectCanvases(root.get(), 1.0f);
@@ -142,10 +149,10 @@ void DrawList::CollectCanvases(const Node* node, float alphaAbove) {
 }
 
 void DrawList::AddTree(const Node* node, float alphaAbove) {
-    if (!node->ActiveInHierarchy() || node->IsPendingDestroy()) return;
-    const float alpha = alphaAbove * OwnGroupAlpha(*node);
+    if (node->IsPendingDestroy() || (!ahead_ && !node->ActiveInHierarchy())) return;
+    const float alpha = ahead_ ? 1.0f : alphaAbove * OwnGroupAlpha(*node);
     for (const auto& c : node->Components()) {
-        if (!c->Enabled() || c->IsPendingDestroy()) continue;
+        if ((!ahead_ && !c->Enabled()) || c->IsPendingDestroy()) continue;
         if (const auto* image = dynamic_cast<const Image*>(c.get()))
             AddImage(*image, alpha);
         else if (const auto* text = dynamic_cast<const Text*>(c.get()))

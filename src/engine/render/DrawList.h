@@ -16,6 +16,7 @@
 namespace engine {
 
 class Canvas;
+class Node;
 class Image;
 class Scene;
 class Text;
@@ -27,6 +28,10 @@ class DrawList {
 public:
     /// Rebuilds the list from the running scene graph.
     void Build();
+    /// Rebuilds the list with what `root` and everything under it would draw
+    /// if all of it were active and opaque (a screen before it opens, its
+    /// templates and hidden parts included), in place.
+    void BuildAhead(const Node& root);
     const std::vector<DrawCommand>& Commands() const { return commands_; }
     /// A hash of everything a command draws (place, colour, sprite, text and
     /// style): commands with equal hashes draw the same pixels, so a frame need
@@ -51,6 +56,7 @@ private:
 
     std::vector<DrawCommand> commands_;
     std::vector<RootCanvas> canvases_;
+    bool ahead_ = false;
 };
 
 }  // namespace engine

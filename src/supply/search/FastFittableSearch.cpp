@@ -14,15 +14,17 @@ constexpr std::size_t kSurveyLimit = 1 << 15;
 /// The survey is taken once the walk has decided this share of the sets it would try:
 /// a walk that is about to succeed should not pay for all of them.
 constexpr std::size_t kSurveyShare = 8;
-/// The survey by placing costs about as many board steps (see boardSteps) as the square
-/// of the first places, or several times that. It is taken once the walk has decided a
-/// quarter of that estimate in sets (one costs a few steps), and given up past a
-/// multiple of it (with a floor and a ceiling).
+/// The survey by placing follows every first placement: one that clears nothing by the
+/// places of the pieces that fit now, about as many board steps (see boardSteps) as
+/// there are first places; one that clears by every piece, which then fits nearly
+/// anywhere, at about this many steps a piece. It is taken once the walk has decided a
+/// quarter of that estimate in sets (one costs a few steps), before the survey set by
+/// set, and given up past a multiple of it (with a floor and a ceiling).
+constexpr std::size_t kStepsAfterClear = 6;
 constexpr std::size_t kPlacingShare = 4;
 constexpr std::size_t kPlacingBudget = 24;
 constexpr std::size_t kLeastPlacingBudget = 16384;
-/// Its cost varies widely around the estimate (open boards after a clear); past this
-/// many steps a walk is the better bet.
+/// Past this many steps, estimated or spent, a walk is the better bet.
 constexpr std::size_t kMostPlacingSteps = 1 << 15;
 /// Listing costs a few instructions per entry (positions times pieces), a position
 /// passed a little more than one entry.
@@ -178,18 +180,24 @@ bool FastFittableSearch::TakeSurvey(const std::vector<SearchCandidate>& candidat
         if (LocalId(candidates, p) == kUnsupported) return false;
     allIdentified = true;
     const std::size_t count = locals.size();
-    std::size_t fitting = 0, firstPlaces = 0;
-    for (const StartFit& fit : locals) {
-        fitting += fit.fits;
-        if (fit.fits) firstPlaces += static_cast<std::size_t>(fit.corners.Count());
+    std::size_t fitting = 0, firstPlaces = 0, clearingPlaces = 0;
+    for (StartFit& fit : locals) {
+        if (!fit.fits) continue;
+        ++fitting;
+        firstPlaces += static_cast<std::size_t>(fit.corners.Count());
+        if (!placementsTried)
+            clearingPlaces += static_cast<std::size_t>(solver.Freeing(fit).Count());
     }
     copies.assign(count, 0);
     for (int local : localAt) ++copies[static_cast<std::size_t>(local)];
     const auto walked = static_cast<std::size_t>(decided);
     // Placing is taken once the walk has decided a share of the steps it is estimated
     // to cost.
-    const std::size_t estimate = firstPlaces * firstPlaces;
+    const std::size_t estimate =
+        (firstPlaces - clearingPlaces) * firstPlaces + clearingPlaces * count * kStepsAfterClear;
     const std::size_t placingDue = std::max<std::size_t>(kSurveyAfter, estimate / kPlacingShare);
+    // One that would run past the ceiling is not begun.
+    if (estimate > kMostPlacingSteps) placementsTried = true;
     if (!placementsTried && walked >= placingDue) {
         placementsTried = true;
         if (SurveyByPlacing(
@@ -200,11 +208,14 @@ bool FastFittableSearch::TakeSurvey(const std::vector<SearchCandidate>& candidat
     if (!placementsTried) due = placingDue;
     const std::size_t sets = fitting * count * (count + 1) / 2;
     if (sets <= kSurveyLimit) {
-        if (walked >= sets / kSurveyShare) {
+        // Set by set costs a few steps a set, mostly more than placing.
+        const std::size_t setsDue =
+            placementsTried ? sets / kSurveyShare : std::max(sets / kSurveyShare, placingDue);
+        if (walked >= setsDue) {
             SurveySetBySet();
             return true;
         }
-        due = std::min(due, sets / kSurveyShare);
+        due = std::min(due, setsDue);
     }
     if (due == SIZE_MAX)
         survey = SurveyState::Declined;

@@ -116,9 +116,12 @@ public:
     /// row-major depth-first scan), or false when the order cannot be placed.
     bool SolveOrder(const std::array<StartFit*, 3>& order, std::array<Corner, 3>& out) const;
 
+    /// The start-board corners of the piece whose placement clears something; worked
+    /// out once per piece and search.
+    const Placements& Freeing(StartFit& fit) const;
+
 private:
     bool FirstThen(StartFit& first, const StartFit& p, const StartFit& q, Witness& witness) const;
-    const Placements& Freeing(StartFit& fit) const;
     /// `board`: the start board with `placed` put on it.
     bool PairFits(const BitBoard& board, const BitPiece& placed, Corner at, const StartFit& p,
                   const StartFit& q, bool freed, Witness& witness) const;

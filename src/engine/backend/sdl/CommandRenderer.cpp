@@ -147,6 +147,16 @@ void CommandRenderer::BeginFrame() {
     std::erase_if(turned_, [this](const Turned& t) { return t.frame + 1 < frame_; });
     std::erase_if(textSeen_,
                   [this](const auto& entry) { return entry.second.second + 1 < frame_; });
+    std::erase_if(imageSeen_,
+                  [this](const auto& entry) { return entry.second.frame + 1 < frame_; });
+}
+
+bool CommandRenderer::Resizing(const DrawCommand& command) const {
+    const auto it = imageSeen_.find(command.node);
+    if (it == imageSeen_.end()) return true;
+    const ImageSeen& seen = it->second;
+    return seen.before + 1 == seen.frame && (std::abs(seen.size.x - seen.sizeBefore.x) >= 0.5f ||
+                                             std::abs(seen.size.y - seen.sizeBefore.y) >= 0.5f);
 }
 
 bool CommandRenderer::SteadyText(const DrawCommand& command, const TextStyle& style) {
@@ -169,7 +179,8 @@ CommandRenderer::TextShape CommandRenderer::TextShapeOf(const DrawCommand& comma
     const TextStyle style = StyleOf(command.text);
     TextStyle rendered = style;
     float shrink = 1.0f;
-    if (!SteadyText(command, style)) {
+    // A label made ahead at its own style is drawn from that at once.
+    if (!SteadyText(command, style) && !text_.Holds(command.text.text, style)) {
         shape.provisional = true;
         rendered.hinted = false;
         rendered.pixelSize = RasterSize::StepUp(static_cast<float>(style.pixelSize));
@@ -194,6 +205,24 @@ CommandRenderer::TextShape CommandRenderer::TextShapeOf(const DrawCommand& comma
     return shape;
 }
 
+bool CommandRenderer::Ahead(const DrawCommand& command, int& labels) {
+    const Corners screen = ScreenCorners(command);
+    if (command.kind == DrawCommand::Kind::Image) {
+        if (command.image.sprite.empty()) return true;
+        const ImageShape shape = ShapeOf(command, screen);
+        sprites_.Prefetch(command.image.sprite,
+                          {Vector2::Distance(shape.shown[0], shape.shown[1]),
+                           Vector2::Distance(shape.shown[0], shape.shown[3])});
+        return true;
+    }
+    const TextStyle style = StyleOf(command.text);
+    if (!text_.HasRoomAhead() || text_.Holds(command.text.text, style)) return true;
+    if (labels <= 0) return false;
+    --labels;
+    text_.Render(command.text.text, style);
+    return true;
+}
+
 CommandRenderer::Plan CommandRenderer::Prepare(const DrawCommand& command) {
     const Corners screen = ScreenCorners(command);
     const bool image = command.kind == DrawCommand::Kind::Image;
@@ -203,6 +232,19 @@ CommandRenderer::Plan CommandRenderer::Prepare(const DrawCommand& command) {
         const ImageShape shape = ShapeOf(command, screen);
         covered = shape.shown;
         fast = shape.fast;
+        if (!command.image.sprite.empty()) {
+            const Vector2 size{Vector2::Distance(shape.shown[0], shape.shown[1]),
+                               Vector2::Distance(shape.shown[0], shape.shown[3])};
+            ImageSeen& seen = imageSeen_[command.node];
+            if (seen.frame != frame_) {
+                seen.before = seen.frame;
+                seen.sizeBefore = seen.size;
+            }
+            seen.frame = frame_;
+            seen.size = size;
+            // Counts as a use: a raster on show is kept while partial frames redraw elsewhere.
+            sprites_.Peek(command.image.sprite, size);
+        }
     } else {
         const TextShape shape = TextShapeOf(command, screen);
         if (!shape.image.texture) return {Path::None, {0, 0, 0, 0}};
@@ -266,7 +308,7 @@ bool CommandRenderer::DrawImage(const DrawCommand& command, const Corners& scree
         source = sprites_.Get(image.sprite,
                               {Vector2::Distance(shape.shown[0], shape.shown[1]),
                                Vector2::Distance(shape.shown[0], shape.shown[3])},
-                              &exact);
+                              &exact, Resizing(command));
         if (!source) return true;  // unreadable sprite, already reported
     }
     if (shape.fast && source)

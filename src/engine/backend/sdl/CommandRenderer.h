@@ -71,6 +71,11 @@ public:
 
     /// Starts a frame: labels not asked for since the last frame are forgotten.
     void BeginFrame();
+    /// Makes ahead what drawing the command at its place will need: the
+    /// sprite's raster through the worker, the label's rendering here while
+    /// `labels` allows (each one made takes one). False when something is still
+    /// to be made.
+    bool Ahead(const DrawCommand& command, int& labels);
     /// The path and the pixels of a command, without drawing it.
     Plan Prepare(const DrawCommand& command);
     /// Draws the command; false when it was drawn from a provisional rendering
@@ -106,6 +111,9 @@ private:
     static Corners ScreenCorners(const DrawCommand& command);
     static ImageShape ShapeOf(const DrawCommand& command, const Corners& screen);
     TextShape TextShapeOf(const DrawCommand& command, const Corners& screen);
+    /// True when the image's node was planned in the last frame at another size:
+    /// it is being resized (a tween), and shares a step's raster meanwhile.
+    bool Resizing(const DrawCommand& command) const;
     /// True when the label was asked for at this style in an earlier frame.
     bool SteadyText(const DrawCommand& command, const TextStyle& style);
 
@@ -144,6 +152,12 @@ private:
     bool software_ = false;
     /// Labels by text and style: the frames they were first and last asked for in.
     std::unordered_map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> textSeen_;
+    /// Where each image's node was drawn: the frames it was planned in and its sizes then.
+    struct ImageSeen {
+        std::uint64_t frame = 0, before = 0;
+        Vector2 size, sizeBefore;
+    };
+    std::unordered_map<const void*, ImageSeen> imageSeen_;
     std::uint64_t frame_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/PixelTexture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -111,6 +112,27 @@ bool PixelTexture::Apply(Tint tint, Applied& into) {
     into.tint = tint;
     ++tintsApplied_;
     return true;
+}
+
+/// True when every pixel is fully opaque (formats without alpha always are).
+bool IsOpaqueSurface(SDL_Surface& surface) {
+    if (!surface.format->Amask) return true;
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
+    bool opaque = true;
+    const int bytes = surface.format->BytesPerPixel;
+    for (int y = 0; opaque && y < surface.h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+        for (int x = 0; x < surface.w; ++x) {
+            Uint32 pixel = 0;
+            SDL_memcpy(&pixel, row + x * bytes, static_cast<std::size_t>(std::min(bytes, 4)));
+            if ((pixel & surface.format->Amask) != surface.format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return opaque;
 }
 
 }  // namespace engine::sdl

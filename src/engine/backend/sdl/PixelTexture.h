@@ -80,4 +80,7 @@ private:
     static inline std::uint64_t made_ = 0;
 };
 
+/// True when every pixel is fully opaque (formats without alpha always are).
+bool IsOpaqueSurface(SDL_Surface& surface);
+
 }  // namespace engine::sdl

@@ -15,7 +15,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneGraph.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 
 namespace engine::sdl {
@@ -45,6 +48,9 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
 }
 
 SdlBackend::~SdlBackend() {
+    Log::Infof("[SDL] most raster memory held: sprites {:.1f} MB, labels {:.1f} MB",
+               static_cast<double>(sprites_->PeakBytes()) / (1u << 20),
+               static_cast<double>(text_->PeakBytes()) / (1u << 20));
     controllers_.reset();
     rumble_.reset();
     audio_.reset();
@@ -401,7 +407,57 @@ std::vector<SdlBackend::LabelBox> SdlBackend::LabelBoxes() const {
     return out;
 }
 
+namespace {
+
+constexpr std::size_t kAdoptedPerFrame = 4;
+constexpr int kLabelsAheadPerFrame = 2;
+/// Frames between walks once every closed screen is prepared.
+constexpr std::uint64_t kQuietWalkFrames = 10;
+
+/// The closed screens: inactive children of each scene's root canvases.
+void ClosedScreens(const Node& node, std::vector<const Node*>& out) {
+    if (!node.ActiveInHierarchy()) return;
+    if (node.GetComponent<Canvas>()) {
+        for (const auto& child : node.Children())
+            if (!child->ActiveSelf() && !child->IsPendingDestroy()) out.push_back(child.get());
+        return;
+    }
+    for (const auto& child : node.Children()) ClosedScreens(*child, out);
+}
+
+}  // namespace
+
+void SdlBackend::PrepareAhead() {
+    sprites_->AdoptPrefetched(kAdoptedPerFrame);
+    ++aheadFrame_;
+    std::vector<const Node*> screens;
+    SceneGraph& graph = SceneGraph::Get();
+    for (const auto& scene : graph.LoadedScenes())
+        for (const auto& root : scene->Roots()) ClosedScreens(*root, screens);
+    if (screens.empty()) return;
+    const bool quiet = aheadQuiet_ > screens.size();
+    if (quiet && aheadFrame_ % kQuietWalkFrames != 0) return;
+    const Node& screen = *screens[aheadScreen_ % screens.size()];
+    aheadList_.BuildAhead(screen);
+    const std::size_t askedBefore = sprites_->PrefetchesOutstanding();
+    int labels = kLabelsAheadPerFrame;
+    bool complete = true;
+    for (const DrawCommand& command : aheadList_.Commands())
+        complete = painter_->Ahead(command, labels) && complete;
+    const bool made =
+        labels < kLabelsAheadPerFrame || sprites_->PrefetchesOutstanding() > askedBefore;
+    aheadQuiet_ = made ? 0 : aheadQuiet_ + 1;
+    if (complete) ++aheadScreen_;
+}
+
 bool SdlBackend::Render() {
+    // After the frame's own drawing: what it needs comes first.
+    const bool drawn = DrawFrame();
+    if (display_->IsOpen()) PrepareAhead();
+    return drawn;
+}
+
+bool SdlBackend::DrawFrame() {
     lastFrameDrawn_ = false;
     if (!display_->IsOpen()) return false;
     drawList_.Build();
@@ -424,6 +480,7 @@ bool SdlBackend::Render() {
         return false;
     }
     sprites_->BeginFrame();
+    text_->BeginFrame();
     if (partial) {
         for (const SDL_Rect& area : areas_) {
             const bool fill = !FirstPaintsOver(display_->FramePart(area));
@@ -476,6 +533,14 @@ std::uint64_t SdlBackend::TextsRendered() const {
 
 std::uint64_t SdlBackend::SpritesRasterised() const {
     return sprites_->Rasterised();
+}
+
+std::uint64_t SdlBackend::SpritesPrefetched() const {
+    return sprites_->Prefetched();
+}
+
+void SdlBackend::FinishPrefetches() {
+    sprites_->FinishPrefetches();
 }
 
 std::uint64_t SdlBackend::TurnedFilled() const {

@@ -100,6 +100,10 @@ public:
     std::uint64_t TextsRendered() const;
     /// Sprite rasters made since the backend started.
     std::uint64_t SpritesRasterised() const;
+    /// Sprite rasters made ahead by the worker thread and taken into the cache.
+    std::uint64_t SpritesPrefetched() const;
+    /// Finishes every raster asked of the worker and takes them in (tests).
+    void FinishPrefetches();
     /// Turned shapes filled as triangles since the backend started (software renderer).
     std::uint64_t TurnedFilled() const;
     /// Tints applied ahead to kept pixels (software renderer) since the program started.
@@ -117,6 +121,7 @@ public:
     std::vector<LabelBox> LabelBoxes() const;
 
 private:
+    bool DrawFrame();
     void HandleWindowEvent(const SDL_Event& event, HostEvents& out);
     void HandleInputEvent(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
@@ -140,6 +145,12 @@ private:
                      std::vector<bool>& keptBefore) const;
     /// Draws the frame's commands, only those touching `area` when given.
     void DrawCommands(const SDL_Rect* area);
+    /// Makes ahead a little of what the screens not open yet will draw: each
+    /// frame takes in a few rasters the worker finished, and walks one closed
+    /// screen (an inactive child of a root canvas), asking the worker for its
+    /// sprites and rendering a couple of its labels. Once a round over every
+    /// screen finds nothing to make, screens are walked only now and then.
+    void PrepareAhead();
 
     SdlBackendOptions options_;
     std::unique_ptr<SdlDisplay> display_;
@@ -151,6 +162,11 @@ private:
     std::unique_ptr<SdlGameControllers> controllers_;
     PointerTranslator pointer_;
     DrawList drawList_;
+    DrawList aheadList_;
+    std::size_t aheadScreen_ = 0;
+    /// Screens walked since one had something to make.
+    std::size_t aheadQuiet_ = 0;
+    std::uint64_t aheadFrame_ = 0;
     /// What one command of a frame draws, and where.
     struct Drawn {
         std::uint64_t hash;

@@ -97,6 +97,13 @@ bool SdlDisplay::CreateWindowAndRenderer(const DisplayOptions& options) {
     // Queue draw calls and send them to the GPU together at the frame's end.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (!headless_) {
+        // Drawing in software (asked for, or for want of a GPU renderer), the
+        // window's own surface (shared memory on X11) is enough to show it: by
+        // default SDL would probe for OpenGL and put a GL texture under the
+        // surface, loading a GPU driver (without a GPU, a software rasteriser
+        // with a compiler, over 60 MB resident) for nothing. GPU renderers do
+        // not use that surface. A value the user set wins.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync;
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, accelerated));

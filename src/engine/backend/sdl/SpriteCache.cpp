@@ -26,27 +26,6 @@ std::string KeyOf(std::string_view path, int width, int height) {
     return key;
 }
 
-/// True when every pixel is fully opaque (formats without alpha always are).
-bool IsOpaque(SDL_Surface& surface) {
-    if (!surface.format->Amask) return true;
-    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
-    bool opaque = true;
-    const int bytes = surface.format->BytesPerPixel;
-    for (int y = 0; opaque && y < surface.h; ++y) {
-        const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
-        for (int x = 0; x < surface.w; ++x) {
-            Uint32 pixel = 0;
-            SDL_memcpy(&pixel, row + x * bytes, static_cast<std::size_t>(std::min(bytes, 4)));
-            if ((pixel & surface.format->Amask) != surface.format->Amask) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
-    return opaque;
-}
-
 /// The pixel size of a raster made for exactly `drawnSize`.
 std::pair<int, int> ExactSize(Vector2 drawnSize) {
     return {std::max(1, static_cast<int>(std::lround(drawnSize.x))),
@@ -58,20 +37,25 @@ std::pair<int, int> ExactSize(Vector2 drawnSize) {
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
     : renderer_(renderer),
       textures_(budgetBytes),
-      keepPixels_(PixelTexture::DrawsInSoftware(renderer)) {}
+      keepPixels_(PixelTexture::DrawsInSoftware(renderer)),
+      budget_(budgetBytes) {}
 
 SpriteCache::~SpriteCache() = default;
 
-PixelTexture* SpriteCache::Get(std::string_view contentPath, Vector2 drawnSize, bool* exact) {
+PixelTexture* SpriteCache::Get(std::string_view contentPath, Vector2 drawnSize, bool* exact,
+                               bool resizing) {
     const std::string path(contentPath);
     if (broken_.contains(path)) return nullptr;
     // A bitmap has one texture at its own size; the renderer scales it.
-    const auto [width, height] = IsSvg(path) ? RasterFor(path, drawnSize) : std::pair{0, 0};
+    const auto [width, height] =
+        IsSvg(path) ? RasterFor(path, drawnSize, resizing) : std::pair{0, 0};
     if (exact) *exact = !IsSvg(path) || std::pair{width, height} == ExactSize(drawnSize);
     const std::string key = KeyOf(path, width, height);
     if (PixelTexture* t = textures_.Find(key)) return t;
     PixelTexture* loaded = Load(path, key, width, height);
     if (!loaded) broken_.insert(path);
+    if (loaded && IsSvg(path) && std::pair{width, height} != ExactSize(drawnSize))
+        steps_.insert(key);
     return loaded;
 }
 
@@ -86,13 +70,14 @@ PixelTexture* SpriteCache::Peek(std::string_view contentPath, Vector2 drawnSize)
         KeyOf(path, RasterSize::StepUp(drawnSize.x), RasterSize::StepUp(drawnSize.y)));
 }
 
-std::pair<int, int> SpriteCache::RasterFor(const std::string& path, Vector2 drawnSize) {
+std::pair<int, int> SpriteCache::RasterFor(const std::string& path, Vector2 drawnSize,
+                                           bool resizing) {
     const auto [exactW, exactH] = ExactSize(drawnSize);
     const std::string exact = KeyOf(path, exactW, exactH);
     if (textures_.Find(exact)) return {exactW, exactH};
     const bool holds = Holds(exact);
     seenSizes_.try_emplace(exact, frame_, frame_).first->second.second = frame_;
-    if (holds) return {exactW, exactH};
+    if (holds || !resizing) return {exactW, exactH};
     return {RasterSize::StepUp(drawnSize.x), RasterSize::StepUp(drawnSize.y)};
 }
 
@@ -105,7 +90,14 @@ bool SpriteCache::Holds(const std::string& key) const {
 }
 
 void SpriteCache::BeginFrame() {
+    peakBytes_ = std::max(peakBytes_, textures_.Cost());
     ++frame_;
+    textures_.SetTick(frame_);
+    if (frame_ > kIdleFrames) textures_.DropUnusedSince(frame_ - kIdleFrames, kKeptBytes);
+    if (frame_ > kStepIdleFrames)
+        std::erase_if(steps_, [this](const std::string& key) {
+            return textures_.DropIfUnusedSince(key, frame_ - kStepIdleFrames);
+        });
     std::erase_if(seenSizes_,
                   [this](const auto& entry) { return entry.second.second + 1 < frame_; });
 }
@@ -115,7 +107,7 @@ PixelTexture* SpriteCache::Load(const std::string& path, const std::string& key,
     SurfacePtr surface = Rasterise(path, width, height);
     if (!surface) return nullptr;
     ++rasterised_;
-    const bool opaque = IsOpaque(*surface);
+    const bool opaque = IsOpaqueSurface(*surface);
     PixelTexture texture(renderer_, std::move(surface), keepPixels_, opaque);
     if (!texture.Get()) {
         Log::Errorf("[SDL] cannot make a texture of {}: {}", path, SDL_GetError());
@@ -145,8 +137,56 @@ SvgDocument* SpriteCache::Document(const std::string& path) {
     return documents_.emplace(path, std::move(doc)).first->second.get();
 }
 
+bool SpriteCache::Prefetch(std::string_view contentPath, Vector2 drawnSize) {
+    const std::string path(contentPath);
+    if (!IsSvg(path) || broken_.contains(path)) return false;
+    const auto [width, height] = ExactSize(drawnSize);
+    std::string key = KeyOf(path, width, height);
+    if (textures_.Find(key) || asked_.contains(key)) return false;
+
+    // Room is left for what the screen on show asks for: preparing never evicts
+    // it, and never holds much more memory than one screen takes.
+    if (textures_.Cost() + std::size_t(width) * height * 4 >
+        std::min(kAheadBytes, budget_ - kKeptBytes))
+        return false;
+    const auto file = Resources::Resolve(path);
+    if (!file) return false;
+    if (!worker_) worker_ = std::make_unique<RasterWorker>();
+    asked_.insert(key);
+    worker_->Request({std::move(key), *file, width, height});
+    return true;
+}
+
+std::size_t SpriteCache::AdoptPrefetched(std::size_t most) {
+    if (!worker_) return 0;
+    std::vector<RasterWorker::Done> done;
+    worker_->Take(done, most);
+    for (RasterWorker::Done& d : done) {
+        asked_.erase(d.key);
+        if (!d.surface || textures_.Find(d.key)) continue;
+        PixelTexture texture(renderer_, std::move(d.surface), keepPixels_, d.opaque);
+        if (!texture.Get()) continue;
+        ++prefetched_;
+        const std::size_t bytes = texture.Bytes();
+        textures_.Insert(d.key, std::move(texture), bytes);
+    }
+    return done.size();
+}
+
+std::size_t SpriteCache::PrefetchesOutstanding() const {
+    return worker_ ? worker_->Outstanding() : 0;
+}
+
+void SpriteCache::FinishPrefetches() {
+    if (!worker_) return;
+    worker_->WaitUntilFinished();
+    while (AdoptPrefetched(64) > 0) {
+    }
+}
+
 void SpriteCache::Clear() {
     textures_.Clear();
+    steps_.clear();
 }
 
 }  // namespace engine::sdl

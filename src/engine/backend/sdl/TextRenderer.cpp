@@ -13,7 +13,6 @@ namespace engine::sdl {
 namespace {
 
 constexpr std::size_t kOpenFonts = 48;
-constexpr std::size_t kTextBytes = 48u << 20;
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 /// Font files up to this size are read once and opened from memory at every
 /// size: reading glyphs from the file costs a seek and a read each.
@@ -67,7 +66,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontOverride)
     : renderer_(renderer),
       fonts_(std::move(fontOverride)),
       openFonts_(kOpenFonts),
-      images_(kTextBytes),
+      images_(kBudgetBytes),
       keepPixels_(PixelTexture::DrawsInSoftware(renderer)) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Errorf("[SDL] cannot start SDL_ttf: {}", TTF_GetError());
@@ -89,6 +88,13 @@ void TextRenderer::Clear() {
     images_.Clear();
 }
 
+void TextRenderer::BeginFrame() {
+    peakBytes_ = std::max(peakBytes_, images_.Cost());
+    ++frame_;
+    images_.SetTick(frame_);
+    if (frame_ > kIdleFrames) images_.DropUnusedSince(frame_ - kIdleFrames, kKeptBytes);
+}
+
 TextImage TextRenderer::Render(std::string_view text, const TextStyle& style) {
     std::string key = KeyOf(text, style);
     if (PixelTexture* hit = images_.Find(key))
@@ -100,6 +106,10 @@ TextImage TextRenderer::Render(std::string_view text, const TextStyle& style) {
     const int size = style.bestFit ? FitSize(text, style, rightToLeft, block) : style.pixelSize;
     if (block.lines.empty()) Layout(text, Pass{style, size, rightToLeft}, block);
     return Store(std::move(key), Draw(block, style.align));
+}
+
+bool TextRenderer::Holds(std::string_view text, const TextStyle& style) {
+    return images_.Find(KeyOf(text, style)) != nullptr;
 }
 
 TextImage TextRenderer::Store(std::string key, SurfacePtr surface) {

@@ -8,8 +8,9 @@
 // the line spacing and aligned within the block; best fit shrinks the size
 // until the block fits its box. Text is rendered white and tinted when drawn,
 // so colour changes reuse the texture. Textures and open fonts are kept under
-// budgets, least recently used first; font files are read once and opened
-// from memory at each size.
+// budgets, least recently used first, and a label no frame has drawn for
+// kIdleFrames drawn frames is dropped once more than kKeptBytes are held;
+// font files are read once and opened from memory at each size.
 
 #include <cstdint>
 #include <string>
@@ -66,12 +67,25 @@ public:
     /// White text with straight alpha; no texture when nothing can be drawn.
     /// The texture is valid until the next call.
     TextImage Render(std::string_view text, const TextStyle& style);
+    /// True when Render would find the text at this style made already (a use).
+    bool Holds(std::string_view text, const TextStyle& style);
+    /// True when labels made ahead would not push out the ones on show.
+    bool HasRoomAhead() const { return images_.Cost() + kKeptBytes < kBudgetBytes; }
     /// True when SDL_ttf shapes with HarfBuzz (scripts and directions applied).
     bool ShapesComplexScripts() const;
     /// Drops every texture (the renderer lost them).
     void Clear();
     /// Labels laid out and rendered so far (each costs glyph rasters and a texture).
     std::uint64_t Rendered() const { return rendered_; }
+    /// Starts a drawn frame: labels not drawn for long are let go.
+    void BeginFrame();
+    /// Bytes of the label textures held now, and the most held at the start of a frame.
+    std::size_t Bytes() const { return images_.Cost(); }
+    std::size_t PeakBytes() const { return peakBytes_; }
+
+    static constexpr std::size_t kBudgetBytes = 24u << 20;
+    static constexpr std::size_t kKeptBytes = 4u << 20;
+    static constexpr std::uint64_t kIdleFrames = 600;
 
 private:
     /// A stretch of one line drawn with one font in one direction.
@@ -124,6 +138,8 @@ private:
     LruCache<PixelTexture> images_;
     bool keepPixels_;
     std::uint64_t rendered_ = 0;
+    std::uint64_t frame_ = 0;
+    std::size_t peakBytes_ = 0;
 };
 
 }  // namespace engine::sdl
