@@ -9,6 +9,7 @@
 #include "analytics/CMPDataAccess.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Task.h"
 #include "framework/MainThreadDispatcher.h"
 #include "platform/DeviceInfo.h"
@@ -44,9 +45,12 @@ std::string Payload(const char* member, const std::string& text) {
 
 void KeepAlertLocally(const std::string& url, const std::string& payload) {
     if (!engine::Application::HasCurrent()) return;
-    std::ofstream out(engine::Application::persistentDataPath() / "alerts.jsonl", std::ios::app);
-    out << nlohmann::json{{"url", url}, {"body", payload}}.dump() << '\n';
-    if (!out) engine::Log::Error("[ZoltNetworkUtils] could not record the alert in alerts.jsonl");
+    std::string error;
+    if (!engine::SafeFile::Append(engine::Application::persistentDataPath() / "alerts.jsonl",
+                                  nlohmann::json{{"url", url}, {"body", payload}}.dump() + "\n",
+                                  &error))
+        engine::Log::Error("[ZoltNetworkUtils] could not record the alert in alerts.jsonl: " +
+                           error);
 }
 
 }  // namespace

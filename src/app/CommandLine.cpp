@@ -122,6 +122,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                    "Show the kept reminder with this id and exit (how the desktop's scheduler "
                    "shows reminders while the game is closed)")
         ->check(CLI::Range(1, INT32_MAX));
+    cli.add_option("--import", importFile,
+                   "Restore a support export (its preferences and save files) into the data "
+                   "folder, then end")
+        ->check(CLI::ExistingFile);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

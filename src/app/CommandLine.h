@@ -36,6 +36,8 @@ struct CommandLine {
     bool offline = false;
     /// The reminder-only run: show this kept reminder of the data folder and exit (0: a game).
     int showReminder = 0;
+    /// A support export to import into the data folder, after which the program ends.
+    std::string importFile;
 
     /// Parses argv; returns an exit code when the program should stop at once
     /// (--help, --version, a bad option), else empty.

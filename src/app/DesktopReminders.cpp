@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ContentLocation.h"
+#include "app/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/time/Time.h"
@@ -53,7 +54,7 @@ DesktopGameNotificationsPlatform::Options OptionsFor(const std::filesystem::path
 }  // namespace
 
 std::filesystem::path RunningLockFile(const std::filesystem::path& dataDir) {
-    return dataDir / "running.lock";
+    return dataDir / DataFolderLock::kFileName;
 }
 
 void InstallDesktopNotifications(const std::filesystem::path& dataDir,

@@ -12,7 +12,7 @@ void InstallDesktopNotifications(const std::filesystem::path& dataDir,
 /// Removes what InstallDesktopNotifications installed.
 void UninstallDesktopNotifications();
 
-/// The file the running game holds locked in `dataDir`.
+/// The file the running game holds locked in `dataDir` (its DataFolderLock).
 std::filesystem::path RunningLockFile(const std::filesystem::path& dataDir);
 
 /// The reminder-only run: shows kept reminder `id` of `dataDir` unless the game runs there

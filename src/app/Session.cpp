@@ -24,6 +24,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
@@ -31,10 +32,11 @@
 #include "engine/ui/Screen.h"
 #include "localization/LanguageChoice.h"
 #include "model/GameTypes.h"
+#include "persistence/AtomicFile.h"
+#include "persistence/SaveGrabber.h"
 #include "platform/DesktopConsent.h"
 #include "platform/DesktopDeviceInfo.h"
 #include "platform/NetworkAccess.h"
-#include "platform/RunningLock.h"
 #include "services/HttpRemoteConfig.h"
 #include "services/NetworkSettings.h"
 #include "ui/GameComponents.h"
@@ -52,7 +54,7 @@ Session::Session(const CommandLine& options) : options_(options) {
     }
     engine::AppConfig config;
     config.contentDir = ContentLocation::Of(options);
-    if (options.autoplay > 0) {
+    if (options.autoplay > 0 || !options.importFile.empty()) {
         // The bot plays through the game code; drawing its frames would only cost time.
         config.backend = std::make_unique<engine::NullBackend>();
         config.clock = std::make_unique<engine::SteppedClock>(kHeadlessStep);
@@ -72,14 +74,13 @@ Session::Session(const CommandLine& options) : options_(options) {
             config.clock = std::make_unique<engine::SteppedClock>(kHeadlessStep);
     }
     if (!options.dataDir.empty()) {
-        config.dataDir = options.dataDir;
-        config.cacheDir = std::filesystem::path(options.dataDir) / "cache";
+        // Absolute, so a path checked against it (an import's) means the same from anywhere.
+        config.dataDir = std::filesystem::absolute(options.dataDir);
+        config.cacheDir = config.dataDir / "cache";
     }
     config.seed = options.seed;
     app_ = std::make_unique<engine::Application>(std::move(config));
     engine::Application::targetFrameRate = 60;
-    running_ = std::make_unique<platform::RunningLock>(
-        RunningLockFile(engine::Application::persistentDataPath()));
     InstallDesktopNotifications(engine::Application::persistentDataPath(),
                                 engine::Application::contentPath());
     MaybeSetTestClock();
@@ -88,8 +89,11 @@ Session::Session(const CommandLine& options) : options_(options) {
     AssetManager::Register();
     platform::DeviceInfo::SetCurrent(
         std::make_unique<platform::DesktopDeviceInfo>(TESSIVO_VERSION));
-    InstallNetworkServices();
-    StartAnalytics();
+    // An import only restores files and preferences: no network, no analytics of its own.
+    if (options.importFile.empty()) {
+        InstallNetworkServices();
+        StartAnalytics();
+    }
     Localization::LanguageOverride::code = options.language;
     engine::DrawList::textScale = static_cast<float>(options.textScale);
     // After the backend, whose own handlers these replace.
@@ -170,6 +174,7 @@ Session::~Session() {
 }
 
 int Session::Run() {
+    if (!options_.importFile.empty()) return RunImport();
     if (!options_.script.empty()) {
         std::string error;
         script_ = engine::InputScript::Load(options_.script, error);
@@ -219,6 +224,46 @@ int Session::RunAutoplay() {
     std::printf("%s\n", summary.Line().c_str());
     std::fflush(stdout);
     app_->Shutdown();
+    return kExitOk;
+}
+
+int Session::RunImport() {
+    using StandardModules::Utils::AtomicFile;
+    using StandardModules::Utils::SaveGrabber;
+    const std::string& file = options_.importFile;
+    const std::string folder = engine::Application::persistentDataPath().string();
+    std::string bytes;
+    try {
+        bytes = AtomicFile::ReadAll(file);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tessivo: cannot read the export: %s; nothing was changed\n",
+                     e.what());
+        return kExitImportUnreadable;
+    }
+    bool complete = false;
+    try {
+        complete = SaveGrabber::LoadSaveDataJson(bytes);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tessivo: %s is not an export (%s); nothing was changed\n",
+                     file.c_str(), e.what());
+        return kExitImportUnreadable;
+    }
+    // The import's preferences are on the disk before the program says it is done.
+    const bool stored = app_->Prefs().WaitForFlushes() && !app_->Prefs().IsReadOnly();
+    app_->Shutdown();
+    if (!stored) {
+        std::fprintf(stderr, "tessivo: the preferences of %s could not be stored in %s\n",
+                     file.c_str(), folder.c_str());
+        return kExitImportPartial;
+    }
+    if (!complete) {
+        std::fprintf(stderr,
+                     "tessivo: imported %s into %s, but some of its entries were refused (see "
+                     "the log)\n",
+                     file.c_str(), folder.c_str());
+        return kExitImportPartial;
+    }
+    std::fprintf(stderr, "tessivo: imported %s into %s\n", file.c_str(), folder.c_str());
     return kExitOk;
 }
 

@@ -12,9 +12,6 @@
 #include "engine/app/FrameStats.h"
 #include "engine/input/InputScript.h"
 
-namespace platform {
-class RunningLock;
-}
 namespace engine {
 class Application;
 namespace sdl {
@@ -42,6 +39,8 @@ private:
     /// Reports an output that was asked for and not written; the run then exits 1.
     void WroteOutput(bool written, const char* what, const std::string& file);
     int RunAutoplay();
+    /// --import: restores the export into the data folder; the process exit code.
+    int RunImport();
     /// Reads the network settings, turns network use off when asked, installs the desktop
     /// remote-configuration and consent services.
     void InstallNetworkServices() const;
@@ -55,8 +54,6 @@ private:
 
     CommandLine options_;
     std::unique_ptr<engine::Application> app_;
-    /// Held while the game runs, so the reminder-only run leaves the reminders to it.
-    std::unique_ptr<platform::RunningLock> running_;
     engine::sdl::SdlBackend* backend_ = nullptr;
     std::optional<engine::InputScript> script_;
     engine::FrameStats frameStats_;

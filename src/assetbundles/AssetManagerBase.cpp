@@ -10,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/reflect/EnumNames.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
@@ -39,12 +40,16 @@ const char* YesNo(bool b) {
     return b ? "True" : "False";
 }
 
+// A shipped bundle (the language files, the gameplay settings) is a few hundred kilobytes.
+constexpr std::uintmax_t kMaxShippedBundleBytes = 64u << 20;
+
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    std::string error;
+    auto bytes = engine::SafeFile::ReadRegular(path, kMaxShippedBundleBytes, &error);
+    if (!bytes) engine::Log::Error(kPrefix + "refused " + error);
+    return bytes;
 }
 
 template <class T>

@@ -48,6 +48,12 @@ LanguageFileResult LanguageFile::Parse(std::string_view xml, std::string_view fi
             return result;
         }
     }
+    // A root that is not the one holding the entries (they sit one level deeper, or the
+    // file is another kind of document) would load no strings, silently.
+    if (result.tags.empty())
+        result.error = Fail(fileName, xml, root ? root.offset_debug() : 0,
+                            fmt::format("the root element <{}> holds no <string> entries",
+                                        root ? root.name() : ""));
     return result;
 }
 

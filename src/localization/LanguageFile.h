@@ -2,8 +2,10 @@
 // Reads one language file: a UTF-8 XML document whose root's direct
 // children named `string` each carry a `name` (the tag) and a `text` (the
 // translation). Other elements and attributes are ignored. A document that
-// is not well-formed, a tag given twice, or a `string` without one of its
-// two attributes makes the whole file fail, with the file and line named.
+// is not well-formed, a tag given twice, a `string` without one of its two
+// attributes, or a root without any `string` child (the entries nested one
+// level too deep, another kind of document) makes the whole file fail, with
+// the file and line named.
 
 #include <map>
 #include <string>

@@ -57,9 +57,11 @@ platform::DateTime DesktopGameNotificationsPlatform::Now() const {
 }
 
 void DesktopGameNotificationsPlatform::Store() {
+    // Made durable with the game's other preferences (its save points, the background, the
+    // quit), not in transactions of its own: a full device must not lose the saved game for
+    // it. Until then the reminder-only run finds the earlier list, whose timers this run has
+    // already stopped, so nothing cancelled is ever shown.
     ZoltPrefs::SetString(KeptReminders::kPrefKey, KeptReminders::Write(kept_));
-    // The reminder-only run reads the store from disk; it must not find a cancelled one.
-    ZoltPrefs::Save();
 }
 
 int DesktopGameNotificationsPlatform::NextId() {

@@ -1,5 +1,8 @@
 #include "persistence/AtomicFile.h"
 
+#include "engine/core/SafeFile.h"
+#include "persistence/DataFolders.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,28 +48,26 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-void AtomicFile::WriteSynced(const std::string& path, std::string_view bytes) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (fd.Get() < 0) Fail("cannot create", path);
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd.Get(), bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Fail("cannot write", path);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (::fsync(fd.Get()) != 0) Fail("cannot sync", path);
-    if (!fd.Close()) Fail("cannot close", path);
-}
-
 void AtomicFile::RenameSynced(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) Fail("cannot rename " + from + " to", to);
     SyncFolderOf(to);
 }
 
-void AtomicFile::Replace(const std::string& path, std::string_view bytes) {
-    const std::string temp = path + "temp";
-    WriteSynced(temp, bytes);
-    RenameSynced(temp, path);
+std::string AtomicFile::RootOf(const std::string& path) {
+    const std::filesystem::path target = std::filesystem::path(path).lexically_normal();
+    // The cache may lie inside the persistent data: the deeper folder is the root.
+    for (const std::string& folder :
+         {DataFolders::TemporaryCache(), DataFolders::PersistentData()}) {
+        if (folder.empty()) continue;
+        const std::filesystem::path inside =
+            target.lexically_relative(std::filesystem::path(folder).lexically_normal());
+        if (!inside.empty() && *inside.begin() != ".." && inside != ".") return folder;
+    }
+    return "";
+}
+
+void AtomicFile::Replace(const std::string& path, std::string_view bytes, bool createFolders) {
+    engine::SafeFile::Replace(path, bytes, RootOf(path), createFolders);
 }
 
 std::string AtomicFile::ReadAll(const std::string& path) {

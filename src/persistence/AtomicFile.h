@@ -1,9 +1,10 @@
 #pragma once
-// Whole-file reads and crash-safe replacement. A file is replaced by writing a
-// temporary file beside it, syncing it, renaming it over the target and
-// syncing the folder: after a crash at any moment the target holds either its
-// old or its new content, complete. Failures throw std::system_error naming
-// the path.
+// Whole-file reads and crash-safe replacement. A file is replaced through
+// engine::SafeFile: a temporary file of a random name beside it, created
+// exclusively and never through a link, synced, renamed over the target, the
+// folder synced. Inside a data folder, the folders down to the target are
+// opened without following links. Failures throw std::system_error naming the
+// path.
 
 #include <string>
 #include <string_view>
@@ -12,12 +13,14 @@ namespace StandardModules::Utils {
 
 class AtomicFile {
 public:
-    /// Creates or truncates `path`, writes `bytes` and syncs them to the disk.
-    static void WriteSynced(const std::string& path, std::string_view bytes);
     /// Renames `from` over `to` and syncs the folder of `to`.
     static void RenameSynced(const std::string& from, const std::string& to);
-    /// WriteSynced to `path` + "temp", then RenameSynced over `path`.
-    static void Replace(const std::string& path, std::string_view bytes);
+    /// Replaces `path` whole (see above); the data folder holding it, if any, is the root of
+    /// the link-free walk.
+    static void Replace(const std::string& path, std::string_view bytes,
+                        bool createFolders = false);
+    /// The data folder (temporary cache or persistent data) lexically holding `path`, or "".
+    static std::string RootOf(const std::string& path);
     static std::string ReadAll(const std::string& path);
 };
 

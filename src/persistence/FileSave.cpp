@@ -88,9 +88,13 @@ void FileSave::SaveEncryptedText(FileType fileType, const std::optional<std::str
     {
         std::unique_lock lock(FileSerializer::CacheLock());
         try {
-            const std::string temp = path + "temp";
-            AtomicFile::WriteSynced(temp, Crypto::GetEncryptor(key).TransformFinalBlock(*json));
-            CopyFileIfSpace(temp, path);
+            const std::string bytes = Crypto::GetEncryptor(key).TransformFinalBlock(*json);
+            // Checked before writing: a write the disk cannot hold would only fail half-way.
+            if (static_cast<std::int64_t>(bytes.size()) < FreeBytes(GetFreeDiskSpaceMB())) {
+                AtomicFile::Replace(path, bytes);
+            } else {
+                FirebaseLog::Error("[ERROR] Save to " + path + " failed : Not enough disk space");
+            }
             SaveGrabber::RegisterSavePath(path);
         } catch (const std::exception& e) {
             failure = e.what();

@@ -11,8 +11,10 @@
 #include <variant>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StackTrace.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/Base64.h"
 #include "persistence/DataFolders.h"
@@ -103,7 +105,22 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 Json PrefsJson() {
     Json prefs = Json::object();
+    // Every preference of the store, also those the game writes without the facade (the
+    // saved games, best scores, gems), so an export restores the player's whole state.
+    if (engine::Application::HasCurrent()) {
+        for (const auto& [key, value] : engine::Application::Current().Prefs().All()) {
+            if (auto* i = std::get_if<std::int32_t>(&value)) {
+                prefs[key] = *i;
+            } else if (auto* f = std::get_if<float>(&value)) {
+                prefs[key] = *f;
+            } else {
+                prefs[key] = std::get<std::string>(value);
+            }
+        }
+    }
+    // The mirror adds what this run set but the store could not keep (an unopened store).
     for (const auto& [key, value] : ZoltPrefs::GetPrefs()) {
+        if (prefs.contains(key)) continue;
         if (auto* i = std::get_if<std::int32_t>(&value)) {
             prefs[key] = *i;
         } else if (auto* f = std::get_if<float>(&value)) {
@@ -145,10 +162,28 @@ std::vector<FileToWrite> DecodeFiles(const std::map<std::string, std::string>& f
     return files;
 }
 
+// The files an import may write: the standard paths of the save kinds and the save paths
+// registered in this run. Nothing else, however it is named: not the preference store
+// (restored through its own interface), not a file of the program, not a link's target.
+bool IsSaveFile(const std::string& path) {
+    const fs::path target = fs::path(path).lexically_normal();
+    for (int kind = 0; kind < Constants::FileTypeCount; ++kind) {
+        const std::string standard = FileSerializer::GetFilePath(static_cast<FileType>(kind), true);
+        if (!standard.empty() && fs::path(standard).lexically_normal() == target) return true;
+    }
+    for (const std::string& registered : SaveGrabber::SavePaths())
+        if (fs::path(registered).lexically_normal() == target) return true;
+    return false;
+}
+
 bool WriteImportedFile(const FileToWrite& file) {
     if (!DataFolders::Contains(file.path)) {
         engine::Log::Errorf("[SaveGrabber] refused to write outside the data folders: \"{}\"",
                             file.path);
+        return false;
+    }
+    if (!IsSaveFile(file.path)) {
+        engine::Log::Errorf("[SaveGrabber] refused to write \"{}\": not a save file", file.path);
         return false;
     }
     if (!file.bytes) {
@@ -158,9 +193,8 @@ bool WriteImportedFile(const FileToWrite& file) {
     }
     engine::Log::Info("Writing file: " + file.path + ".");
     try {
-        fs::create_directories(fs::path(file.path).parent_path());
         std::unique_lock lock(FileSerializer::CacheLock());
-        AtomicFile::Replace(file.path, *file.bytes);
+        AtomicFile::Replace(file.path, *file.bytes, true);
         return true;
     } catch (const std::exception& e) {
         engine::Log::Errorf("[SaveGrabber] could not write {}: {}", file.path, e.what());

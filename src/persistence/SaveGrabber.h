@@ -1,10 +1,12 @@
 #pragma once
-// The support export: everything this run has persisted (the preferences it
-// touched and every save file it read or wrote) packed into one scrambled file
-// in the temporary cache, and the import that restores such an export. Paths
-// travel as tokens so that an export restores to the folders of the device it
-// is imported on. An import only ever writes inside the persistent-data and
-// temporary-cache folders. Main thread, except RegisterSavePath (any thread).
+// The support export: everything the player has persisted (every preference
+// of the store and every save file this run read or wrote) packed into one
+// scrambled file in the temporary cache, and the import that restores such an
+// export. Paths travel as tokens so that an export restores to the folders of
+// the device it is imported on. An import writes only save files (the save
+// kinds' standard paths and the registered save paths) inside the data
+// folders, and the preferences only through the store. Main thread, except
+// RegisterSavePath (any thread).
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +22,7 @@ namespace StandardModules::Utils {
 class SaveGrabber {
 public:
     struct SaveData {
-        /// The preference mirror: key → number or string. Null until filled.
+        /// The preferences: key → number or string. Null until filled.
         RecordJson::Json prefs;
         /// Tokenised path → the file's bytes in Base64.
         std::map<std::string, std::string> filesData;
@@ -64,8 +66,8 @@ public:
     static ExportResult GenerateTempExport();
     /// Restores an export: the preferences are replaced, then every file is
     /// written at its untokenised path. Content that does not parse throws and
-    /// changes nothing. A file whose path lies outside the data folders, or
-    /// whose bytes are not Base64 or cannot be written, is logged and skipped
+    /// changes nothing. A file whose path is not a save file inside the data
+    /// folders, or whose bytes are not Base64 or cannot be written, is logged and skipped
     /// while the rest goes on; the result is false when any file was skipped.
     static bool LoadSaveDataJson(std::string_view bytes);
 

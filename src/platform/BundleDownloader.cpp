@@ -1,6 +1,7 @@
 #include "platform/BundleDownloader.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
@@ -10,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "platform/CurlGlobal.h"
 #include "platform/NetworkAccess.h"
 
@@ -71,14 +74,24 @@ bool BeginBody(Exchange& ex) {
     if (part.empty() || (status != 200 && status != 206)) return true;  // kept in memory
     std::error_code ec;
     fs::create_directories(part.parent_path(), ec);
+    // Never through a link planted in the cache folder.
+    auto open = [&](bool truncate, const char* mode) -> std::FILE* {
+        const int fd = engine::SafeFile::OpenToAppend(part, truncate);
+        if (fd < 0) return nullptr;
+        std::FILE* file = ::fdopen(fd, mode);
+        if (!file) ::close(fd);
+        return file;
+    };
     if (status == 206 && ex.resumeFrom > 0) {
-        ex.file = std::fopen(part.c_str(), "ab");
+        ex.file = open(false, "ab");
         ex.result->resumed = true;
     } else {
         // A whole file: what an earlier attempt collected belongs to another download.
         ex.resumeFrom = 0;
-        ex.file = std::fopen(part.c_str(), "wb");
-        std::ofstream(BundleDownloader::EtagPathOf(part), std::ios::trunc) << ex.etag;
+        ex.file = open(true, "wb");
+        std::string error;
+        if (!engine::SafeFile::TryReplace(BundleDownloader::EtagPathOf(part), ex.etag, {}, &error))
+            engine::Log::Warning("[BundleDownloader] " + error);
     }
     // Unbuffered: what arrived is on disk at once, for a later attempt to resume from if
     // this process dies.

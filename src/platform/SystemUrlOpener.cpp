@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -27,8 +28,21 @@ std::optional<pid_t> SystemUrlOpener::Launch(const std::string& url) const {
         engine::Log::Warningf("[UrlOpener] refused to open '{}': only http, https and mailto", url);
         return std::nullopt;
     }
+    return Spawn(url);
+}
+
+std::optional<pid_t> SystemUrlOpener::LaunchFolder(const std::string& folder) const {
+    std::error_code ec;
+    if (folder.empty() || folder.front() != '/' || !std::filesystem::is_directory(folder, ec)) {
+        engine::Log::Warningf("[UrlOpener] refused to show '{}': not an absolute folder", folder);
+        return std::nullopt;
+    }
+    return Spawn(folder);
+}
+
+std::optional<pid_t> SystemUrlOpener::Spawn(const std::string& argumentText) const {
     std::string program = program_;
-    std::string argument = url;
+    std::string argument = argumentText;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
     const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
@@ -40,14 +54,23 @@ std::optional<pid_t> SystemUrlOpener::Launch(const std::string& url) const {
     return child;
 }
 
+void SystemUrlOpener::Reap(pid_t child) {
+    std::thread([child] {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }).detach();
+}
+
 bool SystemUrlOpener::OpenUrl(const std::string& url) const {
     const std::optional<pid_t> child = Launch(url);
-    if (!child) return false;
-    std::thread([pid = *child] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return true;
+    if (child) Reap(*child);
+    return child.has_value();
+}
+
+bool SystemUrlOpener::OpenFolder(const std::string& folder) const {
+    const std::optional<pid_t> child = LaunchFolder(folder);
+    if (child) Reap(*child);
+    return child.has_value();
 }
 
 }  // namespace platform

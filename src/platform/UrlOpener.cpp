@@ -1,5 +1,7 @@
 #include "platform/UrlOpener.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -56,10 +58,18 @@ std::string UrlOpener::MailtoLink(const EmailDraft& draft) {
 }
 
 bool UrlOpener::ComposeEmail(const EmailDraft& draft) const {
-    // A mailto link carries no attachment: say where the file is instead.
-    if (!draft.attachmentPath.empty())
-        engine::Log::Infof("[UrlOpener] the attachment stays at {}", draft.attachmentPath);
-    return OpenUrl(MailtoLink(draft));
+    if (draft.attachmentPath.empty()) return OpenUrl(MailtoLink(draft));
+    // A mailto link carries no attachment: say where the file is instead, and show it.
+    engine::Log::Infof("[UrlOpener] the attachment stays at {}", draft.attachmentPath);
+    EmailDraft named = draft;
+    named.body += "\n\nPlease attach this file to the message: " + draft.attachmentPath;
+    OpenFolder(std::filesystem::path(draft.attachmentPath).parent_path().string());
+    return OpenUrl(MailtoLink(named));
+}
+
+bool UrlOpener::OpenFolder(const std::string& folder) const {
+    engine::Log::Infof("[UrlOpener] no file manager to show {}", folder);
+    return false;
 }
 
 std::shared_ptr<const UrlOpener> UrlOpener::Current() {

@@ -7,6 +7,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "persistence/InvariantDate.h"
 #include "persistence/ZoltPrefs.h"
@@ -33,11 +34,10 @@ void WriteMarker(const std::filesystem::path& path, PrefDate bootTime) {
             "[ERROR] Save to DeviceInfo cold boot file failed : Not enough disk space");
         return;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << InvariantDate::Format(bootTime);
-    if (!out) engine::Log::Error("[DeviceInfo] could not write " + path.string());
+    std::string error;
+    if (!engine::SafeFile::CreateFolders(path.parent_path(), &error) ||
+        !engine::SafeFile::TryReplace(path, InvariantDate::Format(bootTime), {}, &error))
+        engine::Log::Error("[DeviceInfo] could not write " + path.string() + ": " + error);
 }
 
 }  // namespace

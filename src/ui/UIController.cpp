@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/NavCommand.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "framework/InputManager.h"
 #include "platform/LocalGameService.h"
 #include "platform/NativeDialog.h"
@@ -115,6 +116,7 @@ void UIController::OnDisable() {
 }
 
 void UIController::Start() {
+    TellIfStorageFull();
     engine::Node* home = homeScreen.Get();
     if (!home || std::find(screenStack.begin(), screenStack.end(), home->name) != screenStack.end())
         return;
@@ -249,6 +251,22 @@ void UIController::ShowDailogFromStack() {
         if (panel && panel->name == first && !panel->ActiveSelf())
             UIExtentions::Activate(panel, true);
     }
+}
+
+void UIController::TellIfStorageFull() {
+    // Once per run: the store stays closed until a save finds room, and saying it again at
+    // every scene would only nag.
+    static std::uint64_t toldInRun = 0;
+    if (!engine::Application::Current().Prefs().WaitingForSpace() ||
+        toldInRun == engine::Application::Generation())
+        return;
+    toldInRun = engine::Application::Generation();
+    engine::Log::Warning("[UIController] the device's storage is full; the player is told");
+    ShowMessage(CommonDialogueInfo::Localized("txtStorageFullTitle", "Storage full"),
+                CommonDialogueInfo::Localized(
+                    "txtStorageFullMessage",
+                    "Your device's storage is full, so your progress cannot be saved right "
+                    "now. Your saved game is safe. Free some space and the game saves again."));
 }
 
 void UIController::QuitGamePopup() {

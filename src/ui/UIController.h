@@ -66,6 +66,8 @@ public:
     void ShowReviewPopup();
     void ShowDailogFromStack();
 
+    /// Tells the player, once a run, that the store waits for room on a full disk.
+    void TellIfStorageFull();
     void QuitGamePopup();
     /// Ends the program half a second later, as a phone puts the app away.
     void QuitGame();

@@ -169,7 +169,7 @@ TEST_F(InstallTest, TheManualCoversEveryOptionAndExitCode) {
         EXPECT_TRUE(listed.contains(code)) << "exit code " << code << " is not in the manual";
         ++codes;
     }
-    EXPECT_EQ(codes, 5) << "0, 1, 2, 3 and 128 + N";
+    EXPECT_EQ(codes, 8) << "0 to 6 and 128 + N";
 }
 
 }  // namespace

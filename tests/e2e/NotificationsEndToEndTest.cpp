@@ -163,7 +163,7 @@ TEST_F(NotificationsEndToEndTest, TheReminderRunShowsAKeptReminderUnlessTheGameR
     };
     {
         // A game running on the folder shows its own reminders.
-        platform::RunningLock game(Data() / "running.lock");
+        platform::RunningLock game(Data() / "tessivo.lock");
         ASSERT_TRUE(game.Held());
         const e2e::RunResult run = reminderRun(evening.id);
         EXPECT_EQ(run.exitCode, 0) << run.output;

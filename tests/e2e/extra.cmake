@@ -16,7 +16,8 @@ add_dependencies(tessivo_e2e_tests tessivo)
 target_compile_definitions(tessivo_e2e_tests PRIVATE
   TESSIVO_BINARY="$<TARGET_FILE:tessivo>"
   TESSIVO_E2E_DIR="${CMAKE_CURRENT_LIST_DIR}"
-  TESSIVO_CONTENT_DIR="${TESSIVO_CONTENT_DIR}")
+  TESSIVO_CONTENT_DIR="${TESSIVO_CONTENT_DIR}"
+  TESSIVO_STREAMING_ASSETS_DIR="${TESSIVO_STREAMING_ASSETS_DIR}")
 # The analytics kill test makes a hundred short runs; it gets a test entry with room for
 # a loaded machine.
 gtest_discover_tests(tessivo_e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300

@@ -43,6 +43,12 @@ TEST(LanguageFileTest, AFaultFailsTheWholeFileNamingFileAndLine) {
         {"no name", "<strings><string text=\"A\"/></strings>",
          "strings-XX:1: <string> without a \"name\" attribute"},
         {"empty file", "", "strings-XX:1: "},
+        {"entries under another root",
+         "<?xml version=\"1.0\"?>\n<resources>\n<strings>\n<string name=\"a\" text=\"A\"/>\n"
+         "</strings>\n</resources>",
+         "strings-XX:2: the root element <resources> holds no <string> entries"},
+        {"no entries at all", "<strings/>",
+         "strings-XX:1: the root element <strings> holds no <string> entries"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

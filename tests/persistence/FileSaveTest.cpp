@@ -117,7 +117,6 @@ TEST_F(FileSaveTest, EachKindHasItsKeyAndTheFileIsPaddedToWholeBlocks) {
 TEST_F(FileSaveTest, EmptyOrNullRecordsAreRefusedAndNothingIsWritten) {
     const std::string path = PathOf(FileType::Inventory);
     const std::string before = Write(FileType::Inventory, path, R"({"kept":1})");
-    fs::remove(path + "temp");
     auto refused = [&](auto record, const std::string& message, auto exceptionTag) {
         using Expected = decltype(exceptionTag);
         try {
@@ -127,7 +126,7 @@ TEST_F(FileSaveTest, EmptyOrNullRecordsAreRefusedAndNothingIsWritten) {
             EXPECT_EQ(std::string(e.what()), message);
         }
         EXPECT_EQ(Bytes(path), before);
-        EXPECT_FALSE(fs::exists(path + "temp"));
+        EXPECT_EQ(TemporaryFilesIn(fs::path(path).parent_path()), 0);
     };
     const std::string empty =
         "Tried to save data, but data was empty! File Type: Inventory, Path: " + path;
@@ -204,7 +203,7 @@ TEST_F(FileSaveTest, ALockedKindIsWrittenNowhereWhileOtherKindsAre) {
     EXPECT_EQ(Bytes(b), bytesB);
     for (const std::string& path : {fresh, PathOf(FileType::Quests)}) {
         EXPECT_FALSE(fs::exists(path)) << path;
-        EXPECT_FALSE(fs::exists(path + "temp")) << path;
+        EXPECT_EQ(TemporaryFilesIn(fs::path(path).parent_path()), 0) << path;
     }
     EXPECT_TRUE(logs.Lines().empty()) << "a skipped write says nothing";
 
@@ -302,7 +301,7 @@ TEST_F(FileSaveTest, ATextQueuedAsTheRunEndsIsOnDiskForTheNextRun) {
               R"({"c":"queued after the last frame"})");
 }
 
-TEST_F(FileSaveTest, WithoutSpaceTheTargetKeepsItsContentAndTheNewOneStaysInTemp) {
+TEST_F(FileSaveTest, WithoutSpaceTheTargetKeepsItsContentAndNothingElseIsWritten) {
     const std::string path = PathOf(FileType::Chests);
     const std::string old = Write(FileType::Chests, path, R"({"old":true})");
     const struct {
@@ -318,10 +317,7 @@ TEST_F(FileSaveTest, WithoutSpaceTheTargetKeepsItsContentAndTheNewOneStaysInTemp
         EXPECT_EQ(Load(FileType::Chests, path), written ? R"({"old":false})" : R"({"old":true})");
         EXPECT_EQ(logs.Contains("[ERROR] Save to " + path + " failed : Not enough disk space"),
                   !written);
-        if (!written) {
-            EXPECT_EQ(FileLoad::DecryptText(FileType::Chests, Bytes(path + "temp")),
-                      R"({"old":false})");
-        }
+        EXPECT_EQ(TemporaryFilesIn(fs::path(path).parent_path()), 0);
     }
 }
 

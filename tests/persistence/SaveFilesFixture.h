@@ -14,6 +14,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/backend/null/NullBackend.h"
+#include "engine/core/SafeFile.h"
 #include "engine/time/Clock.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/FileSave.h"
@@ -79,7 +80,16 @@ protected:
         return StandardModules::Utils::AtomicFile::ReadAll(path);
     }
     static void Put(const std::string& path, const std::string& bytes) {
-        StandardModules::Utils::AtomicFile::WriteSynced(path, bytes);
+        StandardModules::Utils::AtomicFile::Replace(path, bytes);
+    }
+
+    /// Files of the folder that a replacement left behind.
+    static int TemporaryFilesIn(const std::filesystem::path& folder) {
+        int count = 0;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            count += engine::SafeFile::IsTemporaryName(entry.path().filename().string()) ? 1 : 0;
+        return count;
     }
 
     testsupport::LogCapture logs;

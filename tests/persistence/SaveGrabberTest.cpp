@@ -148,6 +148,10 @@ TEST_F(SaveGrabberTest, AnImportOnAFreshDeviceRestoresPreferencesAndFilesByteFor
     const std::string content = Bytes(exported.text);
 
     Launch("other device");
+    // A game that has read its records registers their paths even when they do not exist
+    // yet; the standard paths of the kinds need no registration.
+    SaveGrabber::RegisterSavePath(Data() + "/bundles/v2/state.save");
+    SaveGrabber::RegisterSavePath(Cache() + "/c.save");
     EXPECT_TRUE(SaveGrabber::LoadSaveDataJson(content));
     EXPECT_EQ(App().Prefs().All(), prefs);
     for (const auto& [name, bytes] : files) {
@@ -160,10 +164,15 @@ TEST_F(SaveGrabberTest, AnImportOnAFreshDeviceRestoresPreferencesAndFilesByteFor
     EXPECT_EQ(FileLoad::LoadString(FileType::Save, success), R"({"gems":120})");
 }
 
-TEST_F(SaveGrabberTest, AnImportWritesNothingOutsideTheDataFolders) {
+TEST_F(SaveGrabberTest, AnImportWritesOnlySaveFilesInsideTheDataFolders) {
     const fs::path outside = Root() / "device" / "outside";
     fs::create_directories(outside);
     fs::create_directory_symlink(outside, Data() + "/link");
+    // A link planted where a replacement once put its temporary file.
+    const fs::path victim = Root() / "device" / "victim.txt";
+    Put(victim.string(), "the user's own file");
+    fs::create_symlink(victim, Data() + "/gde.savetemp");
+    Put(Data() + "/prefs-kept.txt", "a file of the program");
     const std::string payload = Base64::Encode("payload");
     const Json content = {
         {"prefs", {{"kept", 1}}},
@@ -174,16 +183,28 @@ TEST_F(SaveGrabberTest, AnImportWritesNothingOutsideTheDataFolders) {
              {"$pdata$;link;through-link.txt", payload},
              {"$pdata$", payload},
              {"relative.txt", payload},
-             {"$pdata$;not-base64.save", "@@@@"},
+             {std::string(SaveGrabber::TOKEN_SM_PLAYERS), "@@@@"},
              {"$pdata$;inside.save", payload},
+             {"$pdata$;prefs.sqlite", payload},
+             {"$pdata$;prefs-kept.txt", payload},
+             {std::string(SaveGrabber::TOKEN_SM_SAVE), payload},
          }},
     };
     EXPECT_FALSE(SaveGrabber::LoadSaveDataJson(Scrambled(content)));
     EXPECT_TRUE(fs::is_empty(outside));
-    EXPECT_FALSE(fs::exists(Data() + "/not-base64.save"));
-    EXPECT_EQ(Bytes(Data() + "/inside.save"), "payload") << "the rest of the import went on";
+    EXPECT_FALSE(fs::exists(Data() + "/players.json"));
+    EXPECT_FALSE(fs::exists(Data() + "/inside.save"));
+    EXPECT_FALSE(fs::exists(Data() + "/prefs.sqlite") &&
+                 Bytes(Data() + "/prefs.sqlite") == "payload");
+    EXPECT_EQ(Bytes(Data() + "/prefs-kept.txt"), "a file of the program");
+    EXPECT_EQ(Bytes(Data() + "/gde.save"), "payload") << "the rest of the import went on";
+    EXPECT_EQ(Bytes(victim.string()), "the user's own file");
+    EXPECT_TRUE(fs::is_symlink(Data() + "/gde.savetemp")) << "the planted link is left alone";
+    EXPECT_EQ(TemporaryFilesIn(Data()), 0);
     EXPECT_EQ(ZoltPrefs::GetInt("kept", 0), 1);
     EXPECT_EQ(logs.Count("[SaveGrabber] refused to write outside the data folders: "), 5);
+    EXPECT_EQ(logs.Count("\": not a save file"), 3);
+    EXPECT_TRUE(logs.Contains("the export's data for " + Data() + "/players.json is not Base64"));
 }
 
 TEST_F(SaveGrabberTest, AnExportThatDoesNotParseChangesNothing) {

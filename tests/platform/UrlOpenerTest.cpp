@@ -109,3 +109,52 @@ TEST_F(SystemUrlOpenerTest, AMissingOpenerIsLoggedNotFatal) {
 }
 
 }  // namespace
+
+TEST_F(SystemUrlOpenerTest, AFolderReachesTheOpenerAsItsAbsolutePathAndNothingElseDoes) {
+    testsupport::LogCapture log;
+    const SystemUrlOpener opener(WriteOpener("opener"));
+    const std::string folder = (temp_.Path() / "a folder; $(id)").string();
+    std::filesystem::create_directories(folder);
+    for (const std::string& refused :
+         {std::string("relative"), std::string("-e xterm"), (temp_.Path() / "none").string(),
+          (temp_.Path() / "opener").string(), std::string()}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(opener.LaunchFolder(refused).has_value());
+    }
+    EXPECT_FALSE(std::filesystem::exists(Recorded()));
+    EXPECT_EQ(log.Count("refused to show"), 5);
+    const auto child = opener.LaunchFolder(folder);
+    ASSERT_TRUE(child.has_value());
+    EXPECT_EQ(WaitFor(*child), 0);
+    EXPECT_EQ(RecordedArguments(), std::vector<std::string>{folder});
+}
+
+// Records what the mail step asks of the opener, in order.
+class RecordingOpener final : public UrlOpener {
+public:
+    bool OpenUrl(const std::string& url) const override {
+        calls.push_back("url " + url);
+        return true;
+    }
+    bool OpenFolder(const std::string& folder) const override {
+        calls.push_back("folder " + folder);
+        return true;
+    }
+    mutable std::vector<std::string> calls;
+};
+
+TEST(UrlOpenerTest, AMailWithAnAttachmentNamesTheFileAndShowsItsFolder) {
+    const RecordingOpener opener;
+    EmailDraft draft{"help@tessivo.com", "Feedback", "body", "/tmp/exports/sessionInfo-1.dat"};
+    EXPECT_TRUE(opener.ComposeEmail(draft));
+    EmailDraft named = draft;
+    named.body += "\n\nPlease attach this file to the message: /tmp/exports/sessionInfo-1.dat";
+    EXPECT_EQ(opener.calls, (std::vector<std::string>{"folder /tmp/exports",
+                                                      "url " + UrlOpener::MailtoLink(named)}));
+
+    const RecordingOpener plain;
+    draft.attachmentPath.clear();
+    EXPECT_TRUE(plain.ComposeEmail(draft));
+    EXPECT_EQ(plain.calls, std::vector<std::string>{"url " + UrlOpener::MailtoLink(draft)})
+        << "without a file, no folder and no extra line";
+}

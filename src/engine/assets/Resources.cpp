@@ -10,6 +10,7 @@
 #include "engine/assets/ImageSizeReader.h"
 #include "engine/assets/JsonLimits.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/scene/SceneLoader.h"
@@ -30,12 +31,27 @@ Cache& C() {
     return c;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// Upper bounds per kind of content file, far above any shipped one: a damaged install (a
+// link to a device, a FIFO, a runaway file) must not take the memory or stop the start.
+constexpr std::uintmax_t kMaxImageBytes = 32u << 20;
+constexpr std::uintmax_t kMaxSceneBytes = 16u << 20;
+constexpr std::uintmax_t kMaxTemplateBytes = 4u << 20;
+constexpr std::uintmax_t kMaxTextBytes = 8u << 20;
+
+std::uintmax_t CapOf(std::string_view path) {
+    if (path.ends_with(".png") || path.ends_with(".svg")) return kMaxImageBytes;
+    if (path.starts_with("scenes/")) return kMaxSceneBytes;
+    if (path.starts_with("templates/")) return kMaxTemplateBytes;
+    return kMaxTextBytes;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& p, std::string_view path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(p, ec)) return std::nullopt;
+    std::string error;
+    auto bytes = SafeFile::ReadRegular(p, CapOf(path), &error);
+    if (!bytes) Log::Errorf("[Resources] refused {}: {}", path, error);
+    return bytes;
 }
 
 }  // namespace
@@ -67,7 +83,7 @@ Sprite Resources::LoadSprite(std::string_view path) {
     Cache& c = C();
     if (auto it = c.sprites.find(path); it != c.sprites.end()) return Sprite(it->second);
     auto full = Resolve(path);
-    auto bytes = full ? ReadFile(*full) : std::nullopt;
+    auto bytes = full ? ReadFile(*full, path) : std::nullopt;
     if (!bytes) {
         Log::Errorf("[Resources] sprite not found: {}", path);
         return {};
@@ -97,7 +113,7 @@ AudioClip Resources::LoadAudioClip(std::string_view path) {
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto full = Resolve(path);
     if (!full) return std::nullopt;
-    auto text = ReadFile(*full);
+    auto text = ReadFile(*full, path);
     if (!text) Log::Errorf("[Resources] text asset not found: {}", path);
     return text;
 }

@@ -1,5 +1,8 @@
 #include "engine/bundles/BundleCache.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,45 +19,16 @@ namespace {
 
 constexpr std::string_view kTempPrefix = ".tmp-";
 
+// A cached bundle or manifest is at most what a download may bring in.
+constexpr std::uintmax_t kMaxCachedBytes = 64u << 20;
+
 std::optional<std::string> ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return out.str();
-}
-
-bool SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool WriteSynced(const fs::path& path, std::string_view bytes, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (error) *error = path.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (error) *error = path.string() + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const int saved = errno;
-    ::close(fd);
-    if (!synced && error) *error = path.string() + ": " + std::strerror(saved);
-    return synced;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return std::nullopt;
+    std::string error;
+    auto bytes = SafeFile::ReadRegular(path, kMaxCachedBytes, &error);
+    if (!bytes) Log::Errorf("[Bundles] refused the cached {}", error);
+    return bytes;
 }
 
 }  // namespace
@@ -76,26 +50,8 @@ bool BundleCache::IsValidName(std::string_view name, std::string* why) {
 
 bool BundleCache::WriteAtomically(const fs::path& path, std::string_view bytes,
                                   std::string* error) {
-    static std::atomic<unsigned> counter{0};
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    const fs::path temp =
-        path.parent_path() / (std::string(kTempPrefix) + path.filename().string() + "-" +
-                              std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    if (!WriteSynced(temp, bytes, error)) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        if (error) *error = path.string() + ": " + std::strerror(errno);
-        fs::remove(temp, ec);
-        return false;
-    }
-    if (!SyncFolder(path.parent_path())) {
-        if (error) *error = path.parent_path().string() + ": the folder could not be synced";
-        return false;
-    }
-    return true;
+    if (!SafeFile::CreateFolders(path.parent_path(), error)) return false;
+    return SafeFile::TryReplace(path, bytes, {}, error);
 }
 
 bool BundleCache::Has(std::string_view name, const Hash128& hash) const {

@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <cctype>
 #include <chrono>
@@ -52,6 +53,17 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     }
     const std::string reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
     Close();
+    if (!damaged_ && DiskFull()) {
+        waitingForSpace_ = true;
+        values_.clear();
+        readAtStart_ = OpenReadOnly();
+        if (!readAtStart_) values_.clear();
+        Log::Errorf(
+            "[Prefs] the disk holding the preference store {} is full ({}); its values were {}, "
+            "and it is opened again at the next save once there is room",
+            file_.string(), reason, readAtStart_ ? "read" : "not readable");
+        return;
+    }
     if (!damaged_ && unwritable_) {
         values_.clear();
         if (OpenReadOnly()) {
@@ -152,7 +164,10 @@ bool PreferenceStore::OpenReadOnly() {
     }
     // Without a write-ahead log beside it, the file alone holds everything, and can be
     // read even where SQLite could not create its shared-memory file.
-    const bool logBeside = std::filesystem::exists(file_.string() + "-wal", ec);
+    // An empty log holds no changes: the file alone still holds everything.
+    const std::filesystem::path log = file_.string() + "-wal";
+    const bool logBeside =
+        std::filesystem::exists(log, ec) && std::filesystem::file_size(log, ec) > 0 && !ec;
     for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
         if (logBeside && std::string_view(query).find("immutable") != std::string_view::npos) break;
         const std::string name = uri + query;
@@ -340,7 +355,46 @@ void PreferenceStore::Batch::Merge(Batch later) {
     for (auto& [key, value] : later.changes) changes.insert_or_assign(key, std::move(value));
 }
 
+bool PreferenceStore::DiskFull() const {
+    // Below this, SQLite cannot create its journal and shared-memory files or commit.
+    constexpr unsigned long long kNeededBytes = 64 * 1024;
+    struct statvfs info {};
+    if (::statvfs(file_.parent_path().c_str(), &info) != 0) return false;
+    return static_cast<unsigned long long>(info.f_bavail) * info.f_frsize < kNeededBytes;
+}
+
+bool PreferenceStore::TryReopen() {
+    if (DiskFull()) return false;
+    auto thisRun = std::move(values_);
+    values_.clear();
+    damaged_ = unwritable_ = false;
+    if (!Open() || !LoadAll() || sqlite3_db_readonly(db_, "main") == 1) {
+        Close();
+        values_ = std::move(thisRun);
+        return false;
+    }
+    if (readAtStart_) {
+        // This run started from the disk's values: its changes go on top of them.
+        values_ = std::move(thisRun);
+    } else {
+        // This run never saw the player's values: what the disk holds wins, and only keys
+        // it lacks are added.
+        clearAll_ = false;
+        std::erase_if(pending_,
+                      [this](const auto& change) { return values_.contains(change.first); });
+        for (auto& [key, value] : thisRun) values_.try_emplace(key, std::move(value));
+    }
+    waitingForSpace_ = false;
+    StartWriter();
+    Log::Infof("[Prefs] there is room again for the preference store {}: it is open, and {}",
+               file_.string(),
+               readAtStart_ ? "this run's changes are saved"
+                            : "its values were read; this run's new keys are saved");
+    return true;
+}
+
 bool PreferenceStore::Flush() {
+    if (waitingForSpace_) TryReopen();
     if (!writer_.joinable()) return false;
     std::lock_guard lock(mutex_);
     const bool lastWriteFailed = failed_.has_value();

@@ -12,7 +12,11 @@
 // started, with an error logged. A store that can only be read (a read-only
 // file or folder) is read, and a warning says nothing will be saved this run.
 // One that cannot be opened for another reason (locked) is left alone and the
-// run goes on without saving preferences.
+// run goes on without saving preferences. One that cannot be opened because
+// its disk is full is read if it can be (so the player's saved game is
+// shown, not lost) and opened again at the next flush once there is room;
+// when nothing could be read at the start, the disk's values win over this
+// run's then, so a saved game is never overwritten by a fresh one.
 
 #include <condition_variable>
 #include <cstdint>
@@ -58,6 +62,8 @@ public:
     bool WaitForFlushes();
     /// The store was read but cannot be written this run.
     bool IsReadOnly() const { return readOnly_; }
+    /// The store could not be opened for a full disk and waits for room (see above).
+    bool WaitingForSpace() const { return waitingForSpace_; }
     bool HasPendingChanges() const { return clearAll_ || !pending_.empty(); }
 
     const std::filesystem::path& File() const { return file_; }
@@ -82,6 +88,10 @@ private:
     bool LoadAll();
     void Close();
     void MoveAside();
+    /// Less room left on the store's disk than a write needs.
+    bool DiskFull() const;
+    /// Opens the store again once its disk has room; true when it is open.
+    bool TryReopen();
     bool Exec(const char* sql);
     /// Remembers whether a failure means the file itself is damaged, or only
     /// that it cannot be written.
@@ -101,6 +111,9 @@ private:
     bool unwritable_ = false;
     bool readOnly_ = false;
     bool hasTable_ = true;
+    bool waitingForSpace_ = false;
+    /// While waiting for space: the values were read at the start.
+    bool readAtStart_ = false;
 
     std::thread writer_;
     std::mutex mutex_;

@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/PathRefCodec.h"
@@ -94,13 +95,20 @@ nlohmann::json DumpLoadedScenes() {
 }
 
 bool WriteSceneDump(const std::filesystem::path& file) {
-    std::ofstream out(file);
-    if (!out) {
+    const std::string text = DumpLoadedScenes().dump(1) + "\n";
+    std::error_code ec;
+    if (std::filesystem::is_fifo(file, ec)) {
+        // A reader waits on the pipe (a test driving the program): write into it, not over it.
+        std::ofstream out(file);
+        out << text;
+        if (out) return true;
         Log::Errorf("[Engine] cannot write the scene dump to {}", file.string());
         return false;
     }
-    out << DumpLoadedScenes().dump(1) << "\n";
-    return static_cast<bool>(out);
+    std::string error;
+    if (SafeFile::TryReplace(file, text, {}, &error)) return true;
+    Log::Errorf("[Engine] cannot write the scene dump to {}: {}", file.string(), error);
+    return false;
 }
 
 }  // namespace engine

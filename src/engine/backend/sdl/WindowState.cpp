@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace engine::sdl {
 namespace {
@@ -92,25 +93,10 @@ std::optional<WindowState> WindowState::Load(const std::filesystem::path& file) 
 }
 
 bool WindowState::Save(const std::filesystem::path& file) const {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << Format();
-        out.close();
-        if (!out) {
-            Log::Warningf("[SDL] cannot write the window state {}", temporary.string());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        Log::Warningf("[SDL] cannot write the window state {}: {}", file.string(), ec.message());
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (SafeFile::TryReplace(file, Format(), {}, &error)) return true;
+    Log::Warningf("[SDL] cannot write the window state: {}", error);
+    return false;
 }
 
 WindowPlacement PlaceWindow(WindowSize requested, bool sizeGiven,
