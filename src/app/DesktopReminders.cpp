@@ -20,6 +20,7 @@
 namespace {
 
 using StandardModules::Notifications::DesktopGameNotificationsPlatform;
+using StandardModules::Notifications::IGameNotificationsPlatform;
 using StandardModules::Notifications::KeptReminders;
 using StandardModules::Notifications::NotificationsManager;
 
@@ -62,7 +63,14 @@ void InstallDesktopNotifications(const std::filesystem::path& dataDir,
     std::error_code ec;
     const std::filesystem::path data = std::filesystem::absolute(dataDir, ec);
     const std::filesystem::path program = ContentLocation::RunningProgram();
-    NotificationsManager::PlatformFactory = [data, contentDir, program] {
+    NotificationsManager::PlatformFactory =
+        [data, contentDir, program]() -> std::unique_ptr<IGameNotificationsPlatform> {
+        // Without a session bus nothing could ever be shown or handed over in this run; the
+        // next start plans the reminders afresh.
+        if (!platform::DbusNotificationService::SessionBusAvailable()) {
+            engine::Log::Info("[Notifications] no session D-Bus; no reminders in this run");
+            return nullptr;
+        }
         DesktopGameNotificationsPlatform::Options options = OptionsFor(contentDir);
         options.service = std::make_shared<platform::DbusNotificationService>();
         // Only the program's own path, its option names, the data folder and an id, each an

@@ -175,6 +175,14 @@ void DbusNotificationService::NoteFailure(bool scheduler, const char* what, int 
                                  : "; nothing is shown on this desktop"));
 }
 
+bool DbusNotificationService::SessionBusAvailable() {
+    sd_bus* bus = nullptr;
+    const int opened = sd_bus_open_user(&bus);
+    if (opened < 0) return false;
+    sd_bus_flush_close_unref(bus);
+    return true;
+}
+
 std::uint32_t DbusNotificationService::Notify(sd_bus* bus, const NotificationMessage& message) {
     Message m;
     int r =

@@ -36,6 +36,8 @@ public:
     /// Blocks until every call asked so far was made (the reminder-only run, tests).
     void Drain();
 
+    /// Whether a session bus takes connections now (asked once, at once).
+    static bool SessionBusAvailable();
     /// One Notify call on `bus`; the service's id, or 0 when it refused.
     static std::uint32_t Notify(sd_bus* bus, const NotificationMessage& message);
 

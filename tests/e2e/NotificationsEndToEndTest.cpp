@@ -236,7 +236,8 @@ TEST_F(NotificationsEndToEndTest, WithoutTheServicesOrWithoutABusTheGamePlaysOnA
          e2e::Script("reminders_set_up.script").string()},
         dir.Path(), {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dir.Path() / "none").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("no session D-Bus"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("no session D-Bus; no reminders in this run"), std::string::npos)
+        << run.output;
 }
 
 }  // namespace
