@@ -175,6 +175,7 @@ void PlayerStat::Send(const std::string& name, bool /*adEvent*/, bool analyticsO
     engine::Log::Info("Event Payload: " + payload);
     ad_unit_id = ad_unit_id.value_or("") + "_" + NoIDTag;
     if (OnSent) OnSent(name, payload);
+    OnPlayerStatSentEvent.Raise(*this);
     SendToAnalyticsService(name);
     if (analyticsOnly) return;
     const EventSinks& sinks = EventSinks::Current();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "analytics/StatParams.h"
+#include "engine/core/Event.h"
 
 namespace StandardModule {
 
@@ -55,6 +56,8 @@ public:
     static std::function<double()> DrawSample;
     /// Every payload sent (step 2 of a send), for tests and tools.
     static inline std::function<void(const std::string& name, const std::string& payload)> OnSent;
+    /// Raised with every record sent (its eventName set), for whoever counts events.
+    static inline engine::Event<const PlayerStat&> OnPlayerStatSentEvent;
 
     explicit PlayerStat(bool useDefaultValues = true);
     virtual ~PlayerStat() = default;

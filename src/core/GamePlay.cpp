@@ -10,6 +10,7 @@
 #include "core/BoardGenerator.h"
 #include "core/Extensions.h"
 #include "engine/core/Log.h"
+#include "engine/time/Time.h"
 #include "model/ProgressData.h"
 #include "profile/AudioController.h"
 #include "profile/ThemeManager.h"
@@ -280,12 +281,26 @@ void GamePlay::ClearLines(const std::vector<Line>& lines, const std::vector<int>
 }
 
 engine::Routine GamePlay::ClearAllBlocks(Line cells) {
+    // Counted while it runs, also when it is stopped half way (the frame goes with it).
+    struct Running {
+        int& count;
+        explicit Running(int& c) : count(c) { ++count; }
+        ~Running() { --count; }
+    } running(clearsRunning_);
+    // The last cell's emptying plays this long after the routine started it.
+    clearEffectsEnd_ =
+        std::max(clearEffectsEnd_, engine::Time::time + 0.03 * static_cast<double>(cells.size()) +
+                                       kClearEffectSeconds);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) co_await engine::WaitForSeconds{0.03f};
         // A cell occupied again since the drop keeps its new piece.
         if (Block* cell = cells[i].Get(); cell && cell->isAvailable) cell->PlayClearEffects();
     }
     co_await engine::NextFrame{};
+}
+
+bool GamePlay::IsClearPlaying() const {
+    return clearsRunning_ > 0 || engine::Time::time < clearEffectsEnd_;
 }
 
 Block* GamePlay::GetRandomEmptyBlock() const {

@@ -93,6 +93,8 @@ public:
     /// when its counter has been shown (0.3 s later), unless a line clear defused it by then.
     void CountDownBombs();
     static constexpr float kBombBlastDelay = 0.3f;
+    /// How long one cell's emptying plays (its fade starts 0.3 s late and lasts 0.35 s).
+    static constexpr double kClearEffectSeconds = 0.65;
 
     // Rescue repairs (GamePlayRescue.cpp).
     /// Repairs the board for the reason the game ended with.
@@ -116,6 +118,8 @@ public:
     bool IsRowCompleted(int rowId) const { return model_.IsRowFull(rowId); }
     bool IsColumnCompleted(int columnId) const { return model_.IsColumnFull(columnId); }
     bool IsGridCompleted(int gridId) const { return model_.IsGridFull(gridId); }
+    /// Whether cleared cells are still being emptied on screen (their routine or animations).
+    bool IsClearPlaying() const;
     void HighlightRow(int id) { HighlightLine(allRows, cachedHighlightingRows, id); }
     void HighlightColumn(int id) { HighlightLine(allColumns, cachedHighlightingColumns, id); }
     void HighlightGrid(int id) { HighlightLine(allGrids, cachedHighlightingGrids, id); }
@@ -141,6 +145,8 @@ public:
     /// Shows the cells being emptied: the first at once, each next one 0.03 s after the
     /// previous. The cells are empty for all logic before it starts.
     engine::Routine ClearAllBlocks(Line cells);
+    int clearsRunning_ = 0;
+    double clearEffectsEnd_ = 0;
 
 protected:
     void Awake() override;

@@ -43,7 +43,12 @@ public:
     static constexpr auto& OnGamePausedEvent = GameEvents::OnGamePausedEvent;
 
     /// Why the game's time stands still.
-    enum HoldReason : unsigned { kInBackground = 1u, kWithoutFocus = 2u, kCovered = 4u };
+    enum HoldReason : unsigned {
+        kInBackground = 1u,
+        kWithoutFocus = 2u,
+        kCovered = 4u,
+        kShowingAd = 8u
+    };
 
     void Reflect(engine::FieldVisitor& v) override;
 

@@ -3,6 +3,7 @@
 #include "achievements/AchievementToastController.h"
 #include "achievements/SocialSigninMessage.h"
 #include "ads/AdNetworkComponents.h"
+#include "ads/AdPolicyComponents.h"
 #include "engine/reflect/ComponentRegistry.h"
 #include "framework/DDOL.h"
 #include "framework/InputManager.h"
@@ -30,4 +31,5 @@ void RegisterFrameworkComponents() {
     RegisterServiceComponents();
     RegisterLocalizationComponents();
     RegisterAdNetworkComponents();
+    RegisterAdPolicyComponents();
 }

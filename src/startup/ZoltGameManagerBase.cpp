@@ -7,6 +7,8 @@
 #include <random>
 
 #include "achievements/AchievementManager.h"
+#include "ads/GameLinking.h"
+#include "ads/ZoltGameAdManagerBase.h"
 #include "analytics/StartupTracking.h"
 #include "assetbundles/AssetManagerBase.h"
 #include "engine/app/Application.h"
@@ -103,6 +105,7 @@ void ZoltGameManagerBase::Update() {
             fmt::format("ANR Warning: The last frame took more than {0} seconds to play ({1})",
                         AnrWarningThreshold, engine::Time::unscaledDeltaTime));
     if (LoadingStageUpdated) StageStep();
+    GameLinking::HandleTouch();
     StartupTracking::Tick();
     UpdateProgressBar();
     if (IsOfflineMode && allowOfflineMode && !AdsReinitialized && HasNetworkInterface()) {
@@ -493,7 +496,10 @@ void ZoltGameManagerBase::StepAdManagerInit() {
         adManagerAwake = true;
         if (IsDeviceExcludedFromAds())
             engine::Log::Info("[ZoltGameManager] this device is excluded from ads");
-        engine::Log::Info("[ZoltGameManager] no advertising SDK in this build; ads stay off");
+        if (ZoltGameAdManagerBase* ads = ZoltGameAdManagerBase::Current())
+            ads->WakeUp({});
+        else
+            engine::Log::Info("[ZoltGameManager] no ad manager in this program; ads stay off");
     }
 }
 

@@ -185,6 +185,8 @@ public:
     std::shared_ptr<engine::AsyncOperation> GetAsync() const { return async; }
     RemoteConfigStatus remoteConfigInitialized() const { return _rcInit; }
     int GetExperimentValue(const std::string& name, int defaultValue) const;
+    /// Which of the maker's own ads run: 0 unless "UseZoltAds", else the experiment's value.
+    int GetZoltAdsABC() const { return UseZoltAds ? GetExperimentValue("useZoltAdsAB", -1) : 0; }
     /// Whether this device gets no ads (the exclusion settings, or too many freezes in this
     /// version). Asked before any advertising starts; logs its answer.
     bool IsDeviceExcludedFromAds() const;

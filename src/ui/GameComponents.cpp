@@ -33,11 +33,13 @@
 #include "supply/BlockZoltGameManager.h"
 #include "tutorial/TutorialComponents.h"
 #include "ui/AchievementsScreen.h"
+#include "ui/AdScreen.h"
 #include "ui/BalanceSpot.h"
 #include "ui/CanvasSafeAreaHandler.h"
 #include "ui/CommonMessageScreen.h"
 #include "ui/ConsentSetting.h"
 #include "ui/FitToSafeArea.h"
+#include "ui/GameAdManager.h"
 #include "ui/HomeScreen.h"
 #include "ui/ModeLauncher.h"
 #include "ui/MusicToggleLabel.h"
@@ -127,6 +129,11 @@ void RegisterGameComponents() {
     r.Register<BoardGenerator>("BoardGenerator");
     r.Register<ComboBanner>("ComboBanner");
     r.Register<GamePlay>("GamePlay");
+    r.Register<Assets::Scripts::Ads::GameAdManager>("GameAdManager");
+    r.Register<AdScreen>("AdScreen")
+        .Handler("OnCloseButtonPressed", &AdScreen::OnCloseButtonPressed)
+        .Handler("OnCreativeClicked", &AdScreen::OnCreativeClicked)
+        .Handler("OnBannerClicked", &AdScreen::OnBannerClicked);
     r.Register<GamePlayUI>("GamePlayUI")
         .Handler("OnPauseButtonPressed", &GamePlayUI::OnPauseButtonPressed)
         .Handler("PauseGame", &GamePlayUI::PauseGame)

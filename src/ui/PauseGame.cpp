@@ -1,5 +1,6 @@
 #include "ui/PauseGame.h"
 
+#include "core/EndOfGameServices.h"
 #include "core/GamePlayUI.h"
 #include "core/UIExtentions.h"
 #include "engine/scene/Node.h"
@@ -24,6 +25,7 @@ void PauseGame::OnResumeButtonPressed() {
 
 void PauseGame::OnRestartButtonPressed() {
     if (!ShellInput::PassPress()) return;
+    EndOfGameServices::Get().ShowLoadedInterstitials(0);
     if (GamePlayUI* game = Game()) game->RestartGame();
     UIExtentions::Deactivate(GetNode());
 }

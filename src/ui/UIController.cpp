@@ -1,5 +1,7 @@
 #include "ui/UIController.h"
 
+#include "ui/AdScreen.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -206,7 +208,10 @@ void UIController::ProcessBackButton(const std::string& top) {
     auto is = [&top](const engine::Handle<engine::Node>& panel) {
         return panel && panel->name == top;
     };
-    if (is(homeScreen)) {
+    if (AdScreen* ad = AdScreen::Current();
+        ad && ad->IsShowing() && ad->panel && ad->panel->name == top) {
+        ad->OnBackPressed();
+    } else if (is(homeScreen)) {
         QuitGamePopup();
     } else if (is(rescueGameScreen)) {
         DeclineRescue();

@@ -1,5 +1,7 @@
 #include "PipedProgram.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -31,6 +34,11 @@ void Nap() {
 
 PipedProgram::PipedProgram(const std::vector<std::string>& args,
                            const std::filesystem::path& workDir)
+    : PipedProgram(args, workDir, true, {}) {}
+
+PipedProgram::PipedProgram(const std::vector<std::string>& args,
+                           const std::filesystem::path& workDir, bool offline,
+                           const std::vector<std::string>& environment)
     : dir_(std::filesystem::absolute(workDir)),
       scriptPipe_(dir_ / "script.fifo"),
       dumpPipe_(dir_ / "dump.fifo"),
@@ -42,7 +50,8 @@ PipedProgram::PipedProgram(const std::vector<std::string>& args,
     if (mkfifo(scriptPipe_.c_str(), 0600) != 0 || mkfifo(dumpPipe_.c_str(), 0600) != 0) return;
     // Offline as every end-to-end run that serves no configuration: the start-up then
     // waits for no network before the main scene.
-    std::vector<std::string> all{TESSIVO_BINARY, "--offline"};
+    std::vector<std::string> all{TESSIVO_BINARY};
+    if (offline) all.push_back("--offline");
     all.insert(all.end(), args.begin(), args.end());
     all.insert(all.end(), {"--script", scriptPipe_.string()});
     std::vector<char*> argv;
@@ -53,9 +62,15 @@ PipedProgram::PipedProgram(const std::vector<std::string>& args,
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
         if (!entry.starts_with("LC_ALL=") && !entry.starts_with("LC_MESSAGES=") &&
-            !entry.starts_with("LANG=") && !entry.starts_with("LANGUAGE="))
-            env.push_back(entry);
+            !entry.starts_with("LANG=") && !entry.starts_with("LANGUAGE=")) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            const bool replaced =
+                std::any_of(environment.begin(), environment.end(),
+                            [&name](const std::string& e) { return e.starts_with(name); });
+            if (!replaced) env.push_back(entry);
+        }
     }
+    env.insert(env.end(), environment.begin(), environment.end());
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

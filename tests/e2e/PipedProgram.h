@@ -22,6 +22,11 @@ class PipedProgram {
 public:
     /// Starts tessivo headless in `workDir` with `args` and the pipe as its script.
     PipedProgram(const std::vector<std::string>& args, const std::filesystem::path& workDir);
+    /// As above; with `offline` false network use is left as the arguments and content say
+    /// (for tests that serve their own servers on loopback), and `environment` entries
+    /// ("NAME=value") replace or add to the program's environment.
+    PipedProgram(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                 bool offline, const std::vector<std::string>& environment);
     ~PipedProgram();
     PipedProgram(const PipedProgram&) = delete;
     PipedProgram& operator=(const PipedProgram&) = delete;

@@ -12,6 +12,7 @@
 namespace {
 
 using engine::sdl::DrawPathCounts;
+using engine::sdl::Rgba;
 
 constexpr char kSquareSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
   <rect width="10" height="10" fill="#ff8000"/>
@@ -265,30 +266,39 @@ TEST_F(SdlFramePathTest, PiecesTurningInStepAreFilledOnceAFrameAndCopied) {
     ExpectPartialAsWhole("turning-in-step");
 }
 
-TEST_F(SdlFramePathTest, ASteadyTintIsAppliedOnceAndAFadeOncePerFrame) {
+TEST_F(SdlFramePathTest, TintedAndFadingSpritesMakeNoTintedTexture) {
     WriteContent("sprites/square.svg",
                  R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
   <circle cx="5" cy="5" r="5" fill="#ff8000"/>
 </svg>)");
+    Backend().SetClearColor({0, 0, 0, 1});
     engine::Node* canvas = MakeCanvas();
-    engine::Image* steady =
-        MakeImage(canvas, {100, 300, 300, 300}, {0.5f, 0.9f, 1, 0.75f}, "sprites/square.svg");
+    MakeImage(canvas, {100, 300, 300, 300}, {0.5f, 0.9f, 1, 0.75f}, "sprites/square.svg");
+    engine::Image* fading =
+        MakeImage(canvas, {500, 300, 300, 300}, {1, 1, 1, 1}, "sprites/square.svg");
     Frame(3);
-    const auto applied = engine::sdl::SdlBackend::TintsApplied;
-    std::uint64_t before = applied();
+    const auto made = engine::sdl::SdlBackend::TexturesMade;
+    const std::uint64_t before = made();
     for (int i = 0; i < 10; ++i) {
         Backend().RedrawAll();
         Frame();
     }
-    EXPECT_EQ(applied() - before, 0u) << "a tint already applied is reused";
-    steady->GetNode()->SetActive(false);
-    engine::Image* fading =
-        MakeImage(canvas, {500, 300, 300, 300}, {1, 1, 1, 1}, "sprites/square.svg");
-    Frame(3);
     engine::Tweens::Fade(fading, 0.0f, 1.0f);
-    before = applied();
-    Frame(10);
-    EXPECT_EQ(applied() - before, 10u) << "a fading sprite is tinted once per frame";
+    Frame(20);
+    const auto halfway = Shot("fading");
+    Frame(60);
+    const auto faded = Shot("faded");
+    EXPECT_EQ(made() - before, 0u)
+        << "a steady tint and a fade modulate the raster's one texture, making no tinted copy";
+    ASSERT_TRUE(halfway && faded);
+    // Still drawn tinted: #ff8000 times (0.5, 0.9, 1) at three quarters over black.
+    const Rgba steady = faded->At(125, 225);
+    EXPECT_TRUE(sdltest::Near(steady, {96, 86, 0, 255})) << sdltest::Describe(steady);
+    const Rgba part = halfway->At(325, 225);
+    EXPECT_GT(part.r, 40);
+    EXPECT_LT(part.r, 215) << "partly faded: " << sdltest::Describe(part);
+    EXPECT_TRUE(sdltest::Near(faded->At(325, 225), {0, 0, 0, 255}))
+        << sdltest::Describe(faded->At(325, 225));
 }
 
 }  // namespace

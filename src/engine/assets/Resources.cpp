@@ -65,7 +65,26 @@ const std::filesystem::path& Resources::ContentRoot() {
     return C().root;
 }
 
+namespace {
+std::map<std::string, std::filesystem::path, std::less<>>& ExternalFiles() {
+    static std::map<std::string, std::filesystem::path, std::less<>> files;
+    return files;
+}
+constexpr std::string_view kExternalPrefix = "external/";
+}  // namespace
+
+bool Resources::MapExternal(std::string_view path, std::filesystem::path file) {
+    if (!path.starts_with(kExternalPrefix) || path.find("..") != std::string_view::npos) {
+        Log::Errorf("[Resources] refused external path: \"{}\"", path);
+        return false;
+    }
+    ExternalFiles()[std::string(path)] = std::move(file);
+    C().sprites.erase(std::string(path));
+    return true;
+}
+
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path) {
+    if (auto it = ExternalFiles().find(path); it != ExternalFiles().end()) return it->second;
     const std::filesystem::path rel = std::filesystem::path(path).lexically_normal();
     if (path.empty() || rel.is_absolute() || rel.empty() || *rel.begin() == "..") {
         Log::Errorf("[Resources] refused path outside the content folder: \"{}\"", path);

@@ -24,6 +24,10 @@ public:
     /// Full path of a content path; content paths never leave the content folder.
     static std::optional<std::filesystem::path> Resolve(std::string_view path);
     static bool Exists(std::string_view path);
+    /// Lets the content path `path` (under "external/") name the file `file` outside the
+    /// content folder: an image that arrived at run time (an ad's creative). Other paths are
+    /// refused with a log line.
+    static bool MapExternal(std::string_view path, std::filesystem::path file);
 
     static Sprite LoadSprite(std::string_view path);
     static AudioClip LoadAudioClip(std::string_view path);

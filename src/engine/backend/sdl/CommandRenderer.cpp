@@ -125,6 +125,37 @@ std::array<Vector2, 4> PlaceBlock(const std::array<Vector2, 4>& screen, const Te
     return {origin + h, origin + w + h, origin + w, origin};
 }
 
+/// Tints the copies of a texture queued while it lives with the renderer's
+/// colour and alpha modulation (one texture for every tint, no tinted copy),
+/// blending an opaque texture made translucent; then sets it back, since
+/// geometry takes its tint from the vertices alone.
+class ModulatedCopy {
+public:
+    ModulatedCopy(SDL_Texture* texture, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+        : texture_(texture), tinted_(texture && (r & g & b & a) != 255) {
+        if (!tinted_) return;
+        SDL_SetTextureColorMod(texture_, r, g, b);
+        SDL_SetTextureAlphaMod(texture_, a);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture_, &mode);
+        blendNow_ = mode == SDL_BLENDMODE_NONE && a != 255;
+        if (blendNow_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    }
+    ~ModulatedCopy() {
+        if (!tinted_) return;
+        SDL_SetTextureColorMod(texture_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture_, 255);
+        if (blendNow_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    }
+    ModulatedCopy(const ModulatedCopy&) = delete;
+    ModulatedCopy& operator=(const ModulatedCopy&) = delete;
+
+private:
+    SDL_Texture* texture_;
+    bool tinted_;
+    bool blendNow_ = false;
+};
+
 }  // namespace
 
 CommandRenderer::Corners CommandRenderer::ScreenCorners(const DrawCommand& command) {
@@ -338,35 +369,9 @@ bool CommandRenderer::DrawText(const DrawCommand& command, const Corners& screen
 
 void CommandRenderer::Copy(PixelTexture& source, const SDL_Rect& rect, Color color) {
     if (rect.w <= 0 || rect.h <= 0) return;
-    const Tint tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
-    // Pixels tinted ahead are blended plainly, without SDL's modulating blitter.
-    if (!tint.IsWhite())
-        if (SDL_Texture* tinted = source.Tinted(tint))
-            return CopyParts(source, tinted, rect, false);
+    const Uint8 r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
     SDL_Texture* texture = source.Get();
-    const Uint8 r = tint.r, g = tint.g, b = tint.b, a = tint.a;
-    // An untinted copy keeps SDL's plain blitters; an opaque texture made
-    // translucent has to blend for this copy.
-    const bool tinted = !tint.IsWhite();
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(texture, &mode);
-    const bool blendNow = mode == SDL_BLENDMODE_NONE && a != 255;
-    if (tinted) {
-        SDL_SetTextureColorMod(texture, r, g, b);
-        SDL_SetTextureAlphaMod(texture, a);
-    }
-    if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    CopyParts(source, texture, rect, !tinted);
-    // Geometry takes its tint from the vertices alone; leave the texture as it was.
-    if (tinted) {
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-    }
-    if (blendNow) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-}
-
-void CommandRenderer::CopyParts(const PixelTexture& source, SDL_Texture* texture,
-                                const SDL_Rect& rect, bool untinted) {
+    const ModulatedCopy tinted(texture, r, g, b, a);
     if (rect.w != source.Width() || rect.h != source.Height()) {
         SDL_RenderCopy(renderer_, texture, nullptr, &rect);
         return;
@@ -380,7 +385,11 @@ void CommandRenderer::CopyParts(const PixelTexture& source, SDL_Texture* texture
         }
     };
     copy(texture, source.Parts().blended);
-    copy(untinted && source.Plain() ? source.Plain() : texture, source.Parts().opaque);
+    // Opaque parts not coloured, only faded, come from the texture without an
+    // alpha channel: SDL's row copy, or its blend at one alpha, not its per-pixel one.
+    SDL_Texture* plain = (r & g & b) == 255 ? source.Plain() : nullptr;
+    const ModulatedCopy faded(plain, 255, 255, 255, a);
+    copy(plain ? plain : texture, source.Parts().opaque);
 }
 
 void CommandRenderer::Fill(const SDL_Rect& rect, Color tint) {

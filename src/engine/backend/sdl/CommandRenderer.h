@@ -7,13 +7,10 @@
 //                                     texture's colour and alpha modulation:
 //                                     a (scaled) blit, no per-pixel triangle
 //                                     setup, and SDL batches the copies. On
-//                                     the software renderer a tinted copy
-//                                     takes a texture tinted ahead instead
-//                                     (PixelTexture), as SDL's modulating
-//                                     blitter is slow, and an unscaled copy
+//                                     the software renderer an unscaled copy
 //                                     draws only the parts that show, its
-//                                     opaque parts without blending
-//                                     (VisibleParts)
+//                                     opaque parts, unless coloured, from a
+//                                     texture without alpha (VisibleParts)
 //   rotated, sheared, mirrored,       SDL_RenderGeometry: the texture mapped
 //   partly filled (bar or sweep)      onto triangles, tint in the vertex
 //                                     colours; only geometry draws these. On
@@ -119,12 +116,9 @@ private:
 
     bool DrawImage(const DrawCommand& command, const Corners& screen);
     bool DrawText(const DrawCommand& command, const Corners& screen);
+    /// Copies the source onto `rect`, tinted by the renderer; when not scaled,
+    /// only where it shows, and its opaque parts from its plain texture unless coloured.
     void Copy(PixelTexture& source, const SDL_Rect& rect, Color color);
-    /// Copies `texture` (the source's, or a tinted copy of it) onto `rect`; when
-    /// not scaled, only where the source shows, and its opaque parts from its
-    /// plain texture when `untinted`.
-    void CopyParts(const PixelTexture& source, SDL_Texture* texture, const SDL_Rect& rect,
-                   bool untinted);
     void Fill(const SDL_Rect& rect, Color tint);
     /// Draws `mesh_` with the source's texture (none: solid), tinted.
     void Submit(const PixelTexture* source, Color tint);

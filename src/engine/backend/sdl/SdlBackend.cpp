@@ -547,8 +547,8 @@ std::uint64_t SdlBackend::TurnedFilled() const {
     return painter_->TurnedFilled();
 }
 
-std::uint64_t SdlBackend::TintsApplied() {
-    return PixelTexture::TintsApplied();
+std::uint64_t SdlBackend::TexturesMade() {
+    return PixelTexture::TexturesMade();
 }
 
 const DrawPathCounts& SdlBackend::LastFramePaths() const {

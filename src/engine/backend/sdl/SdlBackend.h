@@ -106,8 +106,8 @@ public:
     void FinishPrefetches();
     /// Turned shapes filled as triangles since the backend started (software renderer).
     std::uint64_t TurnedFilled() const;
-    /// Tints applied ahead to kept pixels (software renderer) since the program started.
-    static std::uint64_t TintsApplied();
+    /// SDL textures made for sprites and labels since the program started.
+    static std::uint64_t TexturesMade();
     /// The paths the commands of the last drawn frame took.
     const DrawPathCounts& LastFramePaths() const;
     /// The labels of the last frame drawn whose text does not fit their rectangle:

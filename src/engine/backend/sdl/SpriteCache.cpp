@@ -37,7 +37,7 @@ std::pair<int, int> ExactSize(Vector2 drawnSize) {
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
     : renderer_(renderer),
       textures_(budgetBytes),
-      keepPixels_(PixelTexture::DrawsInSoftware(renderer)),
+      software_(PixelTexture::DrawsInSoftware(renderer)),
       budget_(budgetBytes) {}
 
 SpriteCache::~SpriteCache() = default;
@@ -108,7 +108,7 @@ PixelTexture* SpriteCache::Load(const std::string& path, const std::string& key,
     if (!surface) return nullptr;
     ++rasterised_;
     const bool opaque = IsOpaqueSurface(*surface);
-    PixelTexture texture(renderer_, std::move(surface), keepPixels_, opaque);
+    PixelTexture texture(renderer_, std::move(surface), software_, opaque);
     if (!texture.Get()) {
         Log::Errorf("[SDL] cannot make a texture of {}: {}", path, SDL_GetError());
         return nullptr;
@@ -164,7 +164,7 @@ std::size_t SpriteCache::AdoptPrefetched(std::size_t most) {
     for (RasterWorker::Done& d : done) {
         asked_.erase(d.key);
         if (!d.surface || textures_.Find(d.key)) continue;
-        PixelTexture texture(renderer_, std::move(d.surface), keepPixels_, d.opaque);
+        PixelTexture texture(renderer_, std::move(d.surface), software_, d.opaque);
         if (!texture.Get()) continue;
         ++prefetched_;
         const std::size_t bytes = texture.Bytes();

@@ -7,8 +7,8 @@
 // RasterSize step, reused until it crosses a step, and shared by every node
 // that asks for a size within that step in the frame. Bitmaps are
 // loaded once at their own size. Rasters without any transparent pixel are
-// marked opaque, so copying them needs no blending. On the software renderer
-// the rasters' pixels are kept as well, for tinted copies (PixelTexture).
+// marked opaque, so copying them needs no blending. Tints are the renderer's
+// modulation of the one texture (PixelTexture): no raster has tinted copies.
 // Textures are kept under a memory budget, least recently used dropped
 // first, and a raster no frame has drawn for kIdleFrames drawn frames is
 // dropped once more than kKeptBytes are held: screens closed long ago give
@@ -93,7 +93,7 @@ private:
 
     SDL_Renderer* renderer_;
     LruCache<PixelTexture> textures_;
-    bool keepPixels_;
+    bool software_;
     std::unordered_map<std::string, std::unique_ptr<SvgDocument>> documents_;
     std::unordered_set<std::string> broken_;
     /// Exact sizes asked for, by key: the frames they were first and last asked for in.

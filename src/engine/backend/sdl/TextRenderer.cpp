@@ -67,7 +67,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontOverride)
       fonts_(std::move(fontOverride)),
       openFonts_(kOpenFonts),
       images_(kBudgetBytes),
-      keepPixels_(PixelTexture::DrawsInSoftware(renderer)) {
+      software_(PixelTexture::DrawsInSoftware(renderer)) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Errorf("[SDL] cannot start SDL_ttf: {}", TTF_GetError());
 }
@@ -114,7 +114,7 @@ bool TextRenderer::Holds(std::string_view text, const TextStyle& style) {
 
 TextImage TextRenderer::Store(std::string key, SurfacePtr surface) {
     const bool made = surface != nullptr;
-    PixelTexture entry(renderer_, std::move(surface), keepPixels_, false);
+    PixelTexture entry(renderer_, std::move(surface), software_, false);
     if (made && !entry.Get()) Log::Errorf("[SDL] cannot make a text texture: {}", SDL_GetError());
     // An empty entry remembers that the text draws nothing.
     const std::size_t bytes = entry.Bytes() + 1;

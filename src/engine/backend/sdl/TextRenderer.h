@@ -51,7 +51,7 @@ struct TextStyle {
 
 struct TextImage {
     SDL_Texture* texture = nullptr;
-    /// The texture with its kept pixels, for tinted copies.
+    /// The texture with the parts that show, for unscaled copies.
     PixelTexture* source = nullptr;
     int width = 0;
     int height = 0;
@@ -136,7 +136,7 @@ private:
     std::unordered_map<std::string, std::vector<char>> fontFiles_;
     LruCache<FontPtr> openFonts_;
     LruCache<PixelTexture> images_;
-    bool keepPixels_;
+    bool software_;
     std::uint64_t rendered_ = 0;
     std::uint64_t frame_ = 0;
     std::size_t peakBytes_ = 0;
