@@ -118,6 +118,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         ->check(CLI::Range(1.0, 2.0));
     cli.add_flag("--offline", offline,
                  "Make no network call in this run: the start-up goes the offline way at once");
+    cli.add_option("--show-reminder", showReminder,
+                   "Show the kept reminder with this id and exit (how the desktop's scheduler "
+                   "shows reminders while the game is closed)")
+        ->check(CLI::Range(1, INT32_MAX));
     cli.add_option("--import", importFile,
                    "Restore a support export (its preferences and save files) into the data "
                    "folder, then end")

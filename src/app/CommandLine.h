@@ -34,6 +34,8 @@ struct CommandLine {
     double textScale = 1.0;
     /// No network call of any kind in this run (remote configuration, network time, pings).
     bool offline = false;
+    /// The reminder-only run: show this kept reminder of the data folder and exit (0: a game).
+    int showReminder = 0;
     /// A support export to import into the data folder, after which the program ends.
     std::string importFile;
 

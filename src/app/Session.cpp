@@ -13,6 +13,7 @@
 #include "app/Autoplay.h"
 #include "app/ContentCheck.h"
 #include "app/ContentLocation.h"
+#include "app/DesktopReminders.h"
 #include "app/DesktopWindow.h"
 #include "app/ExitCode.h"
 #include "app/TestCrash.h"
@@ -80,6 +81,9 @@ Session::Session(const CommandLine& options) : options_(options) {
     config.seed = options.seed;
     app_ = std::make_unique<engine::Application>(std::move(config));
     engine::Application::targetFrameRate = 60;
+    InstallDesktopNotifications(engine::Application::persistentDataPath(),
+                                engine::Application::contentPath());
+    MaybeSetTestClock();
     RegisterGameComponents();
     ZoltGameManager::Register();
     AssetManager::Register();
@@ -166,6 +170,7 @@ Session::~Session() {
     StandardModule::AnalyticsService::Stop();
     StandardModule::CrashReporter::Stop();
     engine::QuitSignal::Uninstall();
+    UninstallDesktopNotifications();
 }
 
 int Session::Run() {

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "platform/DesktopConsent.h"
+#include "profile/ProfileManager.h"
 #include "services/NetworkSettings.h"
 #include "startup/LoadingDialog.h"
 #include "supply/BlockZoltGameManager.h"
@@ -91,6 +92,27 @@ void ZoltGameManager::Awake() {
     tips = {"txtLoadingTip1", "txtLoadingTip2",  "txtLoadingTip3", "txtLoadingTip4",
             "txtLoadingTip5", "txtLoadingTip6",  "txtLoadingTip7", "txtLoadingTip8",
             "txtLoadingTip9", "txtLoadingTip10", "txtLoadingTip11"};
+    // Each kind of reminder says what it invites to; the text is one of the tips.
+    reminderTitleTags = {{"MISSYOU_NOTIFICATION_ID", "txtReminderTitleMissYou"},
+                         {"NIGHT_NOTIFICATION_ID", "txtReminderTitleNight"},
+                         {"EVENING_NOTIFICATION_ID", "txtReminderTitleEvening"},
+                         {"LUNCH_NOTIFICATION_ID", "txtReminderTitleLunch"}};
+    ConnectNotificationSwitch();
+}
+
+void ZoltGameManager::ConnectNotificationSwitch() {
+    auto* manager = notificationsManager.Get();
+    if (!manager) return;
+    manager->playerAllowsNotifications = [] { return ProfileManager::IsNotificationEnabled(); };
+    notificationSwitch_ =
+        ProfileManager::OnNotificationStatusChangedEvent.Subscribe([this](bool on) {
+            if (auto* reminders = notificationsManager.Get()) reminders->OnPlayerSwitchChanged(on);
+        });
+}
+
+void ZoltGameManager::OnDestroy() {
+    notificationSwitch_.Reset();
+    StandardModule::ZoltGameManagerBase::OnDestroy();
 }
 
 ZoltGameManager::Defaults ZoltGameManager::SetUpFirebaseRemoteConfigDefaultValues() {

@@ -17,6 +17,12 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     Defaults SetUpFirebaseRemoteConfigDefaultValues() override;
     void SetConfigVariables() override;
+
+private:
+    /// The settings screen's notification switch gates the reminders.
+    void ConnectNotificationSwitch();
+    engine::Event<bool>::Subscription notificationSwitch_;
 };

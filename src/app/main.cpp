@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 
 #include "app/CommandLine.h"
+#include "app/ContentLocation.h"
 #include "app/DataFolderLock.h"
+#include "app/DesktopReminders.h"
 #include "app/ExitCode.h"
 #include "app/Session.h"
 #include "engine/app/Application.h"
@@ -28,6 +30,13 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataFolder = options.dataDir.empty()
                                                  ? engine::Application::DefaultPersistentDataPath()
                                                  : std::filesystem::path(options.dataDir);
+    if (options.showReminder > 0) {
+        // Only reads the folder, and must run while a game holds it: before the lock.
+        engine::LogLevel level = engine::LogLevel::Info;
+        engine::Log::ParseLevel(options.logLevel, level);
+        engine::Log::SetLevel(level);
+        return ShowKeptReminder(dataFolder, options.showReminder, ContentLocation::Of(options));
+    }
     DataFolderLock lock;
     std::string lockError;
     switch (lock.Acquire(dataFolder, &lockError)) {

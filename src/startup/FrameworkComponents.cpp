@@ -10,6 +10,7 @@
 #include "framework/MainThreadDispatcher.h"
 #include "framework/Splash.h"
 #include "localization/LocalizationComponents.h"
+#include "notifications/NotificationsManager.h"
 #include "services/ServiceComponents.h"
 
 void RegisterFrameworkComponents() {
@@ -18,6 +19,7 @@ void RegisterFrameworkComponents() {
     r.Register<InputManager>("InputManager");
     r.Register<MainThreadDispatcher>("MainThreadDispatcher");
     r.Register<Splash>("Splash");
+    r.Register<StandardModules::Notifications::NotificationsManager>("NotificationsManager");
     r.Register<StandardModules::Social_Platform_Plugin::Scripts::SocialSigninMessage>(
          "SocialSigninMessage")
         .Handler(

@@ -384,8 +384,67 @@ engine::Routine ZoltGameManagerBase::KochavaRoutine() {
     engine::Log::Info("Init Kochava: 0 : " + std::string(attResponded ? "True" : "False"));
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
+    StartCoroutine(NotificationsRoutine());
     HasKochavaInit = true;
     LoadGame();
+}
+
+engine::Routine ZoltGameManagerBase::NotificationsRoutine() {
+    co_await engine::WaitForSeconds{0.5f};
+    if (!notificationsManager) {
+        engine::Log::Info("NotificationsManager is null");
+        co_return;
+    }
+    notificationsManager->Initialize();
+    RegisterAndroidNotificationChannel();
+    RegisterMissYouNotification();
+}
+
+void ZoltGameManagerBase::TakeNotificationsManager() {
+    using StandardModules::Notifications::NotificationsManager;
+    NotificationsManager* manager = GetComponent<NotificationsManager>();
+    notificationsManager = manager;
+    if (!manager) return;
+    manager->settings = [this] { return NotificationSettings(); };
+}
+
+void ZoltGameManagerBase::RegisterAndroidNotificationChannel() {
+    using StandardModules::Notifications::GameNotificationChannel;
+    if (!notificationsManager) {
+        engine::Log::Info("Not register notification channel because notificationsManager is null");
+        return;
+    }
+    notificationsManager->RegisterChannel(
+        {GameNotificationChannel("id", "Car Games Tips", "Game Play Tips"),
+         GameNotificationChannel("Energy", "Gas Refilled", "Gas refilled"),
+         GameNotificationChannel("Event", "Free Event", "Event read to be played")});
+}
+
+void ZoltGameManagerBase::RegisterMissYouNotification() {
+    using StandardModules::Notifications::GameNotificationChannel;
+    using StandardModules::Notifications::NotificationsManager;
+    if (!notificationsManager) {
+        engine::Log::Info(
+            "Not register miss you notification because notificationsManager is null");
+        return;
+    }
+    notificationsManager->RegisterChannel({GameNotificationChannel(
+        NotificationsManager::REMINDER_CHANNEL, NotificationsManager::REMINDER_CHANNEL,
+        NotificationsManager::REMINDER_CHANNEL)});
+}
+
+StandardModules::Notifications::NotificationsManager::Settings
+ZoltGameManagerBase::NotificationSettings() const {
+    StandardModules::Notifications::NotificationsManager::Settings values;
+    values.tips = tips;
+    values.showLunchNotifs = showLunchNotifs;
+    values.showEveningNotifs = showEveningNotifs;
+    values.showNightNotifs = showNightNotifs;
+    values.delayNotificationPrompt = delayNotificationPrompt;
+    values.productName = StandardModules::DeviceInfo::DeviceInfo::productName;
+    values.androidNotificationIconColor = androidNotificationIconColor;
+    values.titleTags = reminderTitleTags;
+    return values;
 }
 
 void ZoltGameManagerBase::LoadGame() {
@@ -517,6 +576,7 @@ void ZoltGameManagerBase::Awake() {
     engine::Application::targetFrameRate = 60;
     mapLoaded = false;
     advancingDays = SetAdvanceDays;
+    TakeNotificationsManager();
     isInitCalled = true;
 }
 
@@ -543,6 +603,7 @@ void ZoltGameManagerBase::StartServices() {
 }
 
 void ZoltGameManagerBase::Start() {
+    if (!notificationsManager) TakeNotificationsManager();  // added after the manager woke
     if (engine::Resources::Exists(kAssetBundlesResource))
         RemoteAssetBundles = engine::Resources::LoadText(kAssetBundlesResource).value_or("");
     ShowTipAndVersion();
@@ -572,7 +633,16 @@ void ZoltGameManagerBase::ShowTipAndVersion() {
 }
 
 void ZoltGameManagerBase::OnApplicationPause(bool paused) {
-    if (paused) ZoltPrefs::Save();
+    if (paused) {
+        ZoltPrefs::Save();
+        if (notificationsManager) notificationsManager->OnBackground();
+        return;
+    }
+    // Back in front: what the reminders put on the screen meanwhile has been seen.
+    if (notificationsManager) {
+        notificationsManager->OnForeground();
+        notificationsManager->DismissAllNotifications();
+    }
 }
 
 void ZoltGameManagerBase::OnApplicationFocus(bool focused) {
@@ -633,6 +703,7 @@ void ZoltGameManagerBase::OnDestroy() {
         // The watchdog watches the manager's frames; without it there is no heartbeat.
         platform::ANRDetector::Shutdown();
     }
+    if (notificationsManager) notificationsManager->Dispose();
     engine::Log::Info("Destroying ZoltGameManager");
 }
 

@@ -35,6 +35,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "framework/ZoltGameManagerClock.h"
+#include "notifications/NotificationsManager.h"
 #include "platform/ConsentInformation.h"
 #include "platform/RemoteConfigService.h"
 #include "services/ANRDetectorConfig.h"
@@ -113,6 +114,14 @@ public:
     std::deque<HeldEvent> heldEvents;
     std::unique_ptr<RateReminder> rateReminder;
     std::string rConfigInfo;
+    /// The notification component on this object, taken when the manager wakes.
+    engine::Handle<StandardModules::Notifications::NotificationsManager> notificationsManager;
+    /// The permission prompt waits for the game to ask (never on the desktop, which has none).
+    bool delayNotificationPrompt = false;
+    std::optional<engine::Color> androidNotificationIconColor;
+    /// The reminders' title tags by kind (see NotificationsManager::Settings); none: the
+    /// product name.
+    std::map<std::string, std::string> reminderTitleTags;
 
     // Remotely configured values (the framework's keys), at their defaults until applied.
     std::string prodUrl, stageUrl, stagingVersion, gameRatingLink, updateGameLink;
@@ -219,6 +228,13 @@ protected:
     // The manager's virtual operations (a game overrides what it needs).
     virtual void JobSetup() {}
     virtual void SetSessionInfo() {}
+    /// Registers the framework's notification channels (tips, energy, events).
+    virtual void RegisterAndroidNotificationChannel();
+    /// Registers the reminder channel the "miss you" reminders are posted on.
+    virtual void RegisterMissYouNotification();
+    /// What the notifications manager reads when it plans reminders.
+    virtual StandardModules::Notifications::NotificationsManager::Settings NotificationSettings()
+        const;
     virtual void OnSceneChange(engine::Scene* /*previous*/, engine::Scene* /*next*/) {}
     virtual void InitGame() {}
     virtual Defaults SetUpFirebaseRemoteConfigDefaultValues();
@@ -275,6 +291,8 @@ private:
     engine::Routine ConsentRoutine(std::optional<platform::FormError> error);
     void OnConsentFormDismissed(std::optional<platform::FormError> error);
     engine::Routine KochavaRoutine();
+    engine::Routine NotificationsRoutine();
+    void TakeNotificationsManager();
     double VersionNumber() const;
 
     std::shared_ptr<engine::TaskBase> fetchInFlight_;

@@ -57,7 +57,9 @@ class Desktop:
             number = self._read_display(readable)
         finally:
             os.close(readable)
-        self.env = dict(os.environ, DISPLAY=":" + number)
+        # No reminders on, and no timers handed to, the desktop of whoever runs the tests.
+        self.env = dict(os.environ, DISPLAY=":" + number,
+                        DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/tessivo-test-bus")
         with open(os.path.join(folder, "wm.txt"), "w") as log:
             self.manager = subprocess.Popen(
                 ["openbox", "--sm-disable", "--config-file",

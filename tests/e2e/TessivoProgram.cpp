@@ -10,6 +10,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -25,8 +26,15 @@ namespace {
 
 /// This process's environment without its locale variables (so every run starts in the
 /// default language whatever the machine's locale), plus `extra`, whose variables replace
-/// those of the same name.
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
+/// those of the same name. The session bus is one the test gives, else none: a run must
+/// not show reminders on, or hand timers to, the desktop of whoever runs the tests.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& given) {
+    std::vector<std::string> extra = given;
+    const bool busGiven = std::any_of(extra.begin(), extra.end(), [](const std::string& e) {
+        return e.starts_with("DBUS_SESSION_BUS_ADDRESS=");
+    });
+    if (!busGiven)
+        extra.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tessivo-test-bus");
     std::vector<std::string> env;
     const auto overridden = [&](const std::string& entry) {
         for (const std::string& e : extra) {

@@ -240,7 +240,9 @@ class Run:
             [binary, "--headless", "--offline", "--mode", MODE, "--seed", str(seed), "--data-dir", "data",
              "--script", script, "--log-level", "debug"],
             cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-            env={k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"})
+            env={**{k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"},
+                 # No reminders on, and no timers handed to, the tester's own desktop.
+                 "DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/tessivo-test-bus"})
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
