@@ -134,16 +134,17 @@ protected:
             return l.find(part) != std::string::npos;
         }));
     }
-    /// Lets the program run in steps of game time until the server has served `part`, and
-    /// a little more so its answer reaches the game (at most a minute of wall time).
-    bool RunUntilServed(e2e::PipedProgram& program, const std::string& part) {
+    /// Lets the program run in steps of game time until the server has served `part`
+    /// `times` times, and a little more so its answer reaches the game (at most a minute of
+    /// wall time).
+    bool RunUntilServed(e2e::PipedProgram& program, const std::string& part, int times = 1) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (Requested(part) == 0 && std::chrono::steady_clock::now() < deadline) {
+        while (Requested(part) < times && std::chrono::steady_clock::now() < deadline) {
             if (program.Dump(0.1).is_null()) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         for (int i = 0; i < 10; ++i) program.Dump(0.1);
-        return Requested(part) > 0;
+        return Requested(part) >= times;
     }
     /// The last move, then the end of the game: 0.6 s to the end test, 1.5 s of its banner.
     /// Found in a dump, since a banner's room moves the board and the tray up.
@@ -179,7 +180,8 @@ TEST_F(AdsEndToEndTest, APacedInterstitialShowsAtTheEndOfAGameAndReportsOnce) {
     SeedReturningPlayerOneMoveFromTheEnd();
     auto program = Launch(Content());
     ASSERT_TRUE(program->Running());
-    ASSERT_TRUE(RunUntilServed(*program, "/ads/creative.png"));
+    // The banner's picture is served first, the interstitial's second.
+    ASSERT_TRUE(RunUntilServed(*program, "/ads/creative.png", 2));
     EXPECT_EQ(Requested("/track/interstitial/impression"), 0);
     const json ended = PlayTheLastMove(*program);
     ASSERT_TRUE(Active(ended, "/Canvas/AdScreen/FullScreenAd"));
@@ -207,7 +209,8 @@ TEST_F(AdsEndToEndTest, AnInterstitialTooSoonAfterTheStartIsNotShownAndTheGameGo
     SeedReturningPlayerOneMoveFromTheEnd();
     auto program = Launch(Content());
     ASSERT_TRUE(program->Running());
-    ASSERT_TRUE(RunUntilServed(*program, "/ads/creative.png"));
+    // The banner's picture is served first, the interstitial's second.
+    ASSERT_TRUE(RunUntilServed(*program, "/ads/creative.png", 2));
     const json ended = PlayTheLastMove(*program);
     EXPECT_FALSE(Active(ended, "/Canvas/AdScreen/FullScreenAd"));
     EXPECT_TRUE(Active(ended, "/Canvas/RescueGameScreen"));

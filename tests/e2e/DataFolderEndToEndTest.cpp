@@ -253,7 +253,9 @@ TEST_F(DataFolderEndToEndTest, ALanguageBundleThatIsADeviceOrAFifoIsRefusedAndTh
                 fs::create_symlink(entry.path(), assets / entry.path().filename());
         const fs::path bundle = assets / "localization";
         if (std::string(kind) == "device") fs::create_symlink("/dev/zero", bundle);
-        if (std::string(kind) == "fifo") ASSERT_EQ(::mkfifo(bundle.c_str(), 0600), 0);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(bundle.c_str(), 0600), 0);
+        }
         if (std::string(kind) == "folder") fs::create_directories(bundle);
         const e2e::RunResult run =
             Run(std::string("data-") + kind, {"--content-dir", content.string(), "--frames", "30"});

@@ -339,8 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{"the third agrees with the first",
                                     "\n61164 26-05-04 14:00:00 50 0 0 0.0 UTC(NIST) *\n",
                                     "Mon, 04 May 2026 12:00:20 GMT", Noon + seconds{20}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& testCase) {
+        std::string name = testCase.param.what;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;

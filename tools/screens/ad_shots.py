@@ -74,9 +74,10 @@ def seed(data):
     db = sqlite3.connect(data / "prefs.sqlite")
     db.execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
                " ival INTEGER, fval REAL, sval TEXT)")
-    grid = [",".join("True-GridA" if (r in (0, 8) and c in (0, 8)) else "False-Pink" for c in range(9))
-            for r in range(9)]
-    shapes = [{"isAdvanceShape": False, "shapeName": "Square2", "shapeRotation": 0}] * 3
+    free = {(4, 4), (4, 0), (0, 4), (3, 3)}
+    grid = [",".join("True-GridA" if (r, c) in free else "False-Pink" for c in range(9)) for r in range(9)]
+    shapes = [{"isAdvanceShape": False, "shapeName": name, "shapeRotation": 0}
+              for name in ("Single", "Square2", "Square2")]
     progress = {"gridData": grid, "currentShapesInfo": shapes, "score": 420, "blocks": 77}
     rows = [("currentSessionCount", 0, 1, None, None), ("tutorialShown", 0, 1, None, None),
             ("lastRewardDay", 0, 1, None, None), ("firstSession", 0, 0, None, None),
@@ -86,6 +87,82 @@ def seed(data):
     db.executemany("INSERT OR REPLACE INTO prefs VALUES (?, ?, ?, ?, ?)", rows)
     db.commit()
     db.close()
+
+
+def named(node, name):
+    if "scenes" in node:
+        roots = [root for scene in node["scenes"] for root in scene["roots"]]
+        return next((found for found in (named(root, name) for root in roots) if found), None)
+    if node.get("name") == name:
+        return node
+    for child in node.get("children", []):
+        found = named(child, name)
+        if found:
+            return found
+    return None
+
+
+class Piped:
+    """The program with a named pipe as its script: its clock waits for the next line, so
+    the ad's load is awaited on the server's log rather than raced by game time."""
+
+    def __init__(self, args, cwd):
+        self.cwd, self.now, self.dumps = cwd, 0.0, 0
+        self.fifo = cwd / "script.fifo"
+        os.mkfifo(self.fifo)
+        self.proc = subprocess.Popen(args + ["--script", str(self.fifo)], cwd=cwd,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.pipe = open(self.fifo, "w", buffering=1)
+
+    def after(self, delay, command):
+        self.now += delay
+        self.pipe.write(f"at {self.now:.4f} {command}\n")
+
+    def dump(self, delay):
+        self.dumps += 1
+        target = self.cwd / f"dump{self.dumps}.json"
+        self.after(delay, f"dump {target}")
+        deadline = time.time() + 120
+        while time.time() < deadline:
+            try:
+                return json.loads(target.read_text())
+            except (OSError, ValueError):
+                time.sleep(0.02)
+        raise SystemExit("no dump from the program")
+
+    def quit(self):
+        self.after(0.1, "quit")
+        self.pipe.close()
+        self.proc.wait(timeout=120)
+
+
+def centre(node):
+    x, y, w, h = node["rect"]
+    return x + w / 2, y + h / 2
+
+
+def shoot(binary, content, run, lang, window, access_log, out):
+    program = Piped([str(binary), "--headless", "--data-dir", "data", "--seed", "5", "--mode", "Mode_9X9",
+                     "--lang", lang, "--window", window, "--content-dir", str(content)], run)
+    deadline = time.time() + 60
+    # The banner's picture is served first, the interstitial's second.
+    while access_log.read_text().count("/ads/creative.png") < 2 and time.time() < deadline:
+        program.dump(0.1)
+    for _ in range(10):
+        program.dump(0.1)
+    now = program.dump(0.1)
+    panel = named(now, "GamePanel")
+    slot, cells = named(panel, "Slot0"), named(panel, "Cells")
+    (sx, sy), (cx, cy) = centre(slot), centre(cells["children"][40])
+    # The piece is held above the finger: the finger stops short of the cell.
+    share = 540.0 / 760.0
+    program.after(0.1, f"drag {sx:.0f} {sy:.0f} {cx:.0f} {sy + (cy - sy) * share:.0f} 0.5")
+    program.after(3.0, f"screenshot {out / f'ad_interstitial_{lang}_{window}.png'}")
+    program.after(3.5, f"screenshot {out / f'ad_close_{lang}_{window}.png'}")
+    program.after(0.1, "key back")
+    program.after(1.0, f"screenshot {out / f'ad_closed_{lang}_{window}.png'}")
+    program.dump(0.1)
+    program.quit()
 
 
 def main():
@@ -101,14 +178,8 @@ def main():
                 for window in WINDOWS:
                     run = work / f"{lang}-{window}"
                     seed(run / "data")
-                    subprocess.run([str(binary), "--headless", "--data-dir", "data", "--seed", "5",
-                                    "--mode", "Mode_9X9", "--lang", lang, "--window", window,
-                                    "--content-dir", str(content), "--script", str(HERE / "ad_shots.script")],
-                                   cwd=run, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                    for shot in ("ad_interstitial", "ad_close", "ad_banner"):
-                        target = out / f"{shot}_{lang}_{window}.png"
-                        os.replace(run / f"{shot}.png", target)
-                        print(target)
+                    shoot(binary, content, run, lang, window, work / "server" / "logs" / "access.log", out)
+                    print(out / f"ad_*_{lang}_{window}.png")
         finally:
             server.kill()
             server.wait()
