@@ -110,8 +110,9 @@ class Piped:
         self.cwd, self.now, self.dumps = cwd, 0.0, 0
         self.fifo = cwd / "script.fifo"
         os.mkfifo(self.fifo)
-        self.proc = subprocess.Popen(args + ["--script", str(self.fifo)], cwd=cwd,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.log = open(cwd / "output.txt", "w")
+        self.proc = subprocess.Popen(args + ["--log-level", "info", "--script", str(self.fifo)], cwd=cwd,
+                                     stdout=self.log, stderr=subprocess.STDOUT)
         self.pipe = open(self.fifo, "w", buffering=1)
 
     def after(self, delay, command):
@@ -142,11 +143,13 @@ def centre(node):
 
 
 def shoot(binary, content, run, lang, window, access_log, out):
+    served = access_log.read_text().count("/ads/creative.png") if access_log.exists() else 0
     program = Piped([str(binary), "--headless", "--data-dir", "data", "--seed", "5", "--mode", "Mode_9X9",
                      "--lang", lang, "--window", window, "--content-dir", str(content)], run)
     deadline = time.time() + 60
-    # The banner's picture is served first, the interstitial's second.
-    while access_log.read_text().count("/ads/creative.png") < 2 and time.time() < deadline:
+    # The banner's picture is served first, the interstitial's second; the log holds the
+    # runs before this one too.
+    while access_log.read_text().count("/ads/creative.png") < served + 2 and time.time() < deadline:
         program.dump(0.1)
     for _ in range(10):
         program.dump(0.1)
