@@ -13,7 +13,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -84,38 +83,14 @@ protected:
         return e2e::ContentWithNetworkSettings(dir.Path(), record);
     }
 
-    /// A returning player (not in a first session) with a 9x9 game one move from its end:
-    /// the single goes into the centre, then neither square fits.
+    /// A returning player (not in a first session) with a 9x9 game one move from its end.
     void SeedReturningPlayerOneMoveFromTheEnd() {
-        e2e::SeedNoDailyRewardDue(dir.Path() / "data");
+        e2e::SeedGameOneMoveFromItsEnd(dir.Path() / "data");
         engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
-        const std::set<std::pair<int, int>> free = {{4, 4}, {4, 0}, {0, 4}, {3, 3}};
-        json grid = json::array();
-        for (int r = 0; r < 9; ++r) {
-            std::string row;
-            for (int c = 0; c < 9; ++c)
-                row += std::string(c ? "," : "") +
-                       (free.contains({r, c}) ? "True-GridA" : "False-Pink");
-            grid.push_back(row);
-        }
-        json tray = json::array();
-        for (const char* shape : {"Single", "Square2", "Square2"})
-            tray.push_back({{"isAdvanceShape", false}, {"shapeName", shape}, {"shapeRotation", 0}});
-        store.SetString(
-            "gameProgress_Mode_9X9",
-            json{{"gridData", grid}, {"currentShapesInfo", tray}, {"score", 995}, {"blocks", 77}}
-                .dump());
         store.SetInt("firstSession", 0);
         ASSERT_TRUE(store.Flush());
     }
-    void SeedRefusedConsent() {
-        engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
-        store.SetString("IABTCF_TCString", "CQrefused");
-        store.SetString("IABTCF_PurposeConsents", "0000000000");
-        store.SetInt("IABTCF_gdprApplies", 1);
-        store.SetInt("ConsentRequired", 1);
-        ASSERT_TRUE(store.Flush());
-    }
+    void SeedRefusedConsent() { e2e::SeedRefusedConsent(dir.Path() / "data"); }
 
     std::unique_ptr<e2e::PipedProgram> Launch(const fs::path& content, bool offline = false) {
         const char* path = std::getenv("PATH");

@@ -79,38 +79,14 @@ protected:
         return e2e::RunTessivoWithNetwork(Args(script), dir.Path());
     }
 
-    /// A returning player's saved 9x9 game: every cell filled but (4,4), (4,0), (0,4) and
-    /// (3,3), a single and two squares in the tray, 995 points; the best score 1,234.
+    /// A returning player's saved 9x9 game one move from its end; the best score 1,234.
     void SeedGameOneMoveFromItsEnd() {
-        e2e::SeedNoDailyRewardDue(dir.Path() / "data");
+        e2e::SeedGameOneMoveFromItsEnd(dir.Path() / "data");
         engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
-        const std::set<std::pair<int, int>> free = {{4, 4}, {4, 0}, {0, 4}, {3, 3}};
-        json grid = json::array();
-        for (int r = 0; r < 9; ++r) {
-            std::string row;
-            for (int c = 0; c < 9; ++c)
-                row += std::string(c ? "," : "") +
-                       (free.contains({r, c}) ? "True-GridA" : "False-Pink");
-            grid.push_back(row);
-        }
-        json tray = json::array();
-        for (const char* shape : {"Single", "Square2", "Square2"})
-            tray.push_back({{"isAdvanceShape", false}, {"shapeName", shape}, {"shapeRotation", 0}});
-        store.SetString(
-            "gameProgress_Mode_9X9",
-            json{{"gridData", grid}, {"currentShapesInfo", tray}, {"score", 995}, {"blocks", 77}}
-                .dump());
         store.SetInt("bestScore_Mode_9X9", 1234);
         ASSERT_TRUE(store.Flush());
     }
-    void SeedRefusedConsent() {
-        engine::PreferenceStore store(dir.Path() / "data" / "prefs.sqlite");
-        store.SetString("IABTCF_TCString", "CQrefused");
-        store.SetString("IABTCF_PurposeConsents", "0000000000");
-        store.SetInt("IABTCF_gdprApplies", 1);
-        store.SetInt("ConsentRequired", 1);
-        ASSERT_TRUE(store.Flush());
-    }
+    void SeedRefusedConsent() { e2e::SeedRefusedConsent(dir.Path() / "data"); }
 
     /// Every analytics event the collector stored, a repeated batch (same id) once.
     std::vector<Received> Events(int* repeatedBatches = nullptr) const {

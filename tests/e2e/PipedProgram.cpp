@@ -66,7 +66,7 @@ PipedProgram::PipedProgram(const std::vector<std::string>& args,
             const std::string name = entry.substr(0, entry.find('=') + 1);
             const bool replaced =
                 std::any_of(environment.begin(), environment.end(),
-                            [&name](const std::string& e) { return e.starts_with(name); });
+                            [&name](const std::string& given) { return given.starts_with(name); });
             if (!replaced) env.push_back(entry);
         }
     }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 extern char** environ;
@@ -340,6 +341,39 @@ void SeedNoDailyRewardDue(const std::filesystem::path& dataDir) {
     store.SetInt("tutorialShown", 1);
     store.SetInt("lastRewardDay", 1);
     store.SetString("lastRewardCollectionDate", StoredLocalDateTime(LocalNoon(1)));
+    store.Flush();
+}
+
+void SeedGameOneMoveFromItsEnd(const std::filesystem::path& dataDir) {
+    SeedNoDailyRewardDue(dataDir);
+    engine::PreferenceStore store(dataDir / "prefs.sqlite");
+    const std::set<std::pair<int, int>> free = {{4, 4}, {4, 0}, {0, 4}, {3, 3}};
+    nlohmann::json grid = nlohmann::json::array();
+    for (int r = 0; r < 9; ++r) {
+        std::string row;
+        for (int c = 0; c < 9; ++c)
+            row +=
+                std::string(c ? "," : "") + (free.contains({r, c}) ? "True-GridA" : "False-Pink");
+        grid.push_back(row);
+    }
+    nlohmann::json tray = nlohmann::json::array();
+    for (const char* shape : {"Single", "Square2", "Square2"})
+        tray.push_back({{"isAdvanceShape", false}, {"shapeName", shape}, {"shapeRotation", 0}});
+    store.SetString(
+        "gameProgress_Mode_9X9",
+        nlohmann::json{
+            {"gridData", grid}, {"currentShapesInfo", tray}, {"score", 995}, {"blocks", 77}}
+            .dump());
+    store.Flush();
+}
+
+void SeedRefusedConsent(const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    engine::PreferenceStore store(dataDir / "prefs.sqlite");
+    store.SetString("IABTCF_TCString", "CQrefused");
+    store.SetString("IABTCF_PurposeConsents", "0000000000");
+    store.SetInt("IABTCF_gdprApplies", 1);
+    store.SetInt("ConsentRequired", 1);
     store.Flush();
 }
 

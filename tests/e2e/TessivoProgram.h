@@ -79,6 +79,14 @@ std::time_t LocalNoon(int daysFromToday);
 /// collection, whichever side of midnight it starts on.
 void SeedNoDailyRewardDue(const std::filesystem::path& dataDir);
 
+/// A returning player's saved 9x9 game one move from its end, written into `dataDir` with
+/// no daily reward due: every cell filled but (4,4), (4,0), (0,4) and (3,3), a single and two
+/// squares in the tray, 995 points. The single goes into the centre, then neither square fits.
+void SeedGameOneMoveFromItsEnd(const std::filesystem::path& dataDir);
+
+/// Consent asked for where it is required, and refused: no purpose granted.
+void SeedRefusedConsent(const std::filesystem::path& dataDir);
+
 /// Width and height from a PNG file's header; empty when the file is not a PNG.
 std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
 
