@@ -203,16 +203,21 @@ void ApplovinMaxController::CreateAndShowBanner() {
     sdk.ShowBanner(bannerAdUnitID);
 }
 
-void ApplovinMaxController::HideBanner(bool hide) {
-    if (!HasCollaborators("HideBanner")) return;
+bool ApplovinMaxController::CanTouchBanner(const char* operation) const {
+    if (!HasCollaborators(operation)) return false;
     if (!IsSdkInitialized()) {
         engine::Log::Info(kNotInitialized);
-        return;
+        return false;
     }
     if (bannerAdUnitID.empty()) {
         engine::Log::Info(kNoBannerUnit);
-        return;
+        return false;
     }
+    return true;
+}
+
+void ApplovinMaxController::HideBanner(bool hide) {
+    if (!CanTouchBanner("HideBanner")) return;
     if (hide)
         services_.mediation->HideBanner(bannerAdUnitID);
     else
@@ -220,15 +225,7 @@ void ApplovinMaxController::HideBanner(bool hide) {
 }
 
 void ApplovinMaxController::DestroyBannerAd() {
-    if (!HasCollaborators("DestroyBannerAd")) return;
-    if (!IsSdkInitialized()) {
-        engine::Log::Info(kNotInitialized);
-        return;
-    }
-    if (bannerAdUnitID.empty()) {
-        engine::Log::Info(kNoBannerUnit);
-        return;
-    }
+    if (!CanTouchBanner("DestroyBannerAd")) return;
     services_.mediation->DestroyBanner(bannerAdUnitID);
 }
 

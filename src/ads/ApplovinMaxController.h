@@ -98,6 +98,9 @@ private:
     void OnSdkInitializedEvent();
     void RequestInterstitialBidThenLoad();
     /// Logs the missing collaborator; true when all are there.
+    /// The banner operations' shared checks (collaborators, SDK started, a banner unit),
+    /// each failure logged.
+    bool CanTouchBanner(const char* operation) const;
     bool HasCollaborators(const char* operation) const;
 
     AdNetworkServices services_;

@@ -43,21 +43,6 @@ protected:
     /// A content folder that is the shipped one with this network settings record.
     fs::path ContentWith(const std::string& configUrl, Internet internet,
                          const json& more = json::object()) {
-        const fs::path content = dir.Path() / "content";
-        fs::remove_all(content);
-        fs::create_directories(content / "data");
-        for (const auto& entry : fs::directory_iterator(TESSIVO_CONTENT_DIR)) {
-            if (entry.path().filename() != "data")
-                fs::create_directory_symlink(entry.path(), content / entry.path().filename());
-        }
-        for (const auto& entry : fs::directory_iterator(fs::path(TESSIVO_CONTENT_DIR) / "data")) {
-            if (entry.path().filename() == "NetworkSettings.json") continue;
-            const fs::path link = content / "data" / entry.path().filename();
-            if (entry.is_directory())
-                fs::create_directory_symlink(entry.path(), link);
-            else
-                fs::create_symlink(entry.path(), link);
-        }
         const std::string nowhere = "http://127.0.0.1:" + std::to_string(e2e::FreeLoopbackPort());
         const bool verified = internet == Internet::Verified;
         json record = {{"remoteConfigUrl", configUrl},
@@ -72,8 +57,7 @@ protected:
                        {"webRequestUrl", verified ? server.Url("/ok") : nowhere + "/"},
                        {"noContentUrl", verified ? server.Url("/ok") : nowhere + "/generate_204"}};
         record.update(more);
-        std::ofstream(content / "data" / "NetworkSettings.json") << record.dump(1);
-        return content;
+        return e2e::ContentWithNetworkSettings(dir.Path(), record);
     }
 
     e2e::RunResult Run(const fs::path& content, std::vector<std::string> extra = {}) {
